@@ -1,0 +1,168 @@
+#include "engine/core/Director.h"
+
+#include <cmath>
+
+#include "engine/core/ActionManager.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TextureCache.h"
+#include "engine/render/Renderer.h"
+
+namespace pe {
+
+// --- GLView ---------------------------------------------------------------------
+
+GLView* GLView::create(std::string title, Size framePixels) {
+    return autoreleased(new GLView(std::move(title), framePixels));
+}
+
+void GLView::setFrameSize(Size pixels) {
+    frame_ = pixels;
+    updateDesignResolution();
+}
+
+void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+    requestedDesign_ = {width, height};
+    policy_ = policy;
+    updateDesignResolution();
+}
+
+void GLView::updateDesignResolution() {
+    if (frame_.width <= 0 || frame_.height <= 0 || requestedDesign_.width <= 0) return;
+    if (policy_ == ResolutionPolicy::FIXED_WIDTH) {
+        scaleX_ = scaleY_ = frame_.width / requestedDesign_.width;
+        // Rounded to a whole point so that H/2 and H - 60 land on the same
+        // pixels on every run; a tiny tolerance keeps exact fits exact.
+        design_ = {requestedDesign_.width, std::ceil(frame_.height / scaleY_ - 1e-3f)};
+    } else {
+        design_ = requestedDesign_;
+        scaleX_ = frame_.width / design_.width;
+        scaleY_ = frame_.height / design_.height;
+    }
+}
+
+Vec2 GLView::screenToDesign(Vec2 pixels) const {
+    return {pixels.x / scaleX_, design_.height - pixels.y / scaleY_};
+}
+
+// --- Director -------------------------------------------------------------------
+
+namespace {
+Director* gDirector = nullptr;
+}
+
+Director* Director::getInstance() {
+    if (!gDirector) gDirector = new Director();
+    return gDirector;
+}
+
+Director::Director()
+    : actionManager_(std::make_unique<ActionManager>()),
+      scheduler_(std::make_unique<Scheduler>(actionManager_.get())),
+      dispatcher_(std::make_unique<EventDispatcher>()),
+      renderer_(std::make_unique<NullRenderer>()) {}
+
+Director::~Director() { purge(); }
+
+void Director::purge() {
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_->release();
+        running_ = nullptr;
+    }
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    AutoreleasePool::instance().drain();
+    actionManager_->removeAllActions();
+    dispatcher_->removeAllEventListeners();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+    if (gDirector) {
+        Director* old = gDirector;
+        old->purge();
+        TextureCache::instance().removeAllTextures();
+        SpriteFrameCache::instance().removeAll();
+        AutoreleasePool::instance().drain();
+        // Node destructors reach the director: keep the old one reachable
+        // until everything it owned is gone.
+        delete old;
+        gDirector = nullptr;
+    }
+}
+
+void Director::setOpenGLView(GLView* view) { view_ = view; }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{768, 1024}; }
+
+void Director::setRenderer(std::unique_ptr<Renderer> r) {
+    renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (running_ || !scene) {
+        replaceScene(scene);
+        return;
+    }
+    replaceScene(scene);
+    applyPendingScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    if (next_) next_->release();
+    next_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    Scene* incoming = next_;
+    next_ = nullptr;
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(running_) != nullptr;
+    bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    Scene* outgoing = running_;
+    if (outgoing && !newIsTransition) {
+        // A transition leaves and cleans up the outgoing scene itself.
+        outgoing->onExitTransitionDidStart();
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    running_ = incoming;
+    // A transition that finishes hands over a scene that has entered already.
+    if (!runningIsTransition) {
+        running_->onEnter();
+        running_->onEnterTransitionDidFinish();
+    }
+    if (outgoing) outgoing->release();
+}
+
+void Director::mainLoop(float dt) {
+    if (!animating_ || ended_) return;
+    applyPendingScene();
+    scheduler_->update(dt);
+    totalTime_ += dt;
+    ++totalFrames_;
+    applyPendingScene();
+    drawScene();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_->drawsPixels()) return;
+    renderer_->beginFrame({0, 0, 0, 255});
+    if (running_) {
+        running_->visit(*renderer_, Affine::identity(), 1.0f);
+        renderer_->flushDeferred();
+    }
+    if (afterDraw_) afterDraw_();
+    renderer_->endFrame();
+    if (view_) view_->swapBuffers();
+}
+
+}  // namespace pe

@@ -1,0 +1,213 @@
+// The scene-graph node: geometry, children, actions, scheduled callbacks and
+// the lifecycle (enter parent-first, exit children-first).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace pe {
+
+class Action;
+class Renderer;
+class EventListener;
+class JsonWriter;
+
+// Values a node reports in a state dump (see Node::describe).
+struct NodeDescription {
+    const char* kind = "node";  // scene, layer, sprite, menu, item, button, list, label, canvas, particles, progress
+    std::string image;          // empty: no image
+    bool hasPercentage = false;
+    float percentage = 0;
+    bool hasActive = false;
+    bool active = false;
+    bool hasText = false;
+    std::string text;
+};
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    static Node* create();
+    Node();
+    ~Node() override;
+
+    // --- geometry -------------------------------------------------------
+    void setPosition(Vec2 p);
+    void setPosition(float x, float y) { setPosition({x, y}); }
+    Vec2 getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition({x, position_.y}); }
+    void setPositionY(float y) { setPosition({position_.x, y}); }
+
+    void setAnchorPoint(Vec2 a);
+    Vec2 getAnchorPoint() const { return anchor_; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+    virtual void setContentSize(Size s);
+    Size getContentSize() const { return contentSize_; }
+
+    void setScale(float s) { setScaleX(s); setScaleY(s); }
+    void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, clockwise.
+    void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    uint8_t getOpacity() const { return opacity_; }
+    virtual void setColor(Color3B c) { color_ = c; }
+    Color3B getColor() const { return color_; }
+    // When on, children's opacity is multiplied by this node's (layers, menus).
+    void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+
+    // Box in the parent's coordinates; a node at scale 0 has a zero-size box
+    // at its position.
+    Rect getBoundingBox() const;
+    Rect getWorldBoundingBox() const;
+    Vec2 getWorldPosition() const { return convertToWorldSpace(anchorInPoints()); }
+
+    Affine nodeToParentTransform() const;
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpaceAR(Vec2 local) const { return convertToWorldSpace(local + anchorInPoints()); }
+    Vec2 convertToNodeSpaceAR(Vec2 world) const { return convertToNodeSpace(world) - anchorInPoints(); }
+    Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+
+    // --- identity and order ---------------------------------------------
+    void setTag(int t) { tag_ = t; }
+    int getTag() const { return tag_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& getName() const { return name_; }
+
+    void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZ_; }
+    // Nodes with a higher global z draw (and are touched) above every node
+    // with a lower one, wherever they stand in the tree.
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+    float getGlobalZOrder() const { return globalZ_; }
+    unsigned getOrderOfArrival() const { return orderOfArrival_; }
+
+    // --- tree -----------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZ);
+    virtual void addChild(Node* child, int localZ, int tag);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void reorderChild(Node* child, int localZ);
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(std::string_view name) const;
+    Node* getParent() const { return parent_; }
+    // Children sorted by local z, then order of arrival.
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+
+    // --- actions ----------------------------------------------------------
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- scheduling -------------------------------------------------------
+    // update(dt) every frame while the node is running.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) {}
+    // A keyed callback every `interval` seconds (0: every frame), repeated
+    // `repeat` more times after the first (UINT32_MAX: forever), starting
+    // after `delay`.
+    void schedule(std::function<void(float)> callback, std::string key, float interval = 0,
+                  unsigned repeat = UINT32_MAX, float delay = 0);
+    void scheduleOnce(std::function<void(float)> callback, float delay, std::string key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // --- lifecycle --------------------------------------------------------
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and callbacks of this node and its children.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // Pauses / resumes this node's actions, callbacks and listeners.
+    void pause();
+    void resume();
+
+    // --- drawing ----------------------------------------------------------
+    // Draws this node and its subtree. `parentToWorld` is the parent's
+    // transform, `parentOpacity` the cascaded opacity (0..1).
+    virtual void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity);
+    // Draws the node itself; `world` is this node's node-to-world transform.
+    virtual void draw(Renderer& r, const Affine& world, float opacity) {}
+
+    // --- introspection ------------------------------------------------------
+    virtual NodeDescription describe() const;
+
+    // Event listeners registered with this node are dropped when it is destroyed.
+    void attachListener(EventListener* l);
+    void detachListener(EventListener* l);
+
+    void* getUserData() const { return userData_; }
+    void setUserData(void* d) { userData_ = d; }
+
+protected:
+    void markTransformDirty();
+    void sortChildrenIfNeeded() const;
+    virtual void childrenChanged() {}
+
+    Vec2 position_;
+    Vec2 anchor_{0, 0};
+    bool ignoreAnchor_ = false;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    uint8_t opacity_ = 255;
+    Color3B color_ = Color3B::WHITE;
+    bool cascadeOpacity_ = false;
+    bool visible_ = true;
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    int localZ_ = 0;
+    float globalZ_ = 0;
+    unsigned orderOfArrival_ = 0;
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    bool running_ = false;
+    std::vector<EventListener*> listeners_;
+    void* userData_ = nullptr;
+
+private:
+    void setParent(Node* p) { parent_ = p; }
+    void detachChild(Node* child, size_t index, bool cleanup);
+    void insertChild(Node* child, int z);
+};
+
+}  // namespace pe

@@ -1,0 +1,103 @@
+#include "engine/core/Sprite.h"
+
+#include "engine/core/TextureCache.h"
+#include "engine/host/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace pe {
+
+Sprite* Sprite::create() { return autoreleased(new Sprite()); }
+
+Sprite* Sprite::create(std::string_view imageFile) {
+    Sprite* s = create();
+    s->setTexture(imageFile);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* s = create();
+    s->setSpriteFrame(frame);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(std::string_view frameName) {
+    Sprite* s = create();
+    s->setSpriteFrame(frameName);
+    return s;
+}
+
+Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+
+Sprite::~Sprite() {
+    if (frame_) frame_->release();
+}
+
+void Sprite::setTexture(std::string_view imageFile) {
+    SpriteFrame* f = SpriteFrame::createFromImageFile(imageFile);
+    setSpriteFrame(f);
+}
+
+Texture* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (frame) frame->retain();
+    if (frame_) frame_->release();
+    frame_ = frame;
+    imageName_ = frame && frame->getTexture() ? frame->getName() : std::string();
+    setContentSize(frame && frame->getTexture() ? frame->getOriginalSize() : Size{});
+}
+
+void Sprite::setSpriteFrame(std::string_view frameName) {
+    SpriteFrame* f = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
+    if (!f) log("missing sprite frame: %.*s", static_cast<int>(frameName.size()), frameName.data());
+    setSpriteFrame(f);
+}
+
+void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
+    if (!r.drawsPixels() || !frame_ || !frame_->getTexture() || opacity <= 0) return;
+    const Texture* tex = frame_->getTexture();
+    Size texSize = tex->getPixelSize();
+    Rect rect = frame_->getRect();
+    Size orig = frame_->getOriginalSize();
+    // A trimmed frame sits inside its original box, shifted by its offset.
+    float x0 = (orig.width - rect.size.width) / 2 + frame_->getOffset().x;
+    float y0 = (orig.height - rect.size.height) / 2 + frame_->getOffset().y;
+    float x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
+
+    // Texture coordinates of the rectangle's corners (v grows downwards).
+    float w = frame_->isRotated() ? rect.size.height : rect.size.width;
+    float h = frame_->isRotated() ? rect.size.width : rect.size.height;
+    float u0 = rect.origin.x / texSize.width, u1 = (rect.origin.x + w) / texSize.width;
+    float v0 = rect.origin.y / texSize.height, v1 = (rect.origin.y + h) / texSize.height;
+    Vec2 uvBL{u0, v1}, uvBR{u1, v1}, uvTL{u0, v0}, uvTR{u1, v0};
+    if (frame_->isRotated()) {
+        // Stored turned a quarter clockwise in the sheet.
+        uvBL = {u0, v0};
+        uvBR = {u0, v1};
+        uvTL = {u1, v0};
+        uvTR = {u1, v1};
+    }
+    if (flippedX_) {
+        std::swap(uvBL, uvBR);
+        std::swap(uvTL, uvTR);
+    }
+    if (flippedY_) {
+        std::swap(uvBL, uvTL);
+        std::swap(uvBR, uvTR);
+    }
+    Color4B c{color_.r, color_.g, color_.b, static_cast<uint8_t>(opacity * 255 + 0.5f)};
+    Vertex v[4] = {{world.apply({x0, y0}), uvBL, c},
+                   {world.apply({x1, y0}), uvBR, c},
+                   {world.apply({x0, y1}), uvTL, c},
+                   {world.apply({x1, y1}), uvTR, c}};
+    r.drawQuad(tex, v, blend_);
+}
+
+NodeDescription Sprite::describe() const {
+    NodeDescription d;
+    d.kind = "sprite";
+    d.image = imageName_;
+    return d;
+}
+
+}  // namespace pe

@@ -1,0 +1,51 @@
+// A textured rectangle: an image file or a frame of a sprite sheet.
+// A sprite whose image is missing is an empty node (zero content size) that
+// draws nothing; the caller never needs to test for it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Node.h"
+#include "engine/core/TextureCache.h"
+
+namespace pe {
+
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* create(std::string_view imageFile);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithSpriteFrameName(std::string_view frameName);
+    ~Sprite() override;
+
+    // Shows another image file; the content size follows the new image.
+    void setTexture(std::string_view imageFile);
+    Texture* getTexture() const;
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(std::string_view frameName);
+    SpriteFrame* getSpriteFrame() const { return frame_; }
+    // The image (file or frame name) shown now; empty when none.
+    const std::string& getImageName() const { return imageName_; }
+
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    BlendFunc getBlendFunc() const { return blend_; }
+    void setFlippedX(bool f) { flippedX_ = f; }
+    void setFlippedY(bool f) { flippedY_ = f; }
+    bool isFlippedX() const { return flippedX_; }
+    bool isFlippedY() const { return flippedY_; }
+
+    void draw(Renderer& r, const Affine& world, float opacity) override;
+    NodeDescription describe() const override;
+
+protected:
+    Sprite();
+
+private:
+    SpriteFrame* frame_ = nullptr;
+    std::string imageName_;
+    BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    bool flippedX_ = false, flippedY_ = false;
+};
+
+}  // namespace pe

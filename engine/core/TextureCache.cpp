@@ -1,0 +1,126 @@
+#include "engine/core/TextureCache.h"
+
+#include <algorithm>
+
+#include "engine/host/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/ImageInfo.h"
+#include "engine/io/Plist.h"
+
+namespace pe {
+
+Texture* Texture::createFromFile(std::string name, std::filesystem::path path, Size pixelSize) {
+    auto* t = autoreleased(new Texture());
+    t->name_ = std::move(name);
+    t->path_ = std::move(path);
+    t->size_ = pixelSize;
+    return t;
+}
+
+Texture* Texture::createFromEncoded(std::string name, std::vector<uint8_t> encoded, Size pixelSize) {
+    auto* t = autoreleased(new Texture());
+    t->name_ = std::move(name);
+    t->encoded_ = std::move(encoded);
+    t->size_ = pixelSize;
+    return t;
+}
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+    auto* f = autoreleased(new SpriteFrame());
+    f->texture_ = texture;
+    if (texture) texture->retain();
+    f->rect_ = rect;
+    f->rotated_ = rotated;
+    f->offset_ = offset;
+    f->originalSize_ = (originalSize == Size{}) ? rect.size : originalSize;
+    return f;
+}
+
+SpriteFrame* SpriteFrame::createFromImageFile(std::string_view file) {
+    Texture* t = TextureCache::instance().addImage(file);
+    Size s = t ? t->getPixelSize() : Size{};
+    SpriteFrame* f = create(t, {0, 0, s.width, s.height});
+    f->setName(std::string(file));
+    return f;
+}
+
+SpriteFrame::~SpriteFrame() {
+    if (texture_) texture_->release();
+}
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::getTextureForKey(std::string_view name) const {
+    auto it = textures_.find(std::string(name));
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(std::string_view key, Texture* t) { textures_[std::string(key)] = t; }
+
+Texture* TextureCache::addImage(std::string_view name) {
+    if (Texture* t = getTextureForKey(name)) return t;
+    std::optional<std::filesystem::path> path = findAsset(name);
+    std::optional<Size> size = path ? readPngSize(*path) : std::nullopt;
+    if (!size) {
+        if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
+            missing_.emplace_back(name);
+            reportMissingAsset("image", name);
+        }
+        return nullptr;
+    }
+    Texture* t = Texture::createFromFile(std::string(name), *path, *size);
+    textures_[std::string(name)] = t;
+    return t;
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::isSheetLoaded(std::string_view plist) const {
+    return std::find(loadedSheets_.begin(), loadedSheets_.end(), plist) != loadedSheets_.end();
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
+    if (isSheetLoaded(plist)) return true;
+    std::optional<std::filesystem::path> path = findAsset(plist);
+    if (!path) {
+        reportMissingAsset("sprite sheet", plist);
+        return false;
+    }
+    SpriteSheet sheet = readSpriteSheet(*path);
+    if (!sheet.ok) return false;
+    // The sheet's image lies beside the sheet.
+    std::string dir = std::filesystem::path(plist).parent_path().string();
+    std::string image = dir.empty() ? sheet.textureFileName : dir + "/" + sheet.textureFileName;
+    Texture* texture = TextureCache::instance().addImage(image);
+    if (!texture) return false;
+    for (const SpriteSheetFrame& fr : sheet.frames) {
+        SpriteFrame* f = SpriteFrame::create(texture, fr.rect, fr.rotated, fr.offset, fr.sourceSize);
+        f->setName(fr.name);
+        frames_[fr.name] = f;
+    }
+    loadedSheets_.emplace_back(plist);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* f, std::string_view name) { frames_[std::string(name)] = f; }
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(std::string_view name) const {
+    auto it = frames_.find(std::string(name));
+    if (it == frames_.end()) return nullptr;
+    return it->second.get();
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    loadedSheets_.clear();
+}
+
+}  // namespace pe

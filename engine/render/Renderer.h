@@ -1,0 +1,66 @@
+// The drawing interface nodes draw through. Backends: the GL renderer (SDL
+// renderer on a window or offscreen context) and the null renderer, which
+// draws nothing so that logic runs need no GPU.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace pe {
+
+class Node;
+class Texture;
+
+// One corner of a textured triangle: position in world points, texture
+// coordinate in [0, 1], colour with alpha.
+struct Vertex {
+    Vec2 pos;
+    Vec2 uv;
+    Color4B color;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // False for the null renderer: nodes may skip preparing geometry.
+    virtual bool drawsPixels() const = 0;
+    virtual void beginFrame(Color4B clear) {}
+    virtual void endFrame() {}
+
+    // Triangles (three vertices each, or indexed) with a texture (nullptr:
+    // solid colour) and blend factors.
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, BlendFunc blend) = 0;
+
+    // A quad: corners bottom-left, bottom-right, top-left, top-right.
+    void drawQuad(const Texture* texture, const Vertex corners[4], BlendFunc blend) {
+        static const int kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+        drawTriangles(texture, corners, 4, kQuadIndices, 6, blend);
+    }
+
+    // --- global z: subtrees with a non-zero global z draw after the tree ---
+    struct DeferredVisit {
+        Node* node;
+        Affine parentToWorld;
+        float parentOpacity;
+        float globalZ;
+    };
+    float currentGlobalZ() const { return currentGlobalZ_; }
+    void defer(const DeferredVisit& v) { deferred_.push_back(v); }
+    // Visits the deferred subtrees in global-z order (stable).
+    void flushDeferred();
+
+private:
+    std::vector<DeferredVisit> deferred_;
+    float currentGlobalZ_ = 0;
+};
+
+class NullRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return false; }
+    void drawTriangles(const Texture*, const Vertex*, int, const int*, int, BlendFunc) override {}
+};
+
+}  // namespace pe
