@@ -13,7 +13,21 @@ namespace pe {
 
 // --- GLView ---------------------------------------------------------------------
 
-GLView* GLView::create(std::string title, Size framePixels) {
+namespace {
+GLView::Factory& viewFactory() {
+    static GLView::Factory f;
+    return f;
+}
+}  // namespace
+
+void GLView::setFactory(Factory f) { viewFactory() = std::move(f); }
+
+GLView* GLView::create(std::string title) {
+    if (viewFactory()) return viewFactory()(title);
+    return createHeadless(std::move(title), {768, 1024});
+}
+
+GLView* GLView::createHeadless(std::string title, Size framePixels) {
     return autoreleased(new GLView(std::move(title), framePixels));
 }
 

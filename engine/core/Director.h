@@ -29,7 +29,13 @@ enum class ResolutionPolicy {
 // The view the game draws into: a window, an offscreen surface, or nothing.
 class GLView : public Ref {
 public:
-    static GLView* create(std::string title, Size framePixels = {768, 1024});
+    // Through the factory the host installed (a window, an offscreen
+    // surface); a plain view of 768 x 1024 pixels without one.
+    static GLView* create(std::string title);
+    using Factory = std::function<GLView*(const std::string& title)>;
+    static void setFactory(Factory f);
+    // A view that draws nowhere, of the given screen size.
+    static GLView* createHeadless(std::string title, Size framePixels);
     ~GLView() override = default;
 
     const std::string& getTitle() const { return title_; }
