@@ -1,0 +1,120 @@
+// The headless driver: runs the app without a window (or with an offscreen
+// one), feeds it touches, keys and frames, and records every trace event.
+// The replay command line and the game's own tests drive it alike.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "engine/host/Trace.h"
+
+namespace pe {
+
+struct HeadlessOptions {
+    Size screen{768, 1024};                        // pixels
+    std::optional<std::filesystem::path> store;    // kept after the run; a fresh temporary store when absent
+    std::optional<std::filesystem::path> assets;   // default: the project's assets/
+    std::optional<unsigned> seed;                  // replaces the app's random seed after start-up
+    bool render = false;                           // draw with GL (offscreen); needed by shot()
+    bool echoLogToStderr = true;
+};
+
+// What the driver needs from the app; the engine knows nothing else of it.
+struct HeadlessHooks {
+    std::function<void()> start;                // the platform's start-up: entry point, launch finished
+    std::function<void(int)> route;             // go to a screen by number
+    std::function<int()> currentScreen;         // the screen number now shown
+    std::function<void(unsigned)> seed;         // reseed the app's random numbers
+    std::function<void()> background;           // the app leaves the screen
+    std::function<void()> foreground;           // the app returns
+};
+
+class HeadlessSession {
+public:
+    HeadlessSession(HeadlessOptions options, HeadlessHooks hooks);
+    ~HeadlessSession();
+    HeadlessSession(const HeadlessSession&) = delete;
+    HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Starts the app as the platform would; then applies the seed.
+    void start();
+
+    static constexpr float kFrame = 1.0f / 60;
+    void frames(int n);
+    // Runs frames until `seconds` more seconds of game time have passed.
+    void wait(double seconds);
+
+    void down(Vec2 p);
+    void move(Vec2 p);
+    void up(Vec2 p);
+    void cancel(Vec2 p);
+    // down at a, `steps` moves evenly to b with a frame after each, up at b.
+    void drag(Vec2 a, Vec2 b, int steps);
+    void tap(Vec2 p) { down(p); up(p); }
+    void keyBack();
+    void keyMenu();
+    void background();
+    void foreground();
+    void route(int n);
+    void setStored(const std::string& key, const std::string& text);
+    std::string stored(const std::string& key, const std::string& fallback = "") const;
+    // The dump event (also written to the trace).
+    trace::Object dump();
+    bool shot(const std::filesystem::path& png);
+
+    // Every trace event so far.
+    const std::vector<trace::Object>& events() const { return events_; }
+    std::vector<trace::Object> eventsOf(std::string_view ev) const;
+    void clearEvents() { events_.clear(); }
+    // Every trace event is also handed to this callback as it happens.
+    void setEventCallback(std::function<void(const trace::Object&)> cb) { onEvent_ = std::move(cb); }
+
+    const std::filesystem::path& storePath() const { return storePath_; }
+    double time() const;
+
+private:
+    void record(const trace::Object& o);
+    void afterInput();
+    void touch(int phase, Vec2 p);
+
+    HeadlessOptions options_;
+    HeadlessHooks hooks_;
+    std::filesystem::path storePath_;
+    bool ownsStore_ = false;
+    std::vector<trace::Object> events_;
+    std::function<void(const trace::Object&)> onEvent_;
+    int logSink_ = -1;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// --- replay scripts -----------------------------------------------------------
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<double> numbers;
+    std::string text;  // set: the key; shot: the file
+    std::string text2; // set: the value
+};
+
+// Parses a whole script; on a fault, returns nothing and sets `error` to a
+// message naming the line.
+std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::string& error);
+void runCommand(HeadlessSession& session, const ScriptCommand& c);
+
+// `--headless --script FILE [--trace FILE] [--store FILE] [--assets DIR]
+// [--screen WxH] [--seed N] [--render]`: the exit status (2 for a bad
+// script or bad options).
+int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);
+
+// Shared option parsing for the headless commands; false with a message on a fault.
+bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& o, std::string& error);
+
+}  // namespace pe

@@ -1,0 +1,144 @@
+#include <cmath>
+
+#include "EngineFixture.h"
+#include "engine/core/Action.h"
+#include "engine/core/Sprite.h"
+
+using namespace pe;
+using pe::test::EngineTest;
+
+class ActionTest : public EngineTest {};
+
+// An action of d seconds ends after d seconds of frames, not one frame later.
+TEST_F(ActionTest, DurationEndsOnTheFrameItsTimeIsUp) {
+    struct Case {
+        float seconds;
+        int frames;
+    } cases[] = {{0.2f, 12}, {0.25f, 15}, {0.5f, 30}, {1.0f, 60}, {1.2f, 72}, {2.0f, 120}, {10.0f, 600}};
+    for (const Case& c : cases) {
+        Node* n = box({0, 0}, {10, 10});
+        n->runAction(MoveTo::create(c.seconds, {100, 0}));
+        frames(c.frames - 1);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 1u) << c.seconds;
+        EXPECT_LT(n->getPositionX(), 100) << c.seconds;
+        frames(1);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << c.seconds;
+        EXPECT_FLOAT_EQ(n->getPositionX(), 100) << c.seconds;
+    }
+}
+
+TEST_F(ActionTest, SequenceHandsOverWithoutLosingTime) {
+    Node* n = box({0, 0}, {10, 10});
+    int calls = 0;
+    n->runAction(Sequence::create({DelayTime::create(0.2f), MoveTo::create(1, {60, 0}),
+                                   CallFunc::create([&] { ++calls; }), DelayTime::create(2),
+                                   CallFunc::create([&] { ++calls; })}));
+    frames(12);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    frames(30);
+    EXPECT_NEAR(n->getPositionX(), 30, 0.01);
+    frames(29);
+    EXPECT_EQ(calls, 0);
+    frames(1);  // 1.2 s: the move ends and the call runs in the same frame
+    EXPECT_FLOAT_EQ(n->getPositionX(), 60);
+    EXPECT_EQ(calls, 1);
+    frames(119);
+    EXPECT_EQ(calls, 1);
+    frames(1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, InstantActionsRunOnceEvenInsideComposites) {
+    Node* n = box({0, 0}, {10, 10});
+    int calls = 0;
+    auto call = [&] { return CallFunc::create([&] { ++calls; }); };
+    n->runAction(Sequence::create({call(), ScaleTo::create(0, 0), call()}));
+    n->runAction(Spawn::create({call(), DelayTime::create(0.5f)}));
+    n->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1f), call()}), 3));
+    frames(60);
+    EXPECT_EQ(calls, 2 + 1 + 3);
+    EXPECT_FLOAT_EQ(n->getScale(), 0);
+}
+
+// The hint bounce: a 1 s jump repeated 4294967295 times keeps its rhythm.
+TEST_F(ActionTest, HugeRepeatKeepsFrameAccurateRounds) {
+    Node* n = box({100, 200}, {10, 10});
+    n->runAction(Repeat::create(JumpTo::create(1, {100, 200}, 10, 1), 4294967295u));
+    frames(30);
+    EXPECT_NEAR(n->getPositionY(), 210, 0.01);  // top of the hop at half a second
+    frames(30);
+    EXPECT_NEAR(n->getPositionY(), 200, 0.01);
+    frames(60 * 100 + 30);
+    EXPECT_NEAR(n->getPositionY(), 210, 0.05);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, RepeatForeverCarriesLeftoverTimeIntoTheNextRound) {
+    Node* n = box({0, 0}, {10, 10});
+    int rounds = 0;
+    n->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { ++rounds; })})));
+    frames(60 * 10);
+    EXPECT_EQ(rounds, 40);
+}
+
+TEST_F(ActionTest, RotateToTakesTheShortWayAndJumpByEndsAtItsOffset) {
+    Node* n = box({0, 0}, {10, 10});
+    n->setRotation(350);
+    n->runAction(RotateTo::create(0.5f, 10));
+    n->runAction(JumpBy::create(0.5f, {30, -10}, 20, 3));
+    frames(15);
+    EXPECT_NEAR(std::fmod(n->getRotation() + 360, 360.0f), 0, 0.01);
+    frames(15);
+    EXPECT_NEAR(n->getRotation(), 370, 0.01);
+    EXPECT_EQ(n->getPosition(), (Vec2{30, -10}));
+}
+
+TEST_F(ActionTest, StoppingInsideACallbackIsSafe) {
+    Node* a = box({0, 0}, {10, 10});
+    Node* b = box({0, 0}, {10, 10});
+    b->runAction(MoveTo::create(1, {100, 0}));
+    a->runAction(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] {
+                                       b->stopAllActions();
+                                       b->runAction(MoveTo::create(0.5f, {-100, 0}));
+                                       a->removeFromParent();
+                                   })}));
+    frames(6);
+    float atStop = b->getPositionX();
+    frames(1);  // the new move starts counting on the frame after it was run
+    EXPECT_NEAR(b->getPositionX(), atStop + (-100 - atStop) / 30, 0.01);
+    frames(29);
+    EXPECT_FLOAT_EQ(b->getPositionX(), -100);
+}
+
+TEST_F(ActionTest, ActionsWaitWhileTheNodeIsOffstageAndCountAsRunning) {
+    Node* n = Node::create();
+    n->runAction(MoveTo::create(0.5f, {50, 0}));
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+    frames(10);
+    EXPECT_EQ(n->getPositionX(), 0);
+    scene->addChild(n);
+    frames(30);
+    EXPECT_EQ(n->getPositionX(), 50);
+}
+
+TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelayAndRestsOnTheLast) {
+    auto frame = [](const char* name) {
+        SpriteFrame* f = SpriteFrame::create(Texture::createFromFile(name, name, {20, 10}), {0, 0, 20, 10});
+        f->setName(name);
+        return f;
+    };
+    Sprite* s = Sprite::create();
+    scene->addChild(s);
+    s->runAction(Animate::create(Animation::create({frame("play_1.png"), frame("play_2.png")}, 0.3f)));
+    frames(1);
+    EXPECT_EQ(s->getImageName(), "play_1.png");
+    frames(17);
+    EXPECT_EQ(s->getImageName(), "play_1.png");
+    frames(1);
+    EXPECT_EQ(s->getImageName(), "play_2.png");
+    frames(60);
+    EXPECT_EQ(s->getImageName(), "play_2.png");
+    EXPECT_EQ(s->getContentSize(), (Size{20, 10}));
+}

@@ -1,0 +1,122 @@
+#include "EngineFixture.h"
+#include "engine/core/Action.h"
+
+using namespace pe;
+using pe::test::EngineTest;
+
+class NodeTest : public EngineTest {};
+
+TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+    Node* n = box({100, 200}, {40, 20});
+    EXPECT_EQ(n->getBoundingBox(), (Rect{80, 190, 40, 20}));
+    n->setScale(2);
+    EXPECT_EQ(n->getBoundingBox(), (Rect{60, 180, 80, 40}));
+    n->setScale(1);
+    n->setRotation(90);
+    Rect r = n->getBoundingBox();
+    EXPECT_NEAR(r.origin.x, 90, 1e-4);
+    EXPECT_NEAR(r.origin.y, 180, 1e-4);
+    EXPECT_NEAR(r.size.width, 20, 1e-4);
+    EXPECT_NEAR(r.size.height, 40, 1e-4);
+}
+
+// A hidden node (scale 0) is a point at its position that boxes still meet.
+TEST_F(NodeTest, HiddenNodeHasZeroSizeBoxAtItsPosition) {
+    Node* n = box({100, 200}, {40, 20});
+    n->setScale(0);
+    EXPECT_EQ(n->getBoundingBox(), (Rect{100, 200, 0, 0}));
+    Rect around{90, 190, 20, 20};
+    EXPECT_TRUE(n->getBoundingBox().intersectsRect(around));
+    EXPECT_TRUE(around.intersectsRect(n->getBoundingBox()));
+    EXPECT_FALSE(n->getBoundingBox().containsPoint({101, 200}));
+    EXPECT_TRUE(n->getBoundingBox().containsPoint({100, 200}));
+}
+
+TEST_F(NodeTest, BoxesMeetOnSharedEdgesOnly) {
+    Rect a{0, 0, 10, 10};
+    struct Case {
+        Rect other;
+        bool meets;
+    } cases[] = {
+        {{10, 0, 5, 5}, true},      // shared right edge
+        {{10.01f, 0, 5, 5}, false}, // strictly beyond
+        {{0, -5, 5, 5}, true},      // shared bottom edge
+        {{5, 5, 0, 0}, true},       // zero-size inside
+        {{10, 10, 0, 0}, true},     // zero-size on the corner
+        {{-1, -1, 12, 12}, true},   // covering
+        {{0, 10.5f, 10, 1}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(a.intersectsRect(c.other), c.meets) << c.other.origin.x << "," << c.other.origin.y;
+    EXPECT_TRUE(a.containsPoint({10, 10}));
+    EXPECT_FALSE(a.containsPoint({10, 10.001f}));
+}
+
+TEST_F(NodeTest, ChildrenSortByZThenCreationOrderAndReorderMovesToTheBack) {
+    Node* a = box({0, 0}, {1, 1});
+    Node* b = box({0, 0}, {1, 1});
+    Node* c = Node::create();
+    scene->addChild(c, -1);
+    Node* d = Node::create();
+    scene->addChild(d, 5);
+    std::vector<Node*> expect{c, a, b, d};
+    EXPECT_EQ(scene->getChildren(), expect);
+    a->setLocalZOrder(0);  // same z again: now the latest at z 0
+    expect = {c, b, a, d};
+    EXPECT_EQ(scene->getChildren(), expect);
+}
+
+TEST_F(NodeTest, WorldPositionAndTagsThroughParents) {
+    Node* parent = box({100, 100}, {200, 200}, {0, 0});
+    parent->setScale(0.5f);
+    Node* child = Node::create();
+    child->setPosition(40, 20);
+    parent->addChild(child, 0, 7);
+    EXPECT_EQ(child->getWorldPosition(), (Vec2{120, 110}));
+    EXPECT_EQ(parent->getChildByTag(7), child);
+    EXPECT_EQ(Node::create()->getTag(), -1);
+    EXPECT_EQ(child->convertToNodeSpace({120, 110}), (Vec2{0, 0}));
+}
+
+TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeAndRemovalCleansUp) {
+    Node* parent = Node::create();
+    Node* child = Node::create();
+    parent->addChild(child);
+    child->runAction(MoveTo::create(1, {10, 10}));
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(child->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(NodeTest, ReplacingTheSceneFreesTheOldOneAtASafePoint) {
+    struct Probe : Node {
+        bool* alive;
+        explicit Probe(bool* a) : alive(a) { *alive = true; }
+        ~Probe() override { *alive = false; }
+    };
+    bool alive = false;
+    auto* probe = new Probe(&alive);
+    probe->autorelease();
+    scene->addChild(probe);
+    probe->runAction(RepeatForever::create(MoveBy::create(1, {1, 0})));
+    Scene* next = Scene::create();
+    Director::getInstance()->replaceScene(next);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene);
+    frames(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(NodeTest, FadeTransitionRunsHalfAndHalfThenHandsOver) {
+    Scene* next = Scene::create();
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
+    frames(1);
+    EXPECT_NE(Director::getInstance()->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    frames(30);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(scene->isRunning());
+}
