@@ -40,6 +40,11 @@ public:
         drawTriangles(texture, corners, 4, kQuadIndices, 6, blend);
     }
 
+    // --- clipping: drawing between a push and its pop lands only inside the
+    // rectangle (world points), intersected with any enclosing clip ---
+    virtual void pushClipRect(Rect worldRect) {}
+    virtual void popClipRect() {}
+
     // --- global z: subtrees with a non-zero global z draw after the tree ---
     struct DeferredVisit {
         Node* node;
