@@ -1,0 +1,23 @@
+// An audio engine that plays nothing and remembers nothing.
+#pragma once
+
+#include "engine/audio/Audio.h"
+
+namespace pe {
+
+class NullAudio final : public AudioEngine {
+public:
+    void preloadMusic(std::string_view) override {}
+    void playMusic(std::string_view, bool) override {}
+    void stopMusic(bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    bool isMusicPlaying() const override { return false; }
+    void preloadEffect(std::string_view) override {}
+    unsigned playEffect(std::string_view, bool, float, float, float) override { return 0; }
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+};
+
+}  // namespace pe

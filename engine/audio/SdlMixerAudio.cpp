@@ -1,0 +1,163 @@
+#include "engine/audio/SdlMixerAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/host/Log.h"
+#include "engine/io/Assets.h"
+
+namespace pe {
+
+namespace {
+constexpr int kFrequency = 44100;
+constexpr int kChunkSize = 1024;
+constexpr int kChannels = 32;
+}  // namespace
+
+SdlMixerAudio::SdlMixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio off: %s", SDL_GetError());
+        return;
+    }
+    audioSubsystem_ = true;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
+        log("audio off: %s", Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
+        for (auto& [name, m] : music_) Mix_FreeMusic(m);
+        Mix_CloseAudio();
+    }
+    if (audioSubsystem_) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlMixerAudio::reportUnplayable(std::string_view file, std::string_view reason) {
+    if (unplayable_.contains(file)) return;
+    unplayable_.emplace(file);
+    reportMissingAsset("sound", file, reason);
+}
+
+_Mix_Music* SdlMixerAudio::music(std::string_view file) {
+    if (auto it = music_.find(file); it != music_.end()) return it->second;
+    if (unplayable_.contains(file)) return nullptr;
+    std::optional<std::filesystem::path> path = findAsset(file);
+    if (!path) {
+        reportUnplayable(file, {});
+        return nullptr;
+    }
+    Mix_Music* m = Mix_LoadMUS(path->c_str());
+    if (!m) {
+        reportUnplayable(file, Mix_GetError());
+        return nullptr;
+    }
+    music_.emplace(std::string(file), m);
+    return m;
+}
+
+Mix_Chunk* SdlMixerAudio::effect(std::string_view file) {
+    if (auto it = effects_.find(file); it != effects_.end()) return it->second;
+    if (unplayable_.contains(file)) return nullptr;
+    std::optional<std::filesystem::path> path = findAsset(file);
+    if (!path) {
+        reportUnplayable(file, {});
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
+    if (!chunk) {
+        reportUnplayable(file, Mix_GetError());
+        return nullptr;
+    }
+    effects_.emplace(std::string(file), chunk);
+    return chunk;
+}
+
+void SdlMixerAudio::preloadMusic(std::string_view file) {
+    if (open_) music(file);
+}
+
+void SdlMixerAudio::playMusic(std::string_view file, bool loop) {
+    if (!open_) return;
+    Mix_Music* m = music(file);
+    if (!m) return;
+    // -1 repeats without end; 1 plays once.
+    if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+        log("cannot play music %.*s: %s", static_cast<int>(file.size()), file.data(), Mix_GetError());
+        return;
+    }
+    currentMusic_ = file;
+}
+
+void SdlMixerAudio::stopMusic(bool releaseData) {
+    if (!open_) return;
+    Mix_HaltMusic();
+    if (releaseData && !currentMusic_.empty()) {
+        if (auto it = music_.find(currentMusic_); it != music_.end()) {
+            Mix_FreeMusic(it->second);
+            music_.erase(it);
+        }
+    }
+    currentMusic_.clear();
+}
+
+void SdlMixerAudio::pauseMusic() {
+    if (open_) Mix_PauseMusic();
+}
+
+void SdlMixerAudio::resumeMusic() {
+    if (open_) Mix_ResumeMusic();
+}
+
+bool SdlMixerAudio::isMusicPlaying() const { return open_ && Mix_PlayingMusic() && !Mix_PausedMusic(); }
+
+void SdlMixerAudio::preloadEffect(std::string_view file) {
+    if (open_) effect(file);
+}
+
+unsigned SdlMixerAudio::playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) {
+    if (!open_) return 0;
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return 0;
+    if (pitch != 1 && !pitchWarned_) {
+        pitchWarned_ = true;
+        log("audio: effect pitch is not supported by this backend; playing at pitch 1");
+    }
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0) return 0;  // every channel busy: the effect is dropped
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    // Balance: the far side fades as the pan moves away from it; at the centre
+    // both stay full (255/255 also removes the panning effect from the channel).
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
+    auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
+    Mix_SetPanning(channel, left, right);
+    return static_cast<unsigned>(channel) + 1;
+}
+
+void SdlMixerAudio::stopAllEffects() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+void SdlMixerAudio::pauseAllEffects() {
+    if (open_) Mix_Pause(-1);
+}
+
+void SdlMixerAudio::resumeAllEffects() {
+    if (open_) Mix_Resume(-1);
+}
+
+}  // namespace pe

@@ -1,0 +1,54 @@
+// Audio through SDL_mixer: music (MP3, WAV, OGG) on the music stream and
+// effects on mixing channels. When no audio device can be opened (a
+// headless machine), it logs once and stays silent.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/audio/Audio.h"
+
+struct _Mix_Music;
+struct Mix_Chunk;
+
+namespace pe {
+
+class SdlMixerAudio final : public AudioEngine {
+public:
+    SdlMixerAudio();
+    ~SdlMixerAudio() override;
+    SdlMixerAudio(const SdlMixerAudio&) = delete;
+    SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+
+    // False when no device could be opened and every call is silent.
+    bool isOpen() const { return open_; }
+
+    void preloadMusic(std::string_view file) override;
+    void playMusic(std::string_view file, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void preloadEffect(std::string_view file) override;
+    unsigned playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+
+private:
+    _Mix_Music* music(std::string_view file);
+    Mix_Chunk* effect(std::string_view file);
+    // One log line per file that is missing or cannot be decoded.
+    void reportUnplayable(std::string_view file, std::string_view reason);
+
+    bool open_ = false;
+    bool audioSubsystem_ = false;
+    std::map<std::string, _Mix_Music*, std::less<>> music_;
+    std::map<std::string, Mix_Chunk*, std::less<>> effects_;
+    std::set<std::string, std::less<>> unplayable_;
+    std::string currentMusic_;
+    bool pitchWarned_ = false;
+};
+
+}  // namespace pe

@@ -1,0 +1,93 @@
+#include "engine/io/Assets.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "engine/host/Log.h"
+
+namespace pe {
+
+namespace {
+
+struct AssetState {
+    std::mutex mutex;
+    std::optional<std::filesystem::path> root;
+    std::vector<std::string> missing;
+};
+
+AssetState& state() {
+    static AssetState s;
+    return s;
+}
+
+std::filesystem::path defaultRoot() {
+    if (const char* env = std::getenv("PIMBRELLA_ASSETS"); env && *env) return env;
+    return std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets";
+}
+
+// A name stays inside the asset folder when it is relative and never steps up.
+bool isSafeAssetName(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    std::filesystem::path p{std::string(name)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void setAssetRoot(std::filesystem::path root) {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.root = std::move(root);
+}
+
+std::filesystem::path assetRoot() {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.root) s.root = defaultRoot();
+    return *s.root;
+}
+
+std::optional<std::filesystem::path> findAsset(std::string_view name) {
+    if (!isSafeAssetName(name)) {
+        log("asset name refused (must be relative, without '..'): \"%.*s\"", static_cast<int>(name.size()),
+            name.data());
+        return std::nullopt;
+    }
+    std::filesystem::path path = assetRoot() / std::string(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    return path;
+}
+
+void reportMissingAsset(std::string_view kind, std::string_view name) { reportMissingAsset(kind, name, {}); }
+
+void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason) {
+    if (reason.empty()) {
+        log("missing %.*s: %.*s", static_cast<int>(kind.size()), kind.data(), static_cast<int>(name.size()),
+            name.data());
+    } else {
+        log("missing %.*s: %.*s (%.*s)", static_cast<int>(kind.size()), kind.data(),
+            static_cast<int>(name.size()), name.data(), static_cast<int>(reason.size()), reason.data());
+    }
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.missing.emplace_back(name);
+}
+
+std::vector<std::string> missingAssetsReported() {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.missing;
+}
+
+void clearMissingAssetsReported() {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.missing.clear();
+}
+
+}  // namespace pe

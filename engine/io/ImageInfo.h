@@ -1,0 +1,20 @@
+// Image sizes read from file headers, without decoding and without a GPU,
+// so that logic runs know the real boxes of their sprites.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "engine/core/Types.h"
+
+namespace pe {
+
+// Pixel size from a PNG's IHDR chunk; nullopt when the file is missing, is
+// not a PNG, or its header is damaged.
+std::optional<Size> readPngSize(const std::filesystem::path& file);
+// The same for PNG bytes in memory (e.g. a texture embedded in a particle file).
+std::optional<Size> readPngSize(std::span<const uint8_t> bytes);
+
+}  // namespace pe
