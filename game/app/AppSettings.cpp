@@ -1,0 +1,46 @@
+#include "app/AppSettings.h"
+
+#include "engine/host/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Plist.h"
+
+namespace {
+
+constexpr const char* kSettingsFile = "app-settings.plist";
+
+AppSettings readSettings() {
+    AppSettings s;
+    auto path = pe::findAsset(kSettingsFile);
+    if (!path) {
+        pe::reportMissingAsset("settings", kSettingsFile);
+        return s;
+    }
+    auto root = pe::readPlist(*path);  // logs its own failure
+    if (!root || !root->isDict()) {
+        pe::log("app settings: %s is not a dictionary; no addresses set", kSettingsFile);
+        return s;
+    }
+    const pe::PlistValue& v = *root;
+    s.version = v["version"].asString();
+    s.rateUrl = v["rateUrl"].asString();
+    s.facebookUrl = v["facebookUrl"].asString();
+    s.twitterUrl = v["twitterUrl"].asString();
+    s.moreGamesUrl = v["moreGamesUrl"].asString();
+    s.privacyPolicyUrl = v["privacyPolicyUrl"].asString();
+    s.shareText = v["shareText"].asString();
+    return s;
+}
+
+AppSettings& cached() {
+    static AppSettings settings = readSettings();
+    return settings;
+}
+
+}  // namespace
+
+const AppSettings& appSettings() { return cached(); }
+
+const AppSettings& reloadAppSettings() {
+    cached() = readSettings();
+    return cached();
+}

@@ -1,0 +1,62 @@
+#include "app/GameApp.h"
+
+#include <memory>
+#include <utility>
+
+#include "app/GameController.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Director.h"
+#include "engine/host/GLContextAttrs.h"
+#include "engine/host/Log.h"
+
+namespace {
+
+constexpr const char* kWindowTitle = "Pimbrella";
+constexpr float kDesignWidth = 768;
+constexpr float kDesignHeight = 1024;
+constexpr float kFrameInterval = 1.0f / 60;  // a float, as the engine is given it
+
+std::unique_ptr<GameApp>& holder() {
+    static std::unique_ptr<GameApp> app;
+    return app;
+}
+
+}  // namespace
+
+GameApp* gameApp() { return holder().get(); }
+
+extern "C" void pimbrellaNativeInit(JNIEnv* env) {
+    pe::logTagged("main", "native entry: creating the application (JNI environment %s)",
+                  env ? "given" : "absent");
+    // The new application takes the holder first, so that the old one's
+    // destructor finds the engine's running application already replaced.
+    std::unique_ptr<GameApp> earlier = std::exchange(holder(), std::make_unique<GameApp>());
+}
+
+void GameApp::initGLContextAttrs() {
+    pe::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    pe::setGLContextAttrs(attrs);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    pe::Director* director = pe::Director::getInstance();
+    // A re-created activity finds its view still there: reuse it.
+    if (!director->getOpenGLView()) director->setOpenGLView(pe::GLView::create(kWindowTitle));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                       pe::ResolutionPolicy::FIXED_WIDTH);
+    GameController::getInstance()->createScene(scenes::kSplash, 0, 0);
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() { pe::Director::getInstance()->stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { pe::Director::getInstance()->startAnimation(); }

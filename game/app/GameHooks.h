@@ -1,0 +1,8 @@
+// The game as the headless driver starts and steers it: the platform's
+// start-up (native entry, context attributes, launch finished), the router,
+// the seed and the background / foreground callbacks.
+#pragma once
+
+#include "engine/host/Headless.h"
+
+pe::HeadlessHooks gameHeadlessHooks();

@@ -1,0 +1,43 @@
+// Platform services on a desktop: there is no ad network, player account or
+// share sheet, so those requests are logged and dropped; the store and social
+// pages open in the browser, sharing copies a short text to the clipboard and
+// vibration rumbles a haptic device when one is connected.
+#pragma once
+
+#include <string>
+
+#include "platform/ExtrasImpl.h"
+
+class ExtrasImplDesktop : public ExtrasImpl {
+public:
+    explicit ExtrasImplDesktop(Extras* owner);
+    ~ExtrasImplDesktop() override;
+
+    const char* getUniqueID() override;
+    const char* getVersion() override;
+    void doVibrate() override;
+    void loadAds(int kind) override;
+    void showAds(int kind) override;
+    void hideAds(int kind) override;
+    void signInUser() override;
+    void signOutUser() override;
+    void showAllAchievements() override;
+    void showAllLeaderboards() override;
+    void unlockAchievementThis(std::string id) override;
+    void incrementAchievementThis(std::string id, int steps) override;
+    void updateLeaderboardThis(std::string id, std::int64_t score) override;
+    void showShareContent() override;
+    void openAppStore() override;
+    void showFBPage() override;
+    void showTwitterPage() override;
+    void openMoreGamePage() override;
+
+private:
+    void openSetting(const char* what, const std::string& url);
+
+    Extras* owner_;
+    std::string version_;
+    struct Haptic;
+    Haptic* haptic_ = nullptr;  // opened on the first vibration
+    bool hapticTried_ = false;
+};
