@@ -41,14 +41,14 @@ bool isSafeAssetName(std::string_view name) {
 void setAssetRoot(std::filesystem::path root) {
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
-    s.root = std::move(root);
+    if (root.empty()) s.root.reset();
+    else s.root = std::move(root);
 }
 
 std::filesystem::path assetRoot() {
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
-    if (!s.root) s.root = defaultRoot();
-    return *s.root;
+    return s.root ? *s.root : defaultRoot();
 }
 
 std::optional<std::filesystem::path> findAsset(std::string_view name) {

@@ -10,7 +10,8 @@
 
 namespace pe {
 
-// Default: $PIMBRELLA_ASSETS if set, else the project's assets/ folder.
+// Default: $PIMBRELLA_ASSETS if set, else the project's assets/ folder; an
+// empty path goes back to the default.
 void setAssetRoot(std::filesystem::path root);
 std::filesystem::path assetRoot();
 
