@@ -4,39 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
+#include "app/GameHooks.h"
 #include "engine/core/Director.h"
-#include "engine/core/Scene.h"
 #include "engine/host/Application.h"
+#include "engine/host/DesktopLoop.h"
 #include "engine/host/Headless.h"
+#include "engine/host/SdlWindowView.h"
 
 namespace {
-
-// Until the game's application lands: an empty engine scene.
-class EmptyApp : public pe::Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        auto* director = pe::Director::getInstance();
-        if (!director->getOpenGLView()) director->setOpenGLView(pe::GLView::create("Pimbrella"));
-        director->getOpenGLView()->setDesignResolutionSize(768, 1024, pe::ResolutionPolicy::FIXED_WIDTH);
-        director->runWithScene(pe::Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override { pe::Director::getInstance()->stopAnimation(); }
-    void applicationWillEnterForeground() override { pe::Director::getInstance()->startAnimation(); }
-};
-
-pe::HeadlessHooks appHooks() {
-    static EmptyApp* app = nullptr;
-    pe::HeadlessHooks h;
-    h.start = [] {
-        delete app;
-        app = new EmptyApp();
-        app->applicationDidFinishLaunching();
-    };
-    h.background = [] { app->applicationDidEnterBackground(); };
-    h.foreground = [] { app->applicationWillEnterForeground(); };
-    return h;
-}
 
 bool has(const std::vector<std::string>& args, const char* flag) {
     for (const auto& a : args)
@@ -44,11 +20,28 @@ bool has(const std::vector<std::string>& args, const char* flag) {
     return false;
 }
 
+// The platform's start-up in a desktop window: entry point, context
+// attributes, launch finished, then the frame loop until the window closes.
+int playInWindow() {
+    pe::installWindowViewFactory({768, 1024}, true);
+    pimbrellaNativeInit(nullptr);
+    pe::Application* app = pe::Application::getInstance();
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) return 1;
+    pe::DesktopCallbacks callbacks;
+    callbacks.onBackground = [] { pe::Application::getInstance()->applicationDidEnterBackground(); };
+    callbacks.onForeground = [] { pe::Application::getInstance()->applicationWillEnterForeground(); };
+    return pe::runDesktopLoop(callbacks);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (has(args, "--headless")) return pe::runReplayCommandLine(args, appHooks());
-    std::fprintf(stderr, "pimbrella: the desktop window is not built yet; use --headless\n");
-    return 2;
+    if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());
+    if (!args.empty()) {
+        std::fprintf(stderr, "pimbrella: unknown option %s\n", args[0].c_str());
+        return 2;
+    }
+    return playInWindow();
 }

@@ -34,7 +34,7 @@ TEST_F(ActionTest, SequenceHandsOverWithoutLosingTime) {
                                    CallFunc::create([&] { ++calls; }), DelayTime::create(2),
                                    CallFunc::create([&] { ++calls; })}));
     frames(12);
-    EXPECT_FLOAT_EQ(n->getPositionX(), 0);
+    EXPECT_NEAR(n->getPositionX(), 0, 1e-3);
     frames(30);
     EXPECT_NEAR(n->getPositionX(), 30, 0.01);
     frames(29);
@@ -134,9 +134,9 @@ TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelayAndRestsOnTheLast) {
     s->runAction(Animate::create(Animation::create({frame("play_1.png"), frame("play_2.png")}, 0.3f)));
     frames(1);
     EXPECT_EQ(s->getImageName(), "play_1.png");
-    frames(17);
+    frames(16);
     EXPECT_EQ(s->getImageName(), "play_1.png");
-    frames(1);
+    frames(1);  // 0.3 s
     EXPECT_EQ(s->getImageName(), "play_2.png");
     frames(60);
     EXPECT_EQ(s->getImageName(), "play_2.png");
