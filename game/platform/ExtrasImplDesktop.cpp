@@ -25,7 +25,7 @@ ExtrasImplDesktop::~ExtrasImplDesktop() {
         SDL_HapticClose(haptic_->device);
         delete haptic_;
     }
-    if (hapticTried_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (hapticInitialised_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
 const char* ExtrasImplDesktop::getUniqueID() { return kDesktopUniqueID; }
@@ -38,24 +38,33 @@ const char* ExtrasImplDesktop::getVersion() {
 void ExtrasImplDesktop::doVibrate() {
     if (!hapticTried_) {
         hapticTried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-            pe::log("vibrate: no haptic support (%s)", SDL_GetError());
-        } else if (SDL_NumHaptics() > 0) {
-            SDL_Haptic* device = SDL_HapticOpen(0);
-            if (device && SDL_HapticRumbleInit(device) == 0) {
-                haptic_ = new Haptic{device};
-            } else {
-                pe::log("vibrate: the haptic device cannot rumble (%s)", SDL_GetError());
-                if (device) SDL_HapticClose(device);
-            }
-        }
+        openHaptic();
     }
     if (!haptic_) {
-        pe::log("vibrate: no haptic device, ignored");
+        pe::log("vibrate: ignored (%s)", hapticMissing_.c_str());
         return;
     }
     if (SDL_HapticRumblePlay(haptic_->device, kRumbleStrength, kRumbleMillis) != 0)
         pe::log("vibrate: rumble failed (%s)", SDL_GetError());
+}
+
+void ExtrasImplDesktop::openHaptic() {
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+        hapticMissing_ = std::string("no haptic support: ") + SDL_GetError();
+        return;
+    }
+    hapticInitialised_ = true;
+    if (SDL_NumHaptics() <= 0) {
+        hapticMissing_ = "no haptic device";
+        return;
+    }
+    SDL_Haptic* device = SDL_HapticOpen(0);
+    if (device && SDL_HapticRumbleInit(device) == 0) {
+        haptic_ = new Haptic{device};
+        return;
+    }
+    hapticMissing_ = std::string("the haptic device cannot rumble: ") + SDL_GetError();
+    if (device) SDL_HapticClose(device);
 }
 
 void ExtrasImplDesktop::loadAds(int kind) { pe::log("ads: no ad network here, load of kind %d ignored", kind); }

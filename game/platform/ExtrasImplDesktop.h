@@ -34,10 +34,13 @@ public:
 
 private:
     void openSetting(const char* what, const std::string& url);
+    void openHaptic();
 
     Extras* owner_;
     std::string version_;
     struct Haptic;
     Haptic* haptic_ = nullptr;  // opened on the first vibration
     bool hapticTried_ = false;
+    bool hapticInitialised_ = false;
+    std::string hapticMissing_;  // why there is no device, for the log
 };
