@@ -89,7 +89,10 @@ TEST(PngSizeTest, RejectsFilesThatAreNotSoundPngs) {
         {"first chunk not IHDR", withByte(12, 'X')},
         {"zero width", [&] { std::string s = png; s[16] = s[17] = s[18] = s[19] = 0; return s; }()},
         {"width beyond 2^31-1", withByte(16, '\x80')},
-        {"a JPEG", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43", 26)},
+        {"a JPEG", [] {
+             static const char jpeg[] = "\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xff\xdb\x00\x43";
+             return std::string(jpeg, sizeof jpeg - 1);
+         }()},
     };
     TempDir dir;
     for (const Case& c : cases) {
