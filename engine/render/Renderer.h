@@ -3,6 +3,7 @@
 // draws nothing so that logic runs need no GPU.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -11,6 +12,16 @@ namespace pe {
 
 class Node;
 class Texture;
+
+// RGBA pixels, 8 bits a channel, rows from the top; a canvas keeps its
+// colours premultiplied by alpha.
+struct PixelImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return rgba.empty(); }
+    const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
 
 // One corner of a textured triangle: position in world points, texture
 // coordinate in [0, 1], colour with alpha.
@@ -44,6 +55,26 @@ public:
     // rectangle (world points), intersected with any enclosing clip ---
     virtual void pushClipRect(Rect worldRect) {}
     virtual void popClipRect() {}
+
+    // --- render targets (the erase canvas); the defaults draw nowhere ------
+    // Output pixels per design point on the frame.
+    virtual Vec2 pixelsPerPoint() const { return {1, 1}; }
+    // Whether `target` holds a live render target of this renderer (false
+    // before the first use, after the renderer was replaced or its device
+    // was reset: the owner then creates it again).
+    virtual bool ownsRenderTarget(const Texture& target) const { return false; }
+    // Makes `target` a render target covering `points` design points, filled
+    // with `restore` (premultiplied, any size: it is stretched) or transparent.
+    virtual bool createRenderTarget(Texture& target, Size points, const PixelImage* restore) { return false; }
+    // Drawing between a push and its pop lands in `target`, world point
+    // (0, 0) at its lower-left corner. Pushes nest.
+    virtual void pushRenderTarget(Texture& target) {}
+    virtual void popRenderTarget() {}
+    // Fills the current target (or the frame) with a colour, ignoring blending.
+    virtual void clearCurrentTarget(Color4B c) {}
+    virtual bool readRenderTarget(Texture& target, PixelImage& out) { return false; }
+    // Sends the queued drawing to the GPU now.
+    virtual void flush() {}
 
     // --- global z: subtrees with a non-zero global z draw after the tree ---
     struct DeferredVisit {

@@ -1,0 +1,166 @@
+#include "engine/host/SdlWindowView.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/host/GLContextAttrs.h"
+#include "engine/host/Log.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace pe {
+
+namespace {
+
+bool initVideo(bool visible) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // A hidden view never needs a display.
+    if (!visible && !SDL_getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("video could not start: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void applyContextAttributes() {
+    const GLContextAttrs& a = getGLContextAttrs();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.multisamplingCount > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.multisamplingCount);
+}
+
+int driverIndex(const char* name) {
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
+    }
+    return -1;
+}
+
+// The GL backends first: they have render targets and custom blend modes.
+SDL_Renderer* createSdlRenderer(SDL_Window* window) {
+    // Picking a driver by index turns SDL's command batching off unless asked for.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    for (const char* name : {"opengl", "opengles2"}) {
+        int index = driverIndex(name);
+        if (index < 0) continue;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
+            return r;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (r) {
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(r, &info);
+        log("no GL renderer; drawing with %s", info.name);
+    } else {
+        log("no renderer could be made: %s", SDL_GetError());
+    }
+    return r;
+}
+
+}  // namespace
+
+SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool visibleWindow) {
+    if (!initVideo(visibleWindow)) return nullptr;
+    applyContextAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | (visibleWindow ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    SDL_Window* raw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       static_cast<int>(pixels.width), static_cast<int>(pixels.height), flags);
+    if (!raw) {
+        log("window could not be made: %s", SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<SDL_Window> window(raw, SDL_DestroyWindow);
+    auto* view = new SdlWindowView(title, pixels, window);
+    if (!view->installRenderer()) {
+        view->release();
+        return nullptr;
+    }
+    view->handleResize();
+    return autoreleased(view);
+}
+
+SdlWindowView::SdlWindowView(const std::string& title, Size pixels, std::shared_ptr<SDL_Window> window)
+    : GLView(title, pixels), window_(std::move(window)) {}
+
+SdlWindowView::~SdlWindowView() = default;  // the renderer keeps the window until it goes
+
+bool SdlWindowView::installRenderer() {
+    SDL_Renderer* sdl = createSdlRenderer(window_.get());
+    if (!sdl) return false;
+    auto r = std::make_unique<SdlRenderer>(sdl, window_);
+    renderer_ = r.get();
+    Director::getInstance()->setRenderer(std::move(r));
+    return true;
+}
+
+SDL_Window* SdlWindowView::window() const { return window_.get(); }
+Uint32 SdlWindowView::windowId() const { return SDL_GetWindowID(window_.get()); }
+
+SdlRenderer* SdlWindowView::renderer() const {
+    return renderer_ && Director::getInstance()->getRenderer() == renderer_ ? renderer_ : nullptr;
+}
+
+bool SdlWindowView::recreateRenderer() {
+    // One SDL renderer per window: the old one goes first.
+    if (renderer()) Director::getInstance()->setRenderer(nullptr);
+    renderer_ = nullptr;
+    return installRenderer();
+}
+
+void SdlWindowView::handleResize() {
+    int w = 0, h = 0;
+    if (SdlRenderer* r = renderer()) SDL_GetRendererOutputSize(r->sdlRenderer(), &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w > 0 && h > 0) setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+void SdlWindowView::swapBuffers() {
+    if (SdlRenderer* r = renderer(); r && !holdPresent_) r->present();
+}
+
+void SdlWindowView::end() { SDL_HideWindow(window_.get()); }
+
+bool SdlWindowView::readFrame(PixelImage& out) {
+    SdlRenderer* r = renderer();
+    if (!r) return false;
+    // Read before presenting: after a swap the back buffer's content is undefined.
+    holdPresent_ = true;
+    Director::getInstance()->drawScene();
+    holdPresent_ = false;
+    bool ok = r->readFrame(out);
+    r->present();
+    return ok;
+}
+
+bool SdlWindowView::saveFrame(const std::filesystem::path& png) {
+    PixelImage frame;
+    if (!readFrame(frame)) {
+        log("shot %s: the frame could not be read", png.string().c_str());
+        return false;
+    }
+    for (size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
+                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32);
+    bool ok = s && IMG_SavePNG(s, png.string().c_str()) == 0;
+    if (!ok) log("shot %s could not be written: %s", png.string().c_str(), IMG_GetError());
+    if (s) SDL_FreeSurface(s);
+    return ok;
+}
+
+void installWindowViewFactory(Size pixels, bool visible) {
+    GLView::setFactory([pixels, visible](const std::string& title) -> GLView* {
+        if (SdlWindowView* v = SdlWindowView::create(title, pixels, visible)) return v;
+        log("no window could be made; running without drawing");
+        return GLView::createHeadless(title, pixels);
+    });
+}
+
+}  // namespace pe

@@ -1,0 +1,65 @@
+// The GL view in an SDL window: a visible, resizable desktop window, or a
+// hidden one on SDL's offscreen video driver for headless drawing.
+//
+// Implements: the GL context attributes (GLContextAttrs) set before the
+// window exists; the SDL renderer (opengl preferred, then opengles2)
+// installed into the director as an SdlRenderer; present; reading the frame
+// back and saving it as PNG; resizes (the frame and the design height follow).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+
+namespace pe {
+
+class SdlRenderer;
+
+class SdlWindowView : public GLView {
+public:
+    // nullptr (and one log line) when SDL cannot make the window or a renderer.
+    // A hidden view picks the offscreen video driver unless SDL_VIDEODRIVER says otherwise.
+    static SdlWindowView* create(const std::string& title, Size pixels, bool visibleWindow);
+    ~SdlWindowView() override;
+
+    bool isOpenGLReady() const override { return renderer() != nullptr; }
+    void swapBuffers() override;
+    void end() override;
+
+    // Draws the running scene and reads it back (RGBA, top row first).
+    bool readFrame(PixelImage& out);
+    // The same, written to a PNG file (opaque: the screen has no transparency).
+    bool saveFrame(const std::filesystem::path& png);
+
+    // The window's size changed: the frame and the design height follow.
+    void handleResize();
+    // Destroys the SDL renderer and makes a new one, as a device does when
+    // it drops the GL context; images upload again and canvases restore
+    // their kept pixels. False (drawing nothing) when no renderer could be made.
+    bool recreateRenderer();
+
+    SDL_Window* window() const;
+    Uint32 windowId() const;
+    // The renderer this view installed, while it is still the director's.
+    SdlRenderer* renderer() const;
+
+private:
+    SdlWindowView(const std::string& title, Size pixels, std::shared_ptr<SDL_Window> window);
+    bool installRenderer();
+
+    std::shared_ptr<SDL_Window> window_;
+    SdlRenderer* renderer_ = nullptr;
+    bool holdPresent_ = false;
+};
+
+// Makes GLView::create give an SdlWindowView of `pixels` (visible: a desktop
+// window; hidden: offscreen). Falls back to a view that draws nothing, with
+// one log line, when no window can be made.
+void installWindowViewFactory(Size pixels, bool visible);
+
+}  // namespace pe

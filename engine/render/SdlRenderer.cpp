@@ -1,0 +1,346 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
+#include "engine/host/Log.h"
+#include "engine/render/RenderTexture.h"
+
+namespace pe {
+
+namespace {
+
+// Each renderer (and each device reset) gets a generation of its own, so a
+// texture can tell whether its GPU data belongs to the renderer drawing it.
+std::atomic<unsigned> gLastGeneration{0};
+unsigned nextGeneration() { return ++gLastGeneration; }
+
+// The SDL texture of one engine texture. The SDL renderer frees all its
+// textures itself when it goes, so a texture outliving it must not.
+struct SdlTextureData final : TextureBackendData {
+    SDL_Texture* texture = nullptr;  // nullptr: the image could not be decoded (already logged)
+    std::weak_ptr<int> owner;
+    bool isTarget = false;
+    Size points;  // render targets: the design size they cover
+    int pixelWidth = 0, pixelHeight = 0;
+
+    ~SdlTextureData() override {
+        if (texture && !owner.expired()) SDL_DestroyTexture(texture);
+    }
+};
+
+SdlTextureData* dataOf(const Texture& t) { return static_cast<SdlTextureData*>(t.backend.get()); }
+
+SDL_BlendFactor toSdlFactor(int gl) {
+    switch (gl) {
+        case blend::ZERO: return SDL_BLENDFACTOR_ZERO;
+        case blend::ONE: return SDL_BLENDFACTOR_ONE;
+        case blend::SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
+        case blend::ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case blend::SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
+        case blend::ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case blend::DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
+        case blend::ONE_MINUS_DST_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case blend::DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
+        case blend::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        default: return SDL_BLENDFACTOR_ONE;
+    }
+}
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
+    return r;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<void> keepAlive)
+    : renderer_(renderer), keepAlive_(std::move(keepAlive)), alive_(std::make_shared<int>(0)),
+      generation_(nextGeneration()) {}
+
+SdlRenderer::~SdlRenderer() {
+    // The GL context goes with the renderer: canvases copy their pixels first.
+    RenderTexture::preserveAll(*this);
+    alive_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+}
+
+// --- mapping ------------------------------------------------------------------
+
+void SdlRenderer::setFrameMapping(float designHeight, Vec2 scale) {
+    fallbackHeight_ = designHeight;
+    fallbackScale_ = scale;
+    hasFallback_ = true;
+}
+
+SdlRenderer::Mapping SdlRenderer::frameMapping() const {
+    if (const GLView* view = Director::getInstance()->getOpenGLView())
+        return {view->getScaleX(), view->getScaleY(), view->getDesignResolutionSize().height};
+    if (hasFallback_) return {fallbackScale_.x, fallbackScale_.y, fallbackHeight_};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {1, 1, static_cast<float>(h)};
+}
+
+SdlRenderer::Mapping SdlRenderer::currentMapping() const {
+    return targets_.empty() ? frameMapping() : targets_.back().mapping;
+}
+
+Vec2 SdlRenderer::pixelsPerPoint() const {
+    Mapping m = frameMapping();
+    return {m.sx, m.sy};
+}
+
+// --- frame ------------------------------------------------------------------------
+
+void SdlRenderer::beginFrame(Color4B clear) {
+    while (!targets_.empty()) popRenderTarget();  // a canvas left open by a fault
+    frameClips_.clear();
+    applyClip();
+    clearCurrentTarget(clear);
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+
+void SdlRenderer::flush() { SDL_RenderFlush(renderer_); }
+
+void SdlRenderer::onDeviceReset() { generation_ = nextGeneration(); }
+
+bool SdlRenderer::readFrame(PixelImage& out) {
+    if (!targets_.empty()) return false;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        log("frame read-back failed: %s", SDL_GetError());
+        out = {};
+        return false;
+    }
+    return true;
+}
+
+// --- textures ---------------------------------------------------------------------
+
+SDL_Texture* SdlRenderer::upload(Texture& texture) {
+    SDL_Surface* surface = nullptr;
+    if (!texture.getEncoded().empty()) {
+        const auto& bytes = texture.getEncoded();
+        surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    } else if (!texture.getPath().empty()) {
+        surface = IMG_Load(texture.getPath().string().c_str());
+    }
+    SDL_Texture* sdl = nullptr;
+    if (surface) {
+        sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+    }
+    if (!sdl) log("image %s could not be decoded: %s", texture.getName().c_str(), IMG_GetError());
+    else SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
+
+    auto data = std::make_unique<SdlTextureData>();
+    data->texture = sdl;
+    data->owner = alive_;
+    texture.backend = std::move(data);
+    texture.backendGeneration = generation_;
+    return sdl;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture& constTexture) {
+    // Uploading on first use is a cache fill, not a change of the texture.
+    Texture& texture = const_cast<Texture&>(constTexture);
+    if (texture.backend && texture.backendGeneration == generation_) return dataOf(texture)->texture;
+    // A lost render target waits for its canvas to make it again.
+    if (texture.getPath().empty() && texture.getEncoded().empty()) return nullptr;
+    return upload(texture);
+}
+
+SDL_BlendMode SdlRenderer::blendModeFor(BlendFunc b) {
+    SDL_BlendFactor src = toSdlFactor(b.src), dst = toSdlFactor(b.dst);
+    SDL_BlendFactor srcAlpha = b.src == blend::SRC_ALPHA ? SDL_BLENDFACTOR_ONE : src;
+    return SDL_ComposeCustomBlendMode(src, dst, SDL_BLENDOPERATION_ADD, srcAlpha, dst, SDL_BLENDOPERATION_ADD);
+}
+
+// --- drawing ----------------------------------------------------------------------
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, BlendFunc blend) {
+    if (vertexCount <= 0) return;
+    if (!targets_.empty() && !targets_.back().texture) return;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        sdlTexture = textureFor(*texture);
+        if (!sdlTexture) return;
+    }
+
+    Mapping m = currentMapping();
+    positions_.resize(static_cast<size_t>(vertexCount) * 2);
+    for (int i = 0; i < vertexCount; ++i) {
+        positions_[2 * i] = vertices[i].pos.x * m.sx;
+        positions_[2 * i + 1] = (m.heightPoints - vertices[i].pos.y) * m.sy;
+    }
+
+    SDL_BlendMode mode = customBlendUnsupported_ ? SDL_BLENDMODE_BLEND : blendModeFor(blend);
+    int status = sdlTexture ? SDL_SetTextureBlendMode(sdlTexture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (status != 0 && !customBlendUnsupported_) {
+        log("renderer %s cannot blend with GL factors (%s); erasing will not work", SDL_GetCurrentVideoDriver(),
+            SDL_GetError());
+        customBlendUnsupported_ = true;
+        mode = SDL_BLENDMODE_BLEND;
+        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, mode);
+        else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+
+    static_assert(sizeof(Color4B) == sizeof(SDL_Color));
+    const int stride = static_cast<int>(sizeof(Vertex));
+    SDL_RenderGeometryRaw(renderer_, sdlTexture, positions_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,
+                          &vertices[0].uv.x, stride, vertexCount, indices, indices ? indexCount : 0,
+                          indices ? static_cast<int>(sizeof(int)) : 0);
+}
+
+// --- clipping ---------------------------------------------------------------------
+
+std::vector<SDL_Rect>& SdlRenderer::currentClips() { return targets_.empty() ? frameClips_ : targets_.back().clips; }
+
+void SdlRenderer::applyClip() {
+    const auto& clips = currentClips();
+    SDL_RenderSetClipRect(renderer_, clips.empty() ? nullptr : &clips.back());
+}
+
+void SdlRenderer::pushClipRect(Rect world) {
+    Mapping m = currentMapping();
+    float x0 = std::floor(world.getMinX() * m.sx), x1 = std::ceil(world.getMaxX() * m.sx);
+    float y0 = std::floor((m.heightPoints - world.getMaxY()) * m.sy);
+    float y1 = std::ceil((m.heightPoints - world.getMinY()) * m.sy);
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    auto& clips = currentClips();
+    if (!clips.empty()) r = intersect(r, clips.back());
+    // SDL takes an empty rectangle for "no clip": one off-screen pixel clips all.
+    if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    clips.push_back(r);
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    auto& clips = currentClips();
+    if (!clips.empty()) clips.pop_back();
+    applyClip();
+}
+
+// --- render targets ---------------------------------------------------------------
+
+bool SdlRenderer::ownsRenderTarget(const Texture& target) const {
+    return target.backend && target.backendGeneration == generation_ && dataOf(target)->isTarget &&
+           dataOf(target)->texture;
+}
+
+bool SdlRenderer::createRenderTarget(Texture& target, Size points, const PixelImage* restore) {
+    Mapping m = frameMapping();
+    int w = std::max(1, static_cast<int>(std::lround(points.width * m.sx)));
+    int h = std::max(1, static_cast<int>(std::lround(points.height * m.sy)));
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        log("render target %dx%d could not be made: %s", w, h, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto data = std::make_unique<SdlTextureData>();
+    data->texture = t;
+    data->owner = alive_;
+    data->isTarget = true;
+    data->points = points;
+    data->pixelWidth = w;
+    data->pixelHeight = h;
+    target.backend = std::move(data);
+    target.backendGeneration = generation_;
+
+    if (restore && restore->width == w && restore->height == h) {
+        SDL_UpdateTexture(t, nullptr, restore->rgba.data(), w * 4);
+        return true;
+    }
+    // Queued in order: the clear, then (the window changed size meanwhile)
+    // the kept pixels stretched over the new target.
+    pushRenderTarget(target);
+    clearCurrentTarget({0, 0, 0, 0});
+    if (restore && !restore->empty()) stretchInto(*restore);
+    popRenderTarget();
+    return true;
+}
+
+void SdlRenderer::stretchInto(const PixelImage& img) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+    if (!copy) return;
+    SDL_UpdateTexture(copy, nullptr, img.rgba.data(), img.width * 4);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, copy, nullptr, nullptr);
+    SDL_RenderFlush(renderer_);
+    SDL_DestroyTexture(copy);
+}
+
+void SdlRenderer::setTarget(SDL_Texture* t) {
+    if (SDL_SetRenderTarget(renderer_, t) != 0) log("render target could not be set: %s", SDL_GetError());
+}
+
+void SdlRenderer::pushRenderTarget(Texture& target) {
+    TargetLevel level;
+    if (ownsRenderTarget(target)) {
+        SdlTextureData* d = dataOf(target);
+        level.texture = d->texture;
+        level.mapping = {d->pixelWidth / d->points.width, d->pixelHeight / d->points.height, d->points.height};
+    }
+    targets_.push_back(level);
+    if (level.texture) setTarget(level.texture);
+    applyClip();
+}
+
+void SdlRenderer::popRenderTarget() {
+    if (targets_.empty()) return;
+    bool hadTexture = targets_.back().texture != nullptr;
+    targets_.pop_back();
+    if (hadTexture) {
+        // Back to the nearest level that draws.
+        SDL_Texture* below = nullptr;
+        for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+            if (it->texture) {
+                below = it->texture;
+                break;
+            }
+        setTarget(below);
+    }
+    applyClip();
+}
+
+void SdlRenderer::clearCurrentTarget(Color4B c) {
+    if (!targets_.empty() && !targets_.back().texture) return;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderer::readRenderTarget(Texture& target, PixelImage& out) {
+    if (!ownsRenderTarget(target)) return false;
+    SdlTextureData* d = dataOf(target);
+    pushRenderTarget(target);
+    out.width = d->pixelWidth;
+    out.height = d->pixelHeight;
+    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    int status = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), out.width * 4);
+    popRenderTarget();
+    if (status != 0) {
+        log("canvas read-back failed: %s", SDL_GetError());
+        out = {};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pe

@@ -1,0 +1,100 @@
+// Renderer over an SDL_Renderer (its opengl or opengles2 backend).
+//
+// Implements: textured and solid triangles (SDL_RenderGeometry), the GL blend
+// factors as SDL custom blend modes, texture upload with SDL_image on first
+// use (from the texture's file or its encoded bytes), render targets that
+// nest, clip rectangles, read-back and flush.
+//
+// Design points become pixels through the director's view: x * scale and
+// (design height - y) * scale, the same mapping the view uses for touches.
+// Inside a render target its own size in points takes the place of the
+// design size.
+//
+// Alpha: colour channels use the node's blend factors as given; in the alpha
+// channel a source weighted by its own alpha adds alpha * 1, so drawing onto
+// a transparent canvas leaves true coverage in it and its colours
+// premultiplied (a canvas therefore draws itself with ONE, ONE_MINUS_SRC_ALPHA).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/Renderer.h"
+
+namespace pe {
+
+class SdlRenderer final : public Renderer {
+public:
+    // Takes `renderer` over (destroyed with this object). `keepAlive` holds
+    // whatever the SDL renderer draws into (its window) until then.
+    explicit SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<void> keepAlive = {});
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    bool drawsPixels() const override { return true; }
+    void beginFrame(Color4B clear) override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendFunc blend) override;
+    void pushClipRect(Rect worldRect) override;
+    void popClipRect() override;
+
+    Vec2 pixelsPerPoint() const override;
+    bool ownsRenderTarget(const Texture& target) const override;
+    bool createRenderTarget(Texture& target, Size points, const PixelImage* restore) override;
+    void pushRenderTarget(Texture& target) override;
+    void popRenderTarget() override;
+    void clearCurrentTarget(Color4B c) override;
+    bool readRenderTarget(Texture& target, PixelImage& out) override;
+    void flush() override;
+
+    // The frame as drawn so far (call before presenting it).
+    bool readFrame(PixelImage& out);
+    void present();
+    // The GPU lost its textures (SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET):
+    // images upload again on their next use, canvases restore themselves.
+    void onDeviceReset();
+
+    // Without a director view (benchmarks): the frame's design height and
+    // scale; a view, when there is one, wins.
+    void setFrameMapping(float designHeight, Vec2 pixelsPerPoint);
+
+private:
+    struct Mapping {
+        float sx = 1, sy = 1;
+        float heightPoints = 0;
+    };
+    struct TargetLevel {
+        SDL_Texture* texture = nullptr;  // nullptr: a target that could not be made; drawing is dropped
+        Mapping mapping;
+        std::vector<SDL_Rect> clips;
+    };
+
+    Mapping frameMapping() const;
+    Mapping currentMapping() const;
+    std::vector<SDL_Rect>& currentClips();
+    void applyClip();
+    SDL_Texture* textureFor(const Texture& texture);
+    SDL_Texture* upload(Texture& texture);
+    SDL_BlendMode blendModeFor(BlendFunc b);
+    void setTarget(SDL_Texture* t);
+    void stretchInto(const PixelImage& img);
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<void> keepAlive_;
+    std::shared_ptr<int> alive_;  // textures check it before destroying their SDL texture
+    unsigned generation_;
+    std::vector<TargetLevel> targets_;
+    std::vector<SDL_Rect> frameClips_;
+    std::vector<float> positions_;  // pixel positions of the last draw
+    bool customBlendUnsupported_ = false;
+    float fallbackHeight_ = 0;
+    Vec2 fallbackScale_{1, 1};
+    bool hasFallback_ = false;
+};
+
+}  // namespace pe
