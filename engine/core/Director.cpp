@@ -159,9 +159,11 @@ void Director::applyPendingScene() {
 void Director::mainLoop(float dt) {
     if (!animating_ || ended_) return;
     applyPendingScene();
-    scheduler_->update(dt);
+    // The frame's work happens at the time the frame reaches: an action that
+    // ends in this frame, and whatever it sets off, is at the new time.
     totalTime_ += dt;
     ++totalFrames_;
+    scheduler_->update(dt);
     applyPendingScene();
     drawScene();
     AutoreleasePool::instance().drain();
