@@ -1,13 +1,17 @@
 // The game's scene classes by scene number. Each scene adds its line here
 // (and its header above) when it lands.
 #include "app/SceneRegistry.h"
+#include "screens/LevelScreen.h"
+#include "screens/MainScreen.h"
+#include "screens/SplashScreen.h"
 
 namespace scenes {
 
 void registerGameScenes() {
-    // registerSceneFactory(kSplash, &SplashScreen::scene);
-    // registerSceneFactory(kMain, &MainScreen::createScene);
-    // ... one line per scene number 2..12 with the class's createScene.
+    registerSceneFactory(kSplash, &SplashScreen::scene);
+    registerSceneFactory(kMain, &MainScreen::createScene);
+    registerSceneFactory(kLevel, &LevelScreen::createScene);
+    // ... one line per scene number 3..12 with the class's createScene.
 }
 
 }  // namespace scenes

@@ -1,0 +1,346 @@
+#include "screens/MainScreen.h"
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/GameController.h"
+#include "app/SceneRegistry.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/Sprite.h"
+#include "engine/host/Log.h"
+#include "engine/host/OpenUrl.h"
+#include "engine/render/Label.h"
+#include "engine/ui/Menu.h"
+#include "platform/Extras.h"
+
+namespace {
+
+using pe::Vec2;
+
+// A point given in parts of the window size plus design points:
+// (fw * W + dx, fh * H + dy).
+struct WinPoint {
+    float fw, dx, fh, dy;
+    Vec2 in(pe::Size win) const { return {fw * win.width + dx, fh * win.height + dy}; }
+};
+
+// One step of an idle loop. Moves go to the start position plus `offset`.
+enum class Idle { MoveTo, RotateTo, RotateBy, JumpInPlace };
+struct IdleStep {
+    Idle kind;
+    float seconds;
+    Vec2 offset{};
+    float degrees = 0;
+    float height = 0;
+};
+
+constexpr IdleStep kPlaySway[] = {{Idle::MoveTo, 4, {50, 0}}, {Idle::MoveTo, 4, {-50, 0}}};
+constexpr IdleStep kCharactersSway[] = {
+    {Idle::MoveTo, 6, {30, 0}}, {Idle::MoveTo, 6, {-30, 0}}, {Idle::MoveTo, 6, {0, 0}}};
+constexpr IdleStep kLeftJokerRock[] = {{Idle::RotateTo, 1, {}, 10}, {Idle::RotateTo, 1, {}, -10}};
+constexpr IdleStep kRightJokerRock[] = {{Idle::RotateTo, 1, {}, -10}, {Idle::RotateTo, 1, {}, 10}};
+constexpr IdleStep kTitleHop[] = {{Idle::JumpInPlace, 2, {}, 0, 20},
+                                  {Idle::RotateBy, 1, {}, -5},
+                                  {Idle::RotateBy, 1, {}, 10},
+                                  {Idle::RotateBy, 1, {}, -5}};
+constexpr IdleStep kSettingsBob[] = {{Idle::MoveTo, 4, {0, -25}}, {Idle::MoveTo, 4, {0, 25}}};
+
+// The play sprite flips through its frames once per sway.
+const std::vector<std::string> kPlayFrames = {"play_1.png", "play_2.png"};
+constexpr float kPlayFrameSeconds = 0.3f;
+
+struct TitleSprite {
+    const char* image;
+    WinPoint position;
+    Vec2 anchor;
+    int z;
+    std::span<const IdleStep> idle;  // repeated forever; empty: still
+    bool animated = false;           // also flips through kPlayFrames
+};
+
+// In the order of adding: later ones draw above earlier ones at equal z.
+constexpr size_t kBackgroundRow = 0, kPlayRow = 1;
+const TitleSprite kTitleSprites[] = {
+    {"play_screen.png", {0.5f, 0, 0.5f, 0}, {0.5f, 0.5f}, 0, {}},
+    {"play_1.png", {0, 150, 0, 250}, {0.5f, 0.5f}, 10, kPlaySway, true},
+    {"girl-&-boy.png", {0.5f, 80, 0.5f, 0}, {0.5f, 0.5f}, 1, kCharactersSway},
+    {"joker_1.png", {0.2f, 0, 0.3f, 0}, {0.5f, 0.1f}, 0, kLeftJokerRock},
+    {"joker_1.png", {0.8f, 0, 0.3f, 0}, {0.5f, 0.1f}, 0, kRightJokerRock},
+    {"name.png", {0.5f, -50, 1, -150}, {0.5f, 0.5f}, 0, kTitleHop},
+};
+
+constexpr const char* kSettingsImage = "setting_btn1.png";
+constexpr WinPoint kSettingsHome = {1, -100, 0.5f, -330};
+constexpr WinPoint kHiddenPoint = {1, -100, 2, 0};  // above the top edge
+
+constexpr const char* kSoundImageFormat = "sound_%d.png";
+constexpr const char* kMusicImageFormat = "music_%d.png";
+
+// The panel's buttons in the menu's order. For the two switches the image is
+// a format of the switch's state (0 off, 1 on).
+struct PanelButton {
+    MainScreen::ItemTag tag;
+    const char* image;
+    WinPoint open;
+};
+constexpr PanelButton kPanelButtons[] = {
+    {MainScreen::kShare, "share_btn.png", {1, -100, 0.5f, 0}},
+    {MainScreen::kSound, kSoundImageFormat, {1, -100, 0.5f, 140}},
+    {MainScreen::kMusic, kMusicImageFormat, {1, -100, 0.5f, 280}},
+    {MainScreen::kRate, "rate_btn.png", {1, -100, 0.5f, -140}},
+};
+constexpr float kPanelSlideSeconds = 0.5f;
+constexpr float kPanelSettleSeconds = 1.0f;
+constexpr float kPanelSettleHeight = 10;
+constexpr int kPanelSettleJumps = 2;
+
+constexpr uint8_t kPressedOpacity = 200;
+
+constexpr const char* kTapSound = "tap.wav";
+constexpr const char* kMusicFile = "BgM.mp3";
+
+constexpr const char* kPrivacyText = "Privacy Policy";
+constexpr const char* kPrivacyFont = "fonts/Marker Felt.ttf";
+constexpr float kPrivacyFontSize = 20;
+constexpr pe::Size kPrivacyBox = {135, 70};
+constexpr WinPoint kPrivacyPosition = {1, -65, 1, -20};
+
+// What the sound and music buttons do, by the switches before the press
+// ([effects][music], 0 off, 1 on). Steps run in order; End fills the rest.
+enum class SwitchStep { End, EffectsOn, EffectsOff, MusicOn, MusicOff, StopSounds, TapSound, StartMusic };
+using SwitchSteps = std::array<SwitchStep, 4>;
+using S = SwitchStep;
+constexpr SwitchSteps kSoundPress[2][2] = {
+    /* effects off */ {{S::EffectsOn, S::TapSound}, {S::EffectsOn, S::TapSound}},
+    /* effects on  */ {{S::EffectsOff, S::StopSounds}, {S::EffectsOff, S::StopSounds, S::MusicOn, S::StartMusic}},
+};
+constexpr SwitchSteps kMusicPress[2][2] = {
+    // With the effects off the music cannot be switched on.
+    /* effects off */ {{S::StopSounds, S::EffectsOff}, {S::StopSounds, S::EffectsOff, S::MusicOff}},
+    /* effects on  */ {{S::EffectsOn, S::TapSound, S::MusicOn, S::StartMusic},
+                       {S::StopSounds, S::MusicOff, S::EffectsOn, S::TapSound}},
+};
+
+void runSwitchSteps(const SwitchSteps& steps) {
+    GameController* gc = GameController::getInstance();
+    for (SwitchStep s : steps) {
+        switch (s) {
+            case S::End: return;
+            case S::EffectsOn: gc->setSFXEnabled(true); break;
+            case S::EffectsOff: gc->setSFXEnabled(false); break;
+            case S::MusicOn: gc->setBGMEnabled(true); break;
+            case S::MusicOff: gc->setBGMEnabled(false); break;
+            case S::StopSounds: gc->stopSounds(); break;
+            case S::TapSound: gc->playSFX(kTapSound); break;
+            case S::StartMusic: gc->playBGM(kMusicFile, true); break;
+        }
+    }
+}
+
+std::string switchImage(const char* format, bool on) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, on ? 1 : 0);
+    return name;
+}
+
+pe::FiniteTimeAction* idleStepAction(const IdleStep& s, Vec2 start) {
+    switch (s.kind) {
+        case Idle::MoveTo: return pe::MoveTo::create(s.seconds, start + s.offset);
+        case Idle::RotateTo: return pe::RotateTo::create(s.seconds, s.degrees);
+        case Idle::RotateBy: return pe::RotateBy::create(s.seconds, s.degrees);
+        case Idle::JumpInPlace: return pe::JumpBy::create(s.seconds, {0, 0}, s.height, 1);
+    }
+    return nullptr;
+}
+
+// The steps one after another, targets taken from `start` once, forever.
+pe::Action* idleLoop(std::span<const IdleStep> steps, Vec2 start, bool animated) {
+    std::vector<pe::FiniteTimeAction*> parts;
+    for (const IdleStep& s : steps) parts.push_back(idleStepAction(s, start));
+    pe::ActionInterval* cycle = pe::Sequence::create(parts);
+    if (animated) {
+        auto* frames = pe::Animation::createWithImageFiles(kPlayFrames, kPlayFrameSeconds);
+        cycle = pe::Spawn::createWithTwoActions(cycle, pe::Animate::create(frames));
+    }
+    return pe::RepeatForever::create(cycle);
+}
+
+pe::Sprite* pressedFace(const std::string& image, uint8_t opacity) {
+    pe::Sprite* s = pe::Sprite::create(image);
+    s->setOpacity(opacity);
+    return s;
+}
+
+}  // namespace
+
+pe::Scene* MainScreen::createScene() { return pe::autoreleased(new MainScreen()); }
+
+MainScreen::MainScreen() {
+    win_ = pe::Director::getInstance()->getWinSize();
+    hiddenPoint_ = kHiddenPoint.in(win_);
+    addIdleSprites();
+    addPanelMenu();
+    addPrivacyMenu();
+    listenForTouches();
+}
+
+void MainScreen::addIdleSprites() {
+    std::vector<pe::Sprite*> made;
+    for (const TitleSprite& row : kTitleSprites) {
+        pe::Sprite* s = pe::Sprite::create(row.image);
+        s->setPosition(row.position.in(win_));
+        s->setAnchorPoint(row.anchor);
+        addChild(s, row.z);
+        if (!row.idle.empty()) s->runAction(idleLoop(row.idle, s->getPosition(), row.animated));
+        made.push_back(s);
+    }
+    background_ = made[kBackgroundRow];
+    background_->setTag(kPanelClosed);
+    playSprite_ = made[kPlayRow];
+}
+
+pe::MenuItemSprite* MainScreen::makeItem(const char* image, Vec2 position, int tag) {
+    auto* item = pe::MenuItemSprite::create(pe::Sprite::create(image), pressedFace(image, kPressedOpacity),
+                                            [this](pe::Ref* sender) { call_menu_img(sender); });
+    item->setPosition(position);
+    item->setTag(tag);
+    return item;
+}
+
+void MainScreen::addPanelMenu() {
+    GameController* gc = GameController::getInstance();
+    settingsButton_ = makeItem(kSettingsImage, kSettingsHome.in(win_), kSettings);
+    settingsButton_->runAction(idleLoop(kSettingsBob, settingsButton_->getPosition(), false));
+
+    pe::Menu* menu = pe::Menu::create({settingsButton_});
+    for (const PanelButton& b : kPanelButtons) {
+        std::string image = b.image;
+        if (b.tag == kSound) image = switchImage(b.image, gc->isSFXEnabled());
+        if (b.tag == kMusic) image = switchImage(b.image, gc->isBGMEnabled());
+        panelItem(b.tag) = makeItem(image.c_str(), hiddenPoint_, b.tag);
+        menu->addChild(panelItem(b.tag));
+    }
+    menu->setPosition(0, 0);
+    addChild(menu, 0);
+}
+
+void MainScreen::addPrivacyMenu() {
+    pe::Label* label = pe::Label::createWithTTF(kPrivacyText, kPrivacyFont, kPrivacyFontSize, kPrivacyBox,
+                                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
+    auto* item = pe::MenuItemLabel::create(label, [this](pe::Ref* sender) { privacyCall(sender); });
+    item->setPosition(kPrivacyPosition.in(win_));
+    item->setTag(kPrivacy);
+    pe::Menu* menu = pe::Menu::create({item});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+}
+
+void MainScreen::listenForTouches() {
+    auto* listener = pe::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [this](pe::Touch* t, pe::Event* e) { return onTouchBegan(t, e); };
+    pe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool MainScreen::onTouchBegan(pe::Touch* touch, pe::Event*) {
+    Vec2 at = touch->getLocation();
+    pe::log("locations are %f,%f", at.x, at.y);
+    // The box follows the sprite's sway; the panel being open does not matter.
+    if (playSprite_->getBoundingBox().containsPoint(at)) {
+        GameController* gc = GameController::getInstance();
+        gc->createScene(scenes::kLevel, 0, 0);
+        gc->playSFX(kTapSound);
+    }
+    return true;
+}
+
+void MainScreen::call_menu_img(pe::Ref* sender) {
+    auto* item = dynamic_cast<pe::Node*>(sender);
+    if (!item) return;
+    GameController* gc = GameController::getInstance();
+    switch (item->getTag()) {
+        case kSettings: toggleSettingsPanel(); break;
+        case kRate:
+            gc->playSFX(kTapSound);
+            gc->getExtras()->openAppStore();
+            break;
+        case kShare:
+            gc->playSFX(kTapSound);
+            gc->getExtras()->showShareContent();
+            break;
+        case kSound: pressSound(); break;
+        case kMusic: pressMusic(); break;
+        default: break;
+    }
+}
+
+void MainScreen::toggleSettingsPanel() {
+    // While the panel moves the settings button is ignored; the share
+    // button's movement is the longest-lived sign of it.
+    if (shareButton_->getNumberOfRunningActions() > 0) return;
+    if (background_->getTag() == kPanelClosed) openPanel();
+    else if (background_->getTag() == kPanelOpen) closePanel();
+}
+
+void MainScreen::openPanel() {
+    GameController::getInstance()->playSFX(kTapSound);
+    settingsButton_->stopAllActions();  // the bobbing ends for good
+    for (const PanelButton& b : kPanelButtons) {
+        Vec2 target = b.open.in(win_);
+        panelItem(b.tag)->runAction(pe::Sequence::create(
+            {pe::MoveTo::create(kPanelSlideSeconds, target),
+             pe::JumpTo::create(kPanelSettleSeconds, target, kPanelSettleHeight, kPanelSettleJumps)}));
+    }
+    background_->setTag(kPanelOpen);
+}
+
+void MainScreen::closePanel() {
+    GameController::getInstance()->playSFX(kTapSound);
+    settingsButton_->stopAllActions();
+    for (const PanelButton& b : kPanelButtons)
+        panelItem(b.tag)->runAction(pe::MoveTo::create(kPanelSlideSeconds, hiddenPoint_));
+    background_->setTag(kPanelClosed);
+}
+
+pe::MenuItemSprite*& MainScreen::panelItem(ItemTag tag) {
+    switch (tag) {
+        case kShare: return shareButton_;
+        case kSound: return soundButton_;
+        case kMusic: return musicButton_;
+        case kRate: return rateButton_;
+        default: return settingsButton_;
+    }
+}
+
+void MainScreen::pressSound() {
+    GameController* gc = GameController::getInstance();
+    runSwitchSteps(kSoundPress[gc->isSFXEnabled()][gc->isBGMEnabled()]);
+    showSwitchImage(soundButton_, kSoundImageFormat, gc->isSFXEnabled());
+}
+
+void MainScreen::pressMusic() {
+    GameController* gc = GameController::getInstance();
+    runSwitchSteps(kMusicPress[gc->isSFXEnabled()][gc->isBGMEnabled()]);
+    showSwitchImage(musicButton_, kMusicImageFormat, gc->isBGMEnabled());
+}
+
+void MainScreen::showSwitchImage(pe::MenuItemSprite* item, const char* format, bool on) {
+    std::string image = switchImage(format, on);
+    item->setNormalImage(pe::Sprite::create(image));
+    item->setSelectedImage(pe::Sprite::create(image));
+}
+
+void MainScreen::privacyCall(pe::Ref*) { pe::openURL(appSettings().privacyPolicyUrl); }
+
+void MainScreen::reportState(pe::trace::Object& state) const {
+    GameController* gc = GameController::getInstance();
+    state["panel"] = background_->getTag() == kPanelOpen ? "open" : "closed";
+    state["panelMoving"] = shareButton_->getNumberOfRunningActions() > 0;
+    state["effects"] = gc->isSFXEnabled();
+    state["music"] = gc->isBGMEnabled();
+}

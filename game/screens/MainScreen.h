@@ -1,0 +1,58 @@
+// Scene 1: the title art with its idle animations, the play sprite that
+// leads to the activity strip, a settings button that slides a column of
+// four buttons (sound, music, rate, share) in and out, and the privacy label.
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/host/StateReport.h"
+
+namespace pe {
+class MenuItemSprite;
+class Ref;
+class Sprite;
+class Touch;
+class Event;
+}  // namespace pe
+
+class MainScreen : public pe::Scene, public pe::StateReporter {
+public:
+    // Tags of the menu items, which call_menu_img dispatches on.
+    enum ItemTag : int { kSettings = 0, kPrivacy = 1, kRate = 2, kShare = 3, kSound = 4, kMusic = 5 };
+    // The background's tag holds the state of the settings panel.
+    enum PanelState : int { kPanelClosed = 0, kPanelOpen = 1 };
+
+    static pe::Scene* createScene();
+
+    void call_menu_img(pe::Ref* sender);
+    void privacyCall(pe::Ref* sender);
+    bool onTouchBegan(pe::Touch* touch, pe::Event* event);
+
+    void reportState(pe::trace::Object& state) const override;
+
+private:
+    MainScreen();
+    void addIdleSprites();
+    void addPanelMenu();
+    void addPrivacyMenu();
+    void listenForTouches();
+
+    pe::MenuItemSprite* makeItem(const char* image, pe::Vec2 position, int tag);
+    void toggleSettingsPanel();
+    void openPanel();
+    void closePanel();
+    pe::MenuItemSprite*& panelItem(ItemTag tag);
+    void pressSound();
+    void pressMusic();
+    // Shows the image of the switch's new state on both faces of the item.
+    static void showSwitchImage(pe::MenuItemSprite* item, const char* format, bool on);
+
+    pe::Size win_;
+    pe::Sprite* background_ = nullptr;
+    pe::Sprite* playSprite_ = nullptr;
+    pe::Vec2 hiddenPoint_;
+    pe::MenuItemSprite* soundButton_ = nullptr;
+    pe::MenuItemSprite* settingsButton_ = nullptr;
+    pe::MenuItemSprite* shareButton_ = nullptr;
+    pe::MenuItemSprite* musicButton_ = nullptr;
+    pe::MenuItemSprite* rateButton_ = nullptr;
+};

@@ -1,0 +1,106 @@
+#include "screens/SplashScreen.h"
+
+#include <array>
+
+#include "app/GameController.h"
+#include "app/SceneRegistry.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/TextureCache.h"
+
+namespace {
+
+constexpr const char* kLogo = "quindlemoor_logo.png";
+constexpr const char* kMusic = "BgM.mp3";
+constexpr float kMinimumSeconds = 1.0f;
+const std::string kLoadingKey = "updateLoading";
+
+// Every stored wardrobe choice, rewritten at launch so that a fresh install
+// holds the first item of each category.
+constexpr std::array<const char*, 13> kWardrobeKeys = {
+    "mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow",
+    "cap", "hire", "shoes", "dress", "necklace", "hair", "pent", "t_shirt",
+};
+constexpr int kFirstWardrobeItem = 1;
+
+}  // namespace
+
+std::vector<std::string> SplashScreen::imageList = {"Z_waterShowerHead.png"};
+std::vector<std::string> SplashScreen::plistList = {"Z_waterShowerHead.plist"};
+std::vector<std::string> SplashScreen::bgmList = {};
+std::vector<std::string> SplashScreen::sfxList = {};
+
+pe::Scene* SplashScreen::scene() {
+    pe::Scene* scene = pe::Scene::create();
+    scene->addChild(pe::autoreleased(new SplashScreen()));
+    return scene;
+}
+
+SplashScreen::SplashScreen() {
+    winSize_ = pe::Director::getInstance()->getWinSize();
+    addChild(pe::LayerColor::create({255, 255, 255, 255}));
+
+    pe::Sprite* logo = pe::Sprite::create(kLogo);
+    logo->setPosition(winSize_.width / 2, winSize_.height / 2);
+    addChild(logo);
+
+    nextAssetIndex_ = 0;
+    loadStoredData();
+    schedule([this](float dt) { updateLoading(dt); }, kLoadingKey);
+    // Does nothing visible: while it runs the splash stays up.
+    runAction(pe::DelayTime::create(kMinimumSeconds));
+}
+
+void SplashScreen::loadStoredData() {
+    GameController* gc = GameController::getInstance();
+    gc->initLastDay();
+    for (const char* key : kWardrobeKeys) gc->setIntegerForKey(key, gc->getIntegerForKey(key, kFirstWardrobeItem));
+    gc->setSFXEnabled(gc->getBoolForKey("isSFXEnable", true));
+    gc->setBGMEnabled(gc->getBoolForKey("isBGMEnable", true));
+    gc->seVibrateEnabled(gc->getBoolForKey("isVibrateEnable", true));
+    gc->setIntegerForKey("gameCounter", gc->getIntegerForKey("gameCounter", 0) + 1);
+}
+
+bool SplashScreen::loadAsset(unsigned index) {
+    size_t i = index;
+    if (i < imageList.size()) {
+        pe::TextureCache::instance().addImage(imageList[i]);
+        return true;
+    }
+    i -= imageList.size();
+    if (i < plistList.size()) {
+        pe::SpriteFrameCache::instance().addSpriteFramesWithFile(plistList[i]);
+        return true;
+    }
+    i -= plistList.size();
+    if (i < bgmList.size()) {
+        pe::audio().preloadMusic(bgmList[i]);
+        return true;
+    }
+    i -= bgmList.size();
+    if (i < sfxList.size()) {
+        pe::audio().preloadEffect(sfxList[i]);
+        return true;
+    }
+    return false;
+}
+
+void SplashScreen::updateLoading(float) {
+    // The index also counts the waiting frames; it only has to be past the lists.
+    if (!loadAsset(nextAssetIndex_) && getNumberOfRunningActions() == 0) handOver();
+    ++nextAssetIndex_;
+}
+
+void SplashScreen::handOver() {
+    GameController* gc = GameController::getInstance();
+    // The music switch alone is not enough: with the effects off the game starts silent.
+    if (gc->isSFXEnabled()) gc->playBGM(kMusic, true);
+    unschedule(kLoadingKey);
+    gc->createScene(scenes::kMain, 0, 0);
+}
+
+void SplashScreen::reportState(pe::trace::Object& state) const {
+    state["nextAssetIndex"] = nextAssetIndex_;
+}
