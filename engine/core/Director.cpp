@@ -71,6 +71,8 @@ Director* Director::getInstance() {
     return gDirector;
 }
 
+Director* Director::peekInstance() { return gDirector; }
+
 Director::Director()
     : actionManager_(std::make_unique<ActionManager>()),
       scheduler_(std::make_unique<Scheduler>(actionManager_.get())),

@@ -69,6 +69,9 @@ protected:
 class Director {
 public:
     static Director* getInstance();
+    // The director if one exists (never creates one): for destructors that
+    // may run after reset().
+    static Director* peekInstance();
     // Drops the running scene, every action, scheduled callback, listener and
     // cached texture: a fresh director (tests start from here).
     static void reset();

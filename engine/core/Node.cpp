@@ -30,7 +30,7 @@ Node::~Node() {
         child->release();
     }
     children_.clear();
-    if (Director* d = Director::getInstance()) {
+    if (Director* d = Director::peekInstance()) {
         if (d->getActionManager()) d->getActionManager()->removeAllActionsFromTarget(this);
         if (d->getScheduler()) d->getScheduler()->unscheduleAllForTarget(this);
         if (d->getEventDispatcher()) d->getEventDispatcher()->removeEventListenersForTarget(this);
