@@ -208,6 +208,9 @@ bool jniGetStaticMethodInfo(JniMethodInfo& info, const char* className, const ch
         logFailedLookup("no Java VM", className, methodName, signature);
         return false;
     }
+    // An exception left by an earlier host call would make every further JNI
+    // call undefined; it ends here, with its log line.
+    jniCheckAndClearException(env);
     jclass cls = findClass(env, className);
     if (!cls) {
         env->ExceptionClear();
@@ -226,7 +229,8 @@ bool jniGetStaticMethodInfo(JniMethodInfo& info, const char* className, const ch
 }
 
 std::string jstringToString(JNIEnv* env, jstring s) {
-    if (!env || !s) return {};
+    // With an exception pending, the call that should have made `s` failed.
+    if (!env || !s || env->ExceptionCheck()) return {};
     jsize n = env->GetStringLength(s);
     const jchar* chars = env->GetStringChars(s, nullptr);
     if (!chars) {
@@ -240,6 +244,7 @@ std::string jstringToString(JNIEnv* env, jstring s) {
 
 jstring newStringUTF(JNIEnv* env, std::string_view utf8) {
     if (!env) return nullptr;
+    jniCheckAndClearException(env);
     std::vector<jchar> units = utf8ToUtf16(utf8);
     jstring s = env->NewString(units.data(), static_cast<jsize>(units.size()));
     if (!s) jniCheckAndClearException(env);

@@ -33,12 +33,14 @@ JNIEnv* jniEnv();
 void jniSetClassLoader(jobject classLoader);
 
 // className with '/' or '.' separators: "org/example/App" or "org.example.App".
+// A Java exception still pending from an earlier call is logged and cleared first.
 bool jniGetStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
                             const char* signature);
 
-// UTF-8 text of a Java string; "" for null.
+// UTF-8 text of a Java string; "" for null or while an exception is pending.
 std::string jstringToString(JNIEnv* env, jstring s);
-// A new local Java string from UTF-8 text (the text need not end in a zero byte).
+// A new local Java string from UTF-8 text (the text need not end in a zero
+// byte; invalid bytes become U+FFFD). A pending exception is logged and cleared first.
 jstring newStringUTF(JNIEnv* env, std::string_view utf8);
 
 // True if a Java exception was pending; it is logged and cleared.
