@@ -9,6 +9,7 @@ packages=(
   openjdk-17-jdk-headless default-jdk-headless
   libgl1-mesa-dri libegl-mesa0 libegl1
   xvfb xauth
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do
