@@ -1,6 +1,8 @@
 // The game's scene classes by scene number. Each scene adds its line here
 // (and its header above) when it lands.
 #include "app/SceneRegistry.h"
+#include "spa/BoyBackSpa.h"
+#include "spa/GirlBackSpa.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
@@ -11,6 +13,8 @@ void registerGameScenes() {
     registerSceneFactory(kSplash, &SplashScreen::scene);
     registerSceneFactory(kMain, &MainScreen::createScene);
     registerSceneFactory(kLevel, &LevelScreen::createScene);
+    registerSceneFactory(kGirlBackSpa, &GirlBackSpa::createScene);
+    registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
     // ... one line per scene number 3..12 with the class's createScene.
 }
 

@@ -1,0 +1,353 @@
+#include "spa/SpaScene.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/GameController.h"
+#include "engine/core/Director.h"
+#include "engine/host/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Menu.h"
+
+namespace spa {
+namespace {
+
+constexpr const char* kTapSound = "tap.wav";
+constexpr const char* kVisitedImage = "ftheSpr.png";
+constexpr const char* kBrushImage = "whiteBrush.png";
+constexpr int kCanvasZ = 9;
+constexpr int kBrushZ = -10;
+constexpr pe::Color3B kBrushColour{224, 224, 4};
+constexpr pe::Color3B kStampColour{255, 0, 0};
+constexpr std::uint8_t kStampOpacity = 20;
+// Removes canvas alpha where the stamp is opaque and leaves its colour alone.
+constexpr pe::BlendFunc kEraseBlend{pe::blend::ZERO, pe::blend::ONE_MINUS_SRC_ALPHA};
+constexpr std::uint8_t kUnvisited = 255;
+constexpr std::uint8_t kVisited = 150;
+constexpr int kBurstZ = 10000;
+// A repeat count that means "until stopped" for the hint bounce.
+constexpr unsigned kBounceForever = 4294967295u;
+
+constexpr const char* kPraiseVoices[9] = {
+    "amazing.mp3", "hmmmm.mp3",  "euuuuuwww.mp3", "itisamazing.mp3", "greatjob.mp3",
+    "xcelent.mp3", "loveit.mp3", "thanku.mp3",    "itsgreat.mp3",
+};
+
+// The design frame the visited tables are drawn in.
+constexpr float kDesignHalfWidth = 384;
+constexpr float kDesignHalfHeight = 512;
+
+GameController* controller() { return GameController::getInstance(); }
+
+}  // namespace
+
+std::vector<pe::Vec2> brushStampPositions(pe::Vec2 start, pe::Vec2 end) {
+    std::vector<pe::Vec2> out;
+    float d = start.distance(end);
+    if (!(d > 1)) return out;
+    int n = static_cast<int>(d);
+    out.reserve(n);
+    pe::Vec2 delta = end - start;
+    for (int j = 0; j < n; ++j) out.push_back(start + delta * (static_cast<float>(j) / d));
+    return out;
+}
+
+SpaScene::SpaScene(const SpaSceneConfig& config) : config_(config) {}
+
+// --- set-up -------------------------------------------------------------------------
+
+bool SpaScene::init() {
+    win_ = pe::Director::getInstance()->getWinSize();
+    if (pe::GLView* view = pe::Director::getInstance()->getOpenGLView()) frame_ = view->getFrameSize();
+    activeTool_ = kNoTool;
+    for (size_t i = 0; i < praise_.size(); ++i) praise_[i] = kPraiseVoices[i];
+
+    background_ = addSprite({.image = config_.background, .at = centre()});
+    createVisitedPoints();
+    createCanvasAndBrush();
+    createSceneNodes();
+    createNavigation();
+    createListeners();
+    return true;
+}
+
+void SpaScene::createVisitedPoints() {
+    setVisitedPos();
+    visitedPoints_.reserve(visitedPos_.size());
+    for (pe::Vec2 p : visitedPos_) {
+        pe::Sprite* s = pe::Sprite::create(kVisitedImage);
+        s->setPosition(p);
+        addChild(s, config_.visitedZ);
+        visitedPoints_.push_back(s);
+    }
+}
+
+void SpaScene::createCanvasAndBrush() {
+    canvas_ = pe::RenderTexture::create(static_cast<int>(win_.width), static_cast<int>(win_.height));
+    canvas_->setPosition(at(centre()));
+    addChild(canvas_, kCanvasZ);
+
+    brush_ = pe::Sprite::create(kBrushImage);
+    brush_->setPosition(at(centre()));
+    brush_->setColor(kBrushColour);
+    addChild(brush_, kBrushZ);
+}
+
+void SpaScene::createNavigation() {
+    struct Item {
+        NavTag tag;
+        const char* image;
+        At at;
+        int target;
+    };
+    const Item items[] = {
+        {kNavActivities, "setting_btn.png", {0, 70, 1, -60}, 2},
+        {kNavPrevious, "right_btn.png", {0, 200, 1, -60}, config_.previousScene},
+        {kNavNext, "left_btn.png", {1, -60, 1, -60}, config_.nextScene},
+    };
+    pe::Menu* menu = pe::Menu::create();
+    menu->setPosition(0, 0);
+    for (const Item& item : items) {
+        if (item.target == kNoScene) continue;
+        pe::Sprite* normal = pe::Sprite::create(item.image);
+        pe::Sprite* pressed = pe::Sprite::create(item.image);
+        pressed->setOpacity(config_.pressedOpacity);
+        pe::MenuItemSprite* mi =
+            pe::MenuItemSprite::create(normal, pressed, [this](pe::Ref* sender) { call_menu_img(sender); });
+        mi->setTag(item.tag);
+        mi->setPosition(at(item.at));
+        menu->addChild(mi);
+        nav_[item.tag] = mi;
+    }
+    addChild(menu, 0);
+}
+
+void SpaScene::createListeners() {
+    auto* dispatcher = pe::Director::getInstance()->getEventDispatcher();
+    auto* touches = pe::EventListenerTouchOneByOne::create();
+    touches->onTouchBegan = [this](pe::Touch* t, pe::Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](pe::Touch* t, pe::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](pe::Touch* t, pe::Event* e) { onTouchEnded(t, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+
+    // The back key does nothing in a care scene.
+    auto* keys = pe::EventListenerKeyboard::create();
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+pe::Sprite* SpaScene::addSprite(const SpriteSpec& spec) {
+    pe::Sprite* s = pe::Sprite::create(spec.image);
+    s->setAnchorPoint(spec.anchor);
+    s->setPosition(at(spec.at));
+    s->setOpacity(spec.opacity);
+    s->setTag(spec.tag);
+    if (spec.hidden) hide(s);
+    addChild(s, spec.z);
+    return s;
+}
+
+pe::ParticleSystemQuad* SpaScene::addParticles(const char* file, pe::Vec2 pos, int z, bool stopped,
+                                               pe::Node* parent) {
+    pe::ParticleSystemQuad* p = pe::ParticleSystemQuad::create(file);
+    p->setPosition(pos);
+    if (stopped) p->stopSystem();
+    (parent ? parent : this)->addChild(p, z);
+    return p;
+}
+
+void SpaScene::createProgressBar() {
+    progressBack_ = addSprite({.image = "progreshbar_2.png", .at = {1, -100, 0.5f, -40}, .hidden = true});
+    progress_ = pe::ProgressTimer::create(pe::Sprite::create("progreshbar_1.png"));
+    progress_->setType(pe::ProgressTimer::Type::BAR);
+    progress_->setMidpoint({1, 0});
+    progress_->setBarChangeRate({0, 1});  // a vertical bar filling from the bottom
+    progress_->setPercentage(100);
+    progress_->setPosition(at({1, -100, 0.5f, 0}));
+    hide(progress_);
+    addChild(progress_, config_.progressBarZ);
+}
+
+void SpaScene::createBursts() {
+    toolComplete_ = addParticles("toolComplete.plist", at(centre()), kBurstZ, true);
+    phaseComplete_ = addParticles("PhaseCompleteParticle.plist", at(centre()), kBurstZ, true);
+}
+
+// --- visited points -------------------------------------------------------------------
+
+void SpaScene::setVisitedPos() {
+    visitedPos_.clear();
+    std::span<const VisitedPoint> table = config_.visitedTable();
+    visitedPos_.reserve(table.size());
+    float ox = cx() - kDesignHalfWidth, oy = cy() - kDesignHalfHeight;
+    for (const VisitedPoint& p : table) visitedPos_.push_back({ox + p.x, oy + p.y});
+}
+
+void SpaScene::VisitedReset() {
+    visitedCount_ = 0;
+    for (pe::Sprite* s : visitedPoints_) s->setOpacity(kUnvisited);
+}
+
+void SpaScene::Visited_Intersect() {
+    pe::Rect footprint = brush_->getBoundingBox();
+    for (pe::Sprite* s : visitedPoints_) {
+        if (s->getOpacity() == kUnvisited && s->getBoundingBox().intersectsRect(footprint)) {
+            s->setOpacity(kVisited);
+            ++visitedCount_;
+        }
+    }
+}
+
+// --- the erase canvas -------------------------------------------------------------------
+
+void SpaScene::drawLinesOfRT() {
+    canvas_->setAutoDraw(false);
+    canvas_->begin();
+    float d = strokeStart_.distance(strokeEnd_);
+    pe::log("dis = %f", d);
+    {
+        std::vector<pe::RefPtr<pe::Sprite>> stamps;
+        for (pe::Vec2 p : brushStampPositions(strokeStart_, strokeEnd_)) {
+            pe::Sprite* stamp = pe::Sprite::create(kBrushImage);
+            stamp->setColor(kStampColour);
+            stamp->setOpacity(kStampOpacity);
+            stamp->setPosition(p);
+            stamp->setRotation(static_cast<float>(std::rand() % 360));
+            stamp->setBlendFunc(kEraseBlend);
+            stamp->setScale(brush_->getScaleX(), brush_->getScaleY());
+            canvas_->drawNode(stamp);
+            stamps.emplace_back(stamp);
+        }
+    }
+    canvas_->end();
+    canvas_->render();
+}
+
+void SpaScene::canvasBake(std::initializer_list<pe::Node*> nodes, const std::function<void()>& afterChange) {
+    canvasBake(std::span<pe::Node* const>(nodes.begin(), nodes.size()), afterChange);
+}
+
+void SpaScene::canvasBake(std::span<pe::Node* const> nodes, const std::function<void()>& afterChange) {
+    canvas_->begin();
+    for (pe::Node* n : nodes)
+        if (n) canvas_->drawNode(n);
+    if (afterChange) afterChange();
+    canvas_->end();
+    VisitedReset();
+}
+
+Stroke SpaScene::coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold) {
+    if (!meets(tool, target)) return Stroke::Missed;
+    pe::Vec2 p = toScene(touch);
+    moveBrushTo({p.x, p.y + 50});
+    strokeStart_ = p;
+    strokeEnd_ = previousToScene(touch);
+    drawLinesOfRT();
+    Visited_Intersect();
+    return visitedCount_ >= threshold ? Stroke::Reached : Stroke::Stroked;
+}
+
+void SpaScene::finishCoveringPhase() {
+    activeTool_ = kNoTool;
+    visitedCount_ = 0;
+    canvas_->clear(0, 0, 0, 0);
+    canvas_->setVisible(false);
+    playPraise();
+    VisitedReset();
+}
+
+// --- sounds ---------------------------------------------------------------------------------
+
+void SpaScene::playTap() { playSound(kTapSound); }
+
+void SpaScene::playSound(const char* file) { controller()->playSFX(file); }
+
+void SpaScene::playPraise() { playSound(praise_[GameController::getRandom(0, 8)].c_str()); }
+
+// --- hand-over --------------------------------------------------------------------------------
+
+pe::FiniteTimeAction* SpaScene::hintBounce(pe::Vec2 p) {
+    return pe::Repeat::create(pe::JumpTo::create(1, p, 10, 1), kBounceForever);
+}
+
+void SpaScene::restartHintBounce(pe::Node* n, pe::Vec2 p, float delay) {
+    n->stopAllActions();
+    n->runAction(pe::Sequence::create({pe::DelayTime::create(delay), hintBounce(p)}));
+}
+
+void SpaScene::slideIn(pe::Node* n, pe::Vec2 to, SlideIn how) {
+    show(n);
+    n->stopAllActions();
+    n->runAction(pe::Sequence::create({pe::DelayTime::create(how.moveDelay), pe::MoveTo::create(how.moveTime, to)}));
+    if (how.bounce) n->runAction(pe::Sequence::create({pe::DelayTime::create(how.bounceDelay), hintBounce(to)}));
+}
+
+void SpaScene::putBack(pe::Node* n, pe::Vec2 home) {
+    n->stopAllActions();
+    n->runAction(pe::MoveTo::create(0.2f, home));
+    n->runAction(pe::Sequence::create({pe::DelayTime::create(0.2f), hintBounce(home)}));
+}
+
+void SpaScene::sendOff(pe::Node* n, float delay, float y) {
+    n->stopAllActions();
+    n->runAction(pe::Sequence::create(
+        {pe::DelayTime::create(delay), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
+}
+
+void SpaScene::sendHomeThenOff(pe::Node* n, pe::Vec2 home, float y) {
+    n->stopAllActions();
+    n->runAction(pe::Sequence::create(
+        {pe::MoveTo::create(0.2f, home), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
+}
+
+pe::FiniteTimeAction* SpaScene::hideAction() { return pe::ScaleTo::create(0, 0); }
+pe::FiniteTimeAction* SpaScene::showAction() { return pe::ScaleTo::create(0, 1); }
+
+void SpaScene::burst(pe::ParticleSystemQuad* emitter, pe::Vec2 where) {
+    emitter->setPosition(where);
+    emitter->resetSystem();
+}
+
+void SpaScene::setDelayparticles() {
+    if (config_.phaseBurstStopsActionsFirst) phaseComplete_->stopAllActions();
+    phaseComplete_->resetSystem();
+}
+
+void SpaScene::scheduleSetDelayparticles(float delay) {
+    phaseComplete_->runAction(
+        pe::Sequence::create({pe::DelayTime::create(delay), pe::CallFunc::create([this] { setDelayparticles(); })}));
+}
+
+// --- navigation and touches -------------------------------------------------------------------
+
+void SpaScene::call_menu_img(pe::Ref* sender) {
+    auto* item = dynamic_cast<pe::Node*>(sender);
+    if (!item) return;
+    int target;
+    switch (item->getTag()) {
+        case kNavActivities: target = 2; break;
+        case kNavPrevious: target = config_.previousScene; break;
+        case kNavNext: target = config_.nextScene; break;
+        default: return;
+    }
+    if (target == kNoScene) return;
+    playTap();
+    controller()->createScene(target, 0, 0);
+}
+
+pe::Vec2 SpaScene::toScene(pe::Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+
+pe::Vec2 SpaScene::previousToScene(pe::Touch* touch) const {
+    return convertToNodeSpace(touch->getPreviousLocation());
+}
+
+void SpaScene::onTouchCancelled(pe::Touch* touch, pe::Event*) { (void)toScene(touch); }
+
+void SpaScene::reportState(pe::trace::Object& state) const {
+    state["activeTool"] = activeTool_;
+    state["visited"] = visitedCount_;
+    reportSceneState(state);
+}
+
+}  // namespace spa

@@ -1,0 +1,294 @@
+// The spa scene framework: the mechanics every care scene shares.
+//
+// A care scene shows a character and a footer with one tool at a time; the
+// player drags the tool over the body and the scene walks through a fixed
+// chain of phases. A covering phase works by erase-to-reveal: the scene bakes
+// its current look into the erase canvas (a full-window picture above the
+// scene), changes the live scene beneath it (a soap layer made opaque), and
+// every stroke of the tool rubs the canvas away, while a grid of invisible
+// visited points counts how much of the body the tool has passed over.
+//
+// How to build a care scene on this framework
+// -------------------------------------------
+// 1. Derive from SpaScene and hand its constructor a SpaSceneConfig: scene
+//    number, background, visited-point table, where the previous and next
+//    items lead, and the few switches in which scenes differ.
+// 2. Give the class `static pe::Scene* createScene() { return
+//    spa::makeSpaScene<MyScene>(); }` and register it in app/SceneTable.cpp.
+// 3. Override createSceneNodes(): create the scene's own nodes in its table
+//    order with addSprite(SpriteSpec) (positions are At values computed from
+//    the window size), addParticles(), createProgressBar(), createBursts().
+//    The framework has by then made the background, the visited points, the
+//    erase canvas and the brush sprite; it adds the navigation menu and the
+//    listeners after your nodes.
+// 4. Override onTouchBegan / onTouchMoved / onTouchEnded with the scene's
+//    tool rules. The building blocks:
+//      - picking:  touched(node, p), playTap(), show()/hide() (scale 1 / 0)
+//      - covering: canvasBake({nodes...}, afterChange) at the first pick,
+//                  coverStroke(touch, tool, target, threshold) on each move,
+//                  finishCoveringPhase() when it reports Stroke::Reached
+//      - hand-over: sendOff(), slideIn(), restartHintBounce(), playPraise(),
+//                  burst(emitter, at), scheduleSetDelayparticles(delay)
+//      - navigation is wired already (call_menu_img by tag)
+// 5. Override reportSceneState() to add the scene's own figures to `dump`
+//    (the framework writes activeTool and visited).
+//
+// Conventions: hidden means scale 0 and shown means scale 1 (the erase
+// canvas alone uses its visibility flag); node tags double as phase flags;
+// nodes of equal z draw in creation order, so create nodes in table order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Action.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/host/StateReport.h"
+#include "spa/VisitedTables.h"
+
+namespace pe {
+class MenuItemSprite;
+class ParticleSystemQuad;
+class ProgressTimer;
+class RenderTexture;
+}  // namespace pe
+
+namespace spa {
+
+// The active tool while nothing is held.
+inline constexpr int kNoTool = 79;
+// A scene number meaning "no such navigation item".
+inline constexpr int kNoScene = -1;
+
+// A point computed from the window size W x H: (fw * W + dx, fh * H + dy).
+struct At {
+    float fw = 0, dx = 0, fh = 0, dy = 0;
+    constexpr pe::Vec2 in(pe::Size win) const { return {fw * win.width + dx, fh * win.height + dy}; }
+};
+// (x, y) in points from the bottom left.
+constexpr At point(float x, float y) { return {0, x, 0, y}; }
+// (W/2 + dx, H/2 + dy).
+constexpr At centre(float dx = 0, float dy = 0) { return {0.5f, dx, 0.5f, dy}; }
+// (W/2 + dx, y): the footer row and its neighbours.
+constexpr At row(float dx, float y) { return {0.5f, dx, 0, y}; }
+// (2W, y): where a tool that is not yet offered waits, off-screen right.
+constexpr At offRight(float y) { return {2, 0, 0, y}; }
+
+// A sprite of a scene's node table.
+struct SpriteSpec {
+    const char* image;
+    At at{};                        // where the table puts it (repeated nodes: set per copy)
+    int z = 0;
+    bool hidden = false;            // created at scale 0
+    std::uint8_t opacity = 255;
+    pe::Vec2 anchor{0.5f, 0.5f};
+    int tag = pe::Node::INVALID_TAG;
+};
+
+// What differs between care scenes in the shared set-up.
+struct SpaSceneConfig {
+    int sceneNumber;
+    const char* background;                        // at the centre, z 0
+    std::span<const VisitedPoint> (*visitedTable)();
+    int visitedZ = -1;                             // visited points lie behind the background
+    int previousScene = kNoScene;                  // navigation tag 1 (kNoScene: no item)
+    int nextScene = kNoScene;                      // navigation tag 2 (kNoScene: no item)
+    std::uint8_t pressedOpacity = 200;             // the pressed picture of a navigation item
+    int progressBarZ = 0;
+    bool phaseBurstStopsActionsFirst = false;      // setDelayparticles stops the emitter's actions first
+};
+
+// Navigation tags of the activity scenes.
+enum NavTag : int { kNavActivities = 0, kNavPrevious = 1, kNavNext = 2 };
+
+// How a tool is offered (SpaScene::slideIn): the move starts after
+// `moveDelay` and takes `moveTime`; the hint bounce starts `bounceDelay`
+// after the offer.
+struct SlideIn {
+    float moveDelay = 0;
+    float moveTime = 1.2f;
+    float bounceDelay = 1.2f;
+    bool bounce = true;
+};
+
+// What one move of a covering tool did.
+enum class Stroke {
+    Missed,   // the tool's box did not meet the target layer: nothing erased
+    Stroked,  // erased and counted, threshold not reached
+    Reached,  // erased and counted, the visited count reached the threshold
+};
+
+class SpaScene : public pe::Layer, public pe::StateReporter {
+public:
+    // --- the shared mechanics -------------------------------------------------
+    // Fills the visited-point coordinates from the scene's table, centred in
+    // the window: (W/2 - 384 + x, H/2 - 512 + y).
+    void setVisitedPos();
+    // Visited count 0, every visited point back to opacity 255.
+    void VisitedReset();
+    // Marks (255 -> 150) and counts every visited point whose box meets the
+    // brush sprite's box for the first time since the last reset.
+    void Visited_Intersect();
+    // Erases a line of brush stamps from stroke start to stroke end in the
+    // erase canvas and sends it to the screen at once.
+    void drawLinesOfRT();
+    // Restarts the phase-complete burst (the scene's last phase ends so).
+    virtual void setDelayparticles();
+    // Navigation by the sender's tag: 0 activity selection, 1 previous, 2 next.
+    void call_menu_img(pe::Ref* sender);
+
+    // Touch handlers: began always claims the touch.
+    virtual bool onTouchBegan(pe::Touch* touch, pe::Event* event) = 0;
+    virtual void onTouchMoved(pe::Touch* touch, pe::Event* event) = 0;
+    virtual void onTouchEnded(pe::Touch* touch, pe::Event* event) = 0;
+    // Converts the location and does nothing else (not bound to the listener).
+    void onTouchCancelled(pe::Touch* touch, pe::Event* event);
+
+    void reportState(pe::trace::Object& state) const final;
+
+    // --- read-outs (tests, the dump) ------------------------------------------
+    int activeTool() const { return activeTool_; }
+    int visitedCount() const { return visitedCount_; }
+    const SpaSceneConfig& config() const { return config_; }
+
+    // The shared set-up skeleton (createSceneNodes() runs in the middle);
+    // run once by makeSpaScene.
+    bool init();
+
+protected:
+    explicit SpaScene(const SpaSceneConfig& config);
+
+    virtual void createSceneNodes() = 0;
+    virtual void reportSceneState(pe::trace::Object& state) const {}
+
+    // --- positions ----------------------------------------------------------------
+    pe::Vec2 at(At a) const { return a.in(win_); }
+    pe::Vec2 toScene(pe::Touch* touch) const;
+    pe::Vec2 previousToScene(pe::Touch* touch) const;
+    float cx() const { return win_.width / 2; }
+    float cy() const { return win_.height / 2; }
+    // (W/2 - 768, y): where a finished tool leaves to.
+    pe::Vec2 offLeft(float y) const { return {cx() - 768, y}; }
+
+    // --- building nodes -----------------------------------------------------------
+    pe::Sprite* addSprite(const SpriteSpec& spec);
+    // A running emitter as the child of `parent` (or of the scene when null).
+    pe::ParticleSystemQuad* addParticles(const char* file, pe::Vec2 pos, int z, bool stopped,
+                                         pe::Node* parent = nullptr);
+    // The progress bar's background and bar, both hidden, percentage 100.
+    void createProgressBar();
+    // The tool-complete and phase-complete bursts at the centre, z 10000, stopped.
+    void createBursts();
+
+    // --- small node helpers ---------------------------------------------------------
+    static void show(pe::Node* n) { n->setScale(1); }
+    static void hide(pe::Node* n) { n->setScale(0); }
+    static bool isShown(const pe::Node* n) { return n->getScaleX() != 0; }
+    static bool touched(const pe::Node* n, pe::Vec2 p) { return n->getBoundingBox().containsPoint(p); }
+    static bool meets(const pe::Node* a, const pe::Node* b) {
+        return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+    }
+    static bool isIdle(const pe::Node* n) { return n->getNumberOfRunningActions() == 0; }
+
+    // --- sounds -------------------------------------------------------------------------
+    void playTap();
+    void playSound(const char* file);
+    // A praise voice drawn with the controller's random numbers.
+    void playPraise();
+
+    // --- covering phases ------------------------------------------------------------
+    // Draws `nodes` in order into the erase canvas, applies `afterChange` to
+    // the live scene under it, and resets the visited points.
+    void canvasBake(std::initializer_list<pe::Node*> nodes, const std::function<void()>& afterChange);
+    void canvasBake(std::span<pe::Node* const> nodes, const std::function<void()>& afterChange);
+    // One move of a covering tool: when `tool` meets `target`, moves the
+    // brush under the finger (50 points up), erases from the previous to the
+    // current touch location and counts the visited points it passes.
+    Stroke coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold);
+    // The common end of a covering phase: no tool held, count 0, the canvas
+    // cleared and hidden, a praise voice, the visited points reset.
+    void finishCoveringPhase();
+    void moveBrushTo(pe::Vec2 p) { brush_->setPosition(p); }
+
+    // --- tool hand-over -------------------------------------------------------------
+    // The hint bounce: a 1 s hop of height 10 on the spot, repeated until stopped.
+    static pe::FiniteTimeAction* hintBounce(pe::Vec2 p);
+    // Stops `n`'s actions, then bounces at `p` after `delay`.
+    static void restartHintBounce(pe::Node* n, pe::Vec2 p, float delay);
+    // Offers a tool: shows `n`, stops its actions, (optionally places it at
+    // `from`,) slides it in `moveTime` to `to` after `moveDelay` and starts
+    // its hint bounce at `to` after `bounceDelay`.
+    static void slideIn(pe::Node* n, pe::Vec2 to, SlideIn how = {});
+    // Putting a tool back: stops its actions, a 0.2 s move to `home`, and
+    // the hint bounce at `home` after 0.2 s.
+    static void putBack(pe::Node* n, pe::Vec2 home);
+    // A finished tool leaves: its actions stop; after `delay`, a 1 s move to
+    // (W/2 - 768, y), then hidden.
+    void sendOff(pe::Node* n, float delay, float y);
+    // 0.2 s home, then a 1 s move to (W/2 - 768, y), then hidden.
+    void sendHomeThenOff(pe::Node* n, pe::Vec2 home, float y);
+    static pe::FiniteTimeAction* hideAction();
+    static pe::FiniteTimeAction* showAction();
+
+    // --- bursts --------------------------------------------------------------------------
+    static void burst(pe::ParticleSystemQuad* emitter, pe::Vec2 where);
+    // Runs, on the phase-complete emitter, a delay and then setDelayparticles.
+    void scheduleSetDelayparticles(float delay);
+
+    // --- navigation items (for bake lists) ----------------------------------------
+    pe::MenuItemSprite* navItem(NavTag tag) const { return nav_[tag]; }
+
+    // --- shared state ------------------------------------------------------------------
+    SpaSceneConfig config_;
+    pe::Size win_;
+    pe::Size frame_;
+    int activeTool_ = kNoTool;
+    std::vector<pe::Vec2> visitedPos_;
+    std::vector<pe::Sprite*> visitedPoints_;
+    int visitedCount_ = 0;
+    pe::Vec2 strokeStart_, strokeEnd_;
+    std::array<std::string, 9> praise_;
+
+    pe::Sprite* background_ = nullptr;
+    pe::RenderTexture* canvas_ = nullptr;
+    pe::Sprite* brush_ = nullptr;
+    pe::Sprite* progressBack_ = nullptr;
+    pe::ProgressTimer* progress_ = nullptr;
+    pe::ParticleSystemQuad* toolComplete_ = nullptr;
+    pe::ParticleSystemQuad* phaseComplete_ = nullptr;
+    std::array<pe::MenuItemSprite*, 3> nav_{};
+
+private:
+    void createVisitedPoints();
+    void createCanvasAndBrush();
+    void createNavigation();
+    void createListeners();
+};
+
+// A scene holding one new instance of T (a SpaScene); when T's set-up fails
+// the scene is returned without it.
+template <class T>
+pe::Scene* makeSpaScene() {
+    pe::Scene* scene = pe::Scene::create();
+    T* layer = new T();
+    if (layer->init()) {
+        scene->addChild(layer);
+    }
+    layer->release();  // the scene holds it, or nothing does
+    return scene;
+}
+
+// Visited points and brush-stamp placement as plain functions (shared by the
+// scene and its tests).
+// Where drawLinesOfRT puts its stamps for a stroke from `start` to `end`:
+// n = trunc(d) stamps for a distance d > 1, stamp j at start + (end - start) * j / d.
+std::vector<pe::Vec2> brushStampPositions(pe::Vec2 start, pe::Vec2 end);
+
+}  // namespace spa
