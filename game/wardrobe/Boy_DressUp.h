@@ -1,0 +1,10 @@
+// Boy dress-up: hair, trousers and T-shirt for the boy; the last activity.
+#pragma once
+
+#include "wardrobe/WardrobeScene.h"
+
+class Boy_DressUp : public wardrobe::WardrobeScene {
+public:
+    static pe::Scene* createScene() { return createSceneOf<Boy_DressUp>(); }
+    Boy_DressUp();
+};

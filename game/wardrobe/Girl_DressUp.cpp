@@ -1,0 +1,48 @@
+#include "wardrobe/Girl_DressUp.h"
+
+#include "app/SceneRegistry.h"
+
+namespace {
+
+using namespace wardrobe;
+
+constexpr Place kListPlace{1, -155, 0.5f, -125};  // (W - 155, H/2 - 125)
+constexpr float kListMargin = 50;
+
+constexpr SpriteSpec kBackdrop[] = {
+    {"girl_dressup.png", fromCentre(0, 0), 0},
+    {"GirlDress.png", fromCentre(0, 100), 0},
+    {"futter_panel.png", {0.5f, 0, 0, 135}, 2},
+    {"mackup_psside_penal.png", {1, -100, 0.5f, 100}, 0},  // behind the thumbnail column
+};
+
+constexpr CategorySpec kCategories[] = {
+    // name        worn position            z   button position       column     margin       pulses
+    {"cap",      fromCentre(-10, 461), 10, {0.5f, -300, 0, 200}, kListPlace, kListMargin, true},
+    {"hire",     fromCentre(15, 324),   9, {0.5f, -150, 0, 200}, kListPlace, kListMargin, true},
+    {"shoes",    fromCentre(47, -70),   6, {0.5f, 0, 0, 200},    kListPlace, kListMargin, true},
+    {"dress",    fromCentre(23, 52),    7, {0.5f, 150, 0, 200},  kListPlace, kListMargin, true},
+    {"necklace", fromCentre(12, 308),  11, {0.5f, 300, 0, 200},  kListPlace, kListMargin, true},
+};
+
+constexpr NavSpec kNavigation[] = {
+    {"setting_btn.png", {0, 70, 1, -60}, 0, scenes::kLevel},
+    {"right_btn.png", {0, 200, 1, -60}, 1, scenes::kGirlMakeUp},
+    {"left_btn.png", {1, -60, 1, -60}, 2, scenes::kBoyBackSpa},
+};
+
+constexpr WardrobeLayout kLayout{
+    .backdrop = kBackdrop,
+    .categories = kCategories,
+    .thumbnails = 10,
+    .list = {{160, 460}, kListPlace, kListMargin},
+    .flyingZ = 10,
+    .navigation = kNavigation,
+    .menuZ = 0,
+    .praise = PraiseAt::Dressing,
+    .layoutListBeforePlacing = false,
+};
+
+}  // namespace
+
+Girl_DressUp::Girl_DressUp() : WardrobeScene(kLayout) {}

@@ -1,0 +1,10 @@
+// Girl dress-up: cap, hair, shoes, dress and necklace for the girl.
+#pragma once
+
+#include "wardrobe/WardrobeScene.h"
+
+class Girl_DressUp : public wardrobe::WardrobeScene {
+public:
+    static pe::Scene* createScene() { return createSceneOf<Girl_DressUp>(); }
+    Girl_DressUp();
+};

@@ -1,0 +1,48 @@
+#include "wardrobe/Girl_MakeUp.h"
+
+#include "app/SceneRegistry.h"
+
+namespace {
+
+using namespace wardrobe;
+
+constexpr Place kListPlace{1, -160, 0.5f, -125};  // (W - 160, H/2 - 125)
+constexpr float kListMargin = 50;
+
+constexpr SpriteSpec kBackdrop[] = {
+    {"mackup_ps.png", fromCentre(0, 0), 0},
+    {"mackup_psgirl.png", fromCentre(0, 30), 1},
+    {"futter_panel.png", {0.5f, 0, 0, 136}, 2},
+    {"mackup_psside_penal.png", {1, -100, 0.5f, 100}, 0},  // behind the thumbnail column
+};
+
+constexpr CategorySpec kCategories[] = {
+    // name                  worn position          z   button position       column     margin       pulses
+    {"mackup_psearing",    fromCentre(-27, 35),  10, {0.5f, -300, 0, 200}, kListPlace, kListMargin, true},
+    {"mackup_pseye",       fromCentre(-22, 134),  9, {0.5f, -150, 0, 200}, kListPlace, kListMargin, true},
+    {"mackup_pseyelashes", fromCentre(-28, 155),  6, {0.5f, 0, 0, 200},    kListPlace, kListMargin, true},
+    {"mackup_pslips",      fromCentre(-25, 22),   7, {0.5f, 150, 0, 200},  kListPlace, kListMargin, true},
+    {"mackup_pscheekglow", fromCentre(-25, 29),   8, {0.5f, 300, 0, 200},  kListPlace, kListMargin, true},
+};
+
+constexpr NavSpec kNavigation[] = {
+    {"setting_btn.png", {0, 70, 1, -60}, 0, scenes::kLevel},
+    {"right_btn.png", {0, 200, 1, -60}, 1, scenes::kGirlLegSpa},
+    {"left_btn.png", {1, -60, 1, -60}, 2, scenes::kGirlDressUp},
+};
+
+constexpr WardrobeLayout kLayout{
+    .backdrop = kBackdrop,
+    .categories = kCategories,
+    .thumbnails = 10,
+    .list = {{160, 470}, kListPlace, kListMargin},
+    .flyingZ = 10,
+    .navigation = kNavigation,
+    .menuZ = 100,
+    .praise = PraiseAt::Tap,
+    .layoutListBeforePlacing = true,
+};
+
+}  // namespace
+
+Girl_MakeUp::Girl_MakeUp() : WardrobeScene(kLayout) {}

@@ -1,0 +1,11 @@
+// Girl make-up: earrings, eye shadow, eyelashes, lipstick and cheek glow on
+// the girl's face in close-up.
+#pragma once
+
+#include "wardrobe/WardrobeScene.h"
+
+class Girl_MakeUp : public wardrobe::WardrobeScene {
+public:
+    static pe::Scene* createScene() { return createSceneOf<Girl_MakeUp>(); }
+    Girl_MakeUp();
+};

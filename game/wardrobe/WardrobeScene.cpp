@@ -1,0 +1,268 @@
+#include "wardrobe/WardrobeScene.h"
+
+#include <cstdio>
+
+#include "app/GameController.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/Menu.h"
+
+namespace wardrobe {
+namespace {
+
+constexpr int kCategoryButtonZ = 5;
+constexpr int kSparkleZ = 10000;
+constexpr float kListGlobalZ = 200;  // the column draws above everything else
+constexpr uint8_t kPressedOpacity = 200;
+constexpr const char* kTapSound = "tap.wav";
+constexpr const char* kSparkleFile = "toolComplete.plist";
+
+GameController* game() { return GameController::getInstance(); }
+
+std::string formatName(const char* format, const char* name, int n) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, name, n);
+    return buffer;
+}
+
+std::string buttonImage(const char* name) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, "%s_btn.png", name);
+    return buffer;
+}
+
+std::string thumbnailImage(const char* name, int item) { return formatName("%s_thumb_%d.png", name, item); }
+
+void playPraiseVoice() { game()->playSFX(kPraiseVoices[GameController::getRandom(0, 8)]); }
+
+}  // namespace
+
+WardrobeScene::WardrobeScene(const WardrobeLayout& layout) : layout_(layout) {}
+
+bool WardrobeScene::init() {
+    win_ = pe::Director::getInstance()->getWinSize();
+    chosenItem_ = 0;
+    currentCategory_ = 0;
+    addBackdrop();
+    addCategoryButtons();
+    startPulse(categoryButtons_.front());
+    addThumbnailList();
+    addWornItems();
+    addFlyingItemAndSparkle();
+    addNavigation();
+    return true;
+}
+
+std::string WardrobeScene::wornImage(int k, int item) const { return formatName("%s_%d.png", category(k).name, item); }
+
+// --- set-up ---------------------------------------------------------------
+
+void WardrobeScene::addBackdrop() {
+    for (const SpriteSpec& s : layout_.backdrop) {
+        auto* sprite = pe::Sprite::create(s.image);
+        sprite->setPosition(s.place.at(win_));
+        addChild(sprite, s.z);
+    }
+}
+
+void WardrobeScene::addCategoryButtons() {
+    for (size_t k = 0; k < layout_.categories.size(); ++k) {
+        const std::string image = buttonImage(category(k).name);
+        auto* button = pe::ui::Button::create(image, image);
+        button->setPosition(category(k).button.at(win_));
+        button->setTag(static_cast<int>(k));
+        button->addTouchEventListener([this](pe::Ref* sender, TouchEventType type) { call_main_menu(sender, type); });
+        addChild(button, kCategoryButtonZ);
+        categoryButtons_.push_back(button);
+    }
+}
+
+void WardrobeScene::addThumbnailList() {
+    list_ = pe::ui::ListView::create();
+    list_->setContentSize(layout_.list.size);
+    list_->setPosition(layout_.list.place.at(win_));
+    list_->setScrollBarWidth(4);
+    list_->setScrollBarPositionFromCorner({20, 20});
+    list_->setScrollBarColor({255, 0, 255});
+    list_->setGlobalZOrder(kListGlobalZ);
+    list_->setBounceEnabled(true);
+    list_->setTouchEnabled(true);
+    list_->setItemsMargin(layout_.list.margin);
+    list_->setPadding(30, 0, 30, 0);
+    list_->setScrollBarEnabled(false);
+    list_->setDirection(pe::ui::ListView::Direction::VERTICAL);
+    addChild(list_);
+
+    for (int i = 0; i < layout_.thumbnails; ++i) {
+        const std::string image = thumbnailImage(category(0).name, i + 1);
+        auto* thumb = pe::ui::Button::create(image, image);
+        thumb->setTag(i);
+        thumb->addTouchEventListener([this](pe::Ref* sender, TouchEventType type) { call_thumb(sender, type); });
+        list_->pushBackCustomItem(thumb);
+        thumbnails_.push_back(thumb);
+    }
+    list_->forceDoLayout();
+    glideListToTop();
+}
+
+void WardrobeScene::addWornItems() {
+    for (size_t k = 0; k < layout_.categories.size(); ++k) {
+        const int stored = game()->getIntegerForKey(category(k).name, 1);
+        auto* worn = pe::Sprite::create(wornImage(static_cast<int>(k), stored));
+        worn->setPosition(category(k).worn.at(win_));
+        addChild(worn, category(k).wornZ);
+        wornItems_.push_back(worn);
+    }
+}
+
+void WardrobeScene::addFlyingItemAndSparkle() {
+    flyingItem_ = pe::Sprite::create(wornImage(currentCategory_, chosenItem_ + 1));
+    flyingItem_->setScale(0);
+    addChild(flyingItem_, layout_.flyingZ);
+
+    sparkle_ = pe::ParticleSystemQuad::create(kSparkleFile);
+    sparkle_->setPosition(win_.width / 2, win_.height / 2);
+    addChild(sparkle_, kSparkleZ);
+    sparkle_->stopSystem();
+}
+
+void WardrobeScene::addNavigation() {
+    std::vector<pe::MenuItem*> items;
+    for (const NavSpec& nav : layout_.navigation) {
+        auto* pressed = pe::Sprite::create(nav.image);
+        pressed->setOpacity(kPressedOpacity);
+        auto* item = pe::MenuItemSprite::create(pe::Sprite::create(nav.image), pressed,
+                                                [this](pe::Ref* sender) { call_menu_img(sender); });
+        item->setPosition(nav.place.at(win_));
+        item->setTag(nav.tag);
+        items.push_back(item);
+    }
+    auto* menu = pe::Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu, layout_.menuZ);
+}
+
+// --- the column and the pulse -------------------------------------------------
+
+void WardrobeScene::startPulse(pe::Node* button) {
+    button->runAction(pe::RepeatForever::create(pe::Sequence::create({
+        pe::DelayTime::create(2),
+        pe::ScaleTo::create(1, 0.9f),
+        pe::ScaleTo::create(1, 1.0f),
+    })));
+}
+
+void WardrobeScene::stopAllPulses() {
+    for (auto* button : categoryButtons_) button->stopAllActions();
+}
+
+// The inner container starts a whole column beyond the top and glides down
+// until the first thumbnail stands at the top of the viewport.
+void WardrobeScene::glideListToTop() {
+    pe::Node* inner = list_->getInnerContainer();
+    const pe::Size listSize = list_->getContentSize();
+    const pe::Size innerSize = inner->getContentSize();
+    inner->setPosition(listSize.width - innerSize.width, innerSize.height - listSize.height);
+    list_->scrollToTop(kGlideSeconds, true);
+}
+
+void WardrobeScene::showCategoryList(const CategorySpec& c) {
+    list_->setItemsMargin(c.listMargin);
+    if (layout_.layoutListBeforePlacing) list_->forceDoLayout();
+    list_->setPosition(c.list.at(win_));
+    if (!layout_.layoutListBeforePlacing) list_->forceDoLayout();
+    glideListToTop();
+}
+
+void WardrobeScene::loadThumbnails(int k) {
+    for (size_t i = 0; i < thumbnails_.size(); ++i) {
+        const std::string image = thumbnailImage(category(k).name, static_cast<int>(i) + 1);
+        thumbnails_[i]->loadTextures(image, image);
+    }
+}
+
+// --- touches ----------------------------------------------------------------
+
+bool WardrobeScene::isChoiceInFlight() const { return flyingItem_->getNumberOfRunningActions() > 0; }
+
+void WardrobeScene::call_main_menu(pe::Ref* sender, TouchEventType type) {
+    stopAllPulses();
+    if (type != TouchEventType::ENDED || isChoiceInFlight()) return;
+
+    const int k = static_cast<pe::Node*>(sender)->getTag();
+    if (k < 0 || k >= static_cast<int>(categoryButtons_.size())) return;
+    currentCategory_ = k;
+    game()->playSFX(kTapSound);
+    if (category(k).pulses) startPulse(categoryButtons_[k]);
+    showCategoryList(category(k));
+    loadThumbnails(k);
+}
+
+void WardrobeScene::call_thumb(pe::Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::ENDED || isChoiceInFlight()) return;
+
+    auto* thumb = static_cast<pe::Node*>(sender);
+    chosenItem_ = thumb->getTag();
+    game()->playSFX(kTapSound);
+    if (layout_.praise == PraiseAt::Tap) playPraiseVoice();
+
+    flyChosenItem(thumb);
+    wornItems_[currentCategory_]->runAction(pe::Sequence::create({
+        pe::DelayTime::create(kFlightSeconds),
+        pe::CallFunc::create([this] { SetDelayScales(); }),
+    }));
+    sparkle_->runAction(pe::Sequence::create({
+        pe::DelayTime::create(kFlightSeconds),
+        pe::CallFunc::create([this] { SetDelayParticles(); }),
+    }));
+    game()->setIntegerForKey(category(currentCategory_).name, chosenItem_ + 1);
+}
+
+void WardrobeScene::flyChosenItem(pe::Node* thumbnail) {
+    flyingItem_->setTexture(wornImage(currentCategory_, chosenItem_ + 1));
+    flyingItem_->setPosition(thumbnail->getWorldPosition());
+    flyingItem_->runAction(pe::Sequence::create({
+        pe::Spawn::create({
+            pe::ScaleTo::create(kFlightSeconds, 1.0f),
+            pe::MoveTo::create(kFlightSeconds, category(currentCategory_).worn.at(win_)),
+        }),
+        pe::ScaleTo::create(0, 0),
+    }));
+}
+
+void WardrobeScene::SetDelayScales() {
+    if (layout_.praise == PraiseAt::Dressing) playPraiseVoice();
+    wornItems_[currentCategory_]->setTexture(wornImage(currentCategory_, chosenItem_ + 1));
+}
+
+void WardrobeScene::SetDelayParticles() {
+    sparkle_->setPosition(wornItems_[currentCategory_]->getPosition());
+    sparkle_->resetSystem();
+}
+
+void WardrobeScene::call_menu_img(pe::Ref* sender) {
+    const int tag = static_cast<pe::Node*>(sender)->getTag();
+    for (const NavSpec& nav : layout_.navigation) {
+        if (nav.tag != tag) continue;
+        game()->playSFX(kTapSound);
+        game()->createScene(nav.scene, 0, 0);
+        return;
+    }
+}
+
+// --- state ------------------------------------------------------------------
+
+void WardrobeScene::reportState(pe::trace::Object& state) const {
+    state["category"] = currentCategory_;
+    state["categoryName"] = category(currentCategory_).name;
+    state["chosen"] = chosenItem_;
+    state["inFlight"] = isChoiceInFlight();
+    pe::trace::Object worn = pe::trace::Object::object();
+    for (size_t k = 0; k < wornItems_.size(); ++k) worn[category(k).name] = wornItems_[k]->getImageName();
+    state["worn"] = worn;
+}
+
+}  // namespace wardrobe

@@ -1,0 +1,177 @@
+// The wardrobe scenes: per category the player picks one of a column of
+// thumbnails; the item flies onto the character, a praise voice plays, a
+// sparkle bursts where it lands, and the choice is stored under the
+// category's name so that the next visit shows it again.
+//
+// How a wardrobe scene is made: describe it as a WardrobeLayout (its backdrop
+// sprites, its categories with their worn and button positions, its list and
+// navigation items, and the few switches in which the scenes differ) and
+// derive a class that hands that layout to WardrobeScene. Every mechanism
+// (category buttons and their pulse, the thumbnail column and its glide, the
+// flying item and its in-flight lock, the delayed dressing and sparkle, the
+// stored choice, navigation) lives here once.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/host/StateReport.h"
+#include "engine/ui/Widget.h"
+
+namespace pe {
+class ParticleSystemQuad;
+namespace ui {
+class Button;
+class ListView;
+}  // namespace ui
+}  // namespace pe
+
+namespace wardrobe {
+
+// A point computed from the window size W x H: (wx * W + dx, hy * H + dy).
+struct Place {
+    float wx = 0, dx = 0, hy = 0, dy = 0;
+    pe::Vec2 at(pe::Size win) const { return {wx * win.width + dx, hy * win.height + dy}; }
+};
+// (x, y) in points from the bottom left.
+constexpr Place fixedAt(float x, float y) { return {0, x, 0, y}; }
+// (W/2 + dx, H/2 + dy).
+constexpr Place fromCentre(float dx, float dy) { return {0.5f, dx, 0.5f, dy}; }
+
+// A plain picture of the scene, created in table order.
+struct SpriteSpec {
+    const char* image;
+    Place place;
+    int z;
+};
+
+// One category: its name names its images ("%s_btn.png", "%s_thumb_%d.png",
+// "%s_%d.png") and is also its key in the store.
+struct CategorySpec {
+    const char* name;
+    Place worn;        // where the worn item stands
+    int wornZ;
+    Place button;      // the category button
+    Place list;        // lower left corner of the thumbnail column while this category is shown
+    float listMargin;  // gap between thumbnails while this category is shown, points
+    bool pulses;       // choosing this category starts its button's pulse
+};
+
+// The thumbnail column as it is set up on arrival.
+struct ListSpec {
+    pe::Size size;  // viewport, points
+    Place place;    // lower left corner
+    float margin;   // gap between thumbnails, points
+};
+
+// A navigation item: a tag of the navigation convention and where it leads.
+struct NavSpec {
+    const char* image;
+    Place place;
+    int tag;    // 0 activity selection, 1 previous activity, 2 next activity
+    int scene;  // the scene number it routes to
+};
+
+// When the praise voice plays.
+enum class PraiseAt {
+    Dressing,  // 0.25 s after the choice, with the new worn picture
+    Tap,       // at once, right after the tap sound
+};
+
+struct WardrobeLayout {
+    std::span<const SpriteSpec> backdrop;       // background, character, panels
+    std::span<const CategorySpec> categories;
+    int thumbnails;                             // items per category, numbered 1..thumbnails
+    ListSpec list;
+    int flyingZ;                                // z of the flying item
+    std::span<const NavSpec> navigation;
+    int menuZ;                                  // z of the navigation menu
+    PraiseAt praise;
+    bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
+};
+
+// The nine praise voices, drawn with GameController::getRandom(0, 8).
+inline constexpr const char* kPraiseVoices[] = {
+    "amazing.mp3", "hmmmm.mp3",  "euuuuuwww.mp3", "itisamazing.mp3", "greatjob.mp3",
+    "xcelent.mp3", "loveit.mp3", "thanku.mp3",    "itsgreat.mp3",
+};
+
+// Seconds the chosen item takes to fly onto the character; touches of the
+// category buttons and thumbnails are ignored meanwhile.
+inline constexpr float kFlightSeconds = 0.25f;
+// Seconds the thumbnail column takes to glide to its first thumbnail.
+inline constexpr float kGlideSeconds = 5.0f;
+
+class WardrobeScene : public pe::Layer, public pe::StateReporter {
+public:
+    using TouchEventType = pe::ui::TouchEventType;
+
+    // Category buttons: every event stops every pulse; a release on the
+    // button (no choice in flight) shows that category.
+    void call_main_menu(pe::Ref* sender, TouchEventType type);
+    // Thumbnails: a release on one (no choice in flight) chooses its item.
+    void call_thumb(pe::Ref* sender, TouchEventType type);
+    // Navigation items, by navigation tag.
+    void call_menu_img(pe::Ref* sender);
+    // 0.25 s after a choice: the worn item shows the chosen picture (and,
+    // where the voice comes with it, a praise voice plays).
+    void SetDelayScales();
+    // 0.25 s after a choice: the sparkle bursts at the worn item.
+    void SetDelayParticles();
+
+    void reportState(pe::trace::Object& state) const override;
+
+    int getCurrentCategory() const { return currentCategory_; }
+    int getChosenItem() const { return chosenItem_; }
+    bool isChoiceInFlight() const;
+
+protected:
+    explicit WardrobeScene(const WardrobeLayout& layout);
+    // A new scene holding one set-up instance of T (none when set-up fails).
+    template <class T>
+    static pe::Scene* createSceneOf() {
+        auto* scene = pe::Scene::create();
+        auto* layer = new T();
+        if (layer->init()) {
+            scene->addChild(pe::autoreleased(layer));
+        } else {
+            delete layer;
+        }
+        return scene;
+    }
+
+private:
+    bool init();
+    void addBackdrop();
+    void addCategoryButtons();
+    void addThumbnailList();
+    void addWornItems();
+    void addFlyingItemAndSparkle();
+    void addNavigation();
+
+    void startPulse(pe::Node* button);
+    void stopAllPulses();
+    void showCategoryList(const CategorySpec& category);
+    void glideListToTop();
+    void loadThumbnails(int category);
+    void flyChosenItem(pe::Node* thumbnail);
+
+    const CategorySpec& category(int k) const { return layout_.categories[k]; }
+    std::string wornImage(int category, int item) const;
+
+    const WardrobeLayout& layout_;
+    pe::Size win_;
+    int chosenItem_ = 0;       // 0-based index of the thumbnail last chosen
+    int currentCategory_ = 0;
+    std::vector<pe::ui::Button*> categoryButtons_;
+    std::vector<pe::ui::Button*> thumbnails_;
+    std::vector<pe::Sprite*> wornItems_;
+    pe::ui::ListView* list_ = nullptr;
+    pe::Sprite* flyingItem_ = nullptr;
+    pe::ParticleSystemQuad* sparkle_ = nullptr;
+};
+
+}  // namespace wardrobe

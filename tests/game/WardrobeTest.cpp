@@ -1,0 +1,164 @@
+// What the three wardrobe scenes share: they dress the character in every
+// category by touches, remember it, time the praise voice and navigate.
+#include "WardrobeTest.h"
+
+#include <cmath>
+#include <set>
+
+namespace game_test {
+namespace {
+
+struct SceneCase {
+    int scene;
+    const char* className;
+    std::vector<std::string> categories;
+    bool voiceAtTap;  // the praise voice comes with the tap, not with the new picture
+};
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.className; }
+
+const SceneCase kScenes[] = {
+    {8, "Girl_DressUp", {"cap", "hire", "shoes", "dress", "necklace"}, false},
+    {7, "Girl_MakeUp",
+     {"mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow"},
+     true},
+    {12, "Boy_DressUp", {"hair", "pent", "t_shirt"}, false},
+};
+
+const std::set<std::string> kPraiseVoices(std::begin(wardrobe::kPraiseVoices), std::end(wardrobe::kPraiseVoices));
+
+class WardrobeScenes : public WardrobeTest, public ::testing::WithParamInterface<SceneCase> {};
+
+TEST_P(WardrobeScenes, FreshInstallWearsItemOneInEveryCategory) {
+    const SceneCase& c = GetParam();
+    enterWardrobe(c.scene);
+    const Json d = dump();
+    EXPECT_EQ(d["scene"], c.className);
+    EXPECT_EQ(d["state"]["category"], 0);
+    EXPECT_EQ(d["state"]["chosen"], 0);
+    for (const std::string& name : c.categories) {
+        EXPECT_EQ(wornImage(name), worn(name, 1));
+        EXPECT_TRUE(findNode(worn(name, 1))) << "no sprite shows " << worn(name, 1);
+        EXPECT_EQ(game().stored(name), "1");
+    }
+    // The column shows the first category's thumbnails, the first at the top.
+    const pe::Rect first = box(node(thumbnail(c.categories[0], 1)));
+    EXPECT_NEAR(first.getMaxY(), listBox().getMaxY(), 1.0f);
+}
+
+TEST_P(WardrobeScenes, DressesEveryCategoryByTouchAndShowsItAgainOnReturn) {
+    const SceneCase& c = GetParam();
+    enterWardrobe(c.scene);
+    for (size_t k = 0; k < c.categories.size(); ++k) {
+        const std::string& name = c.categories[k];
+        const int item = static_cast<int>(k) + 2;
+        chooseCategory(name);
+        EXPECT_EQ(state()["category"], static_cast<int>(k));
+        chooseThumbnail(name, item);
+        EXPECT_EQ(wornImage(name), worn(name, item));
+        EXPECT_EQ(game().stored(name), std::to_string(item));
+    }
+
+    tapImage("setting_btn.png");
+    game().wait(0.1);
+    ASSERT_EQ(dump()["scene"], "LevelScreen");
+    enterScene(c.scene);
+    for (size_t k = 0; k < c.categories.size(); ++k) {
+        const std::string& name = c.categories[k];
+        EXPECT_EQ(wornImage(name), worn(name, static_cast<int>(k) + 2));
+        EXPECT_TRUE(findNode(worn(name, static_cast<int>(k) + 2)));
+    }
+}
+
+// The tap sound at once; the praise voice at once (make-up) or with the new
+// picture 0.25 s later (dress-up); the picture and the sparkle always 0.25 s later.
+TEST_P(WardrobeScenes, PraiseVoiceAndNewPictureTiming) {
+    const SceneCase& c = GetParam();
+    const std::string& name = c.categories[0];
+    enterWardrobe(c.scene);
+    game().clearEvents();
+
+    tapImage(thumbnail(name, 1 + 1));
+    game().wait(0.2);
+    EXPECT_EQ(wornImage(name), worn(name, 1)) << "the picture changed before the item landed";
+    game().wait(0.15);
+    EXPECT_EQ(wornImage(name), worn(name, 2));
+
+    double tapAt = -1, voiceAt = -1;
+    int voices = 0;
+    for (const Json& e : events("sfx")) {
+        const std::string sound = e["name"];
+        if (sound == "tap.wav") tapAt = e["t"];
+        if (kPraiseVoices.contains(sound)) {
+            voiceAt = e["t"];
+            ++voices;
+        }
+    }
+    ASSERT_GE(tapAt, 0);
+    ASSERT_EQ(voices, 1);
+    const double expectedDelay = c.voiceAtTap ? 0.0 : wardrobe::kFlightSeconds;
+    EXPECT_NEAR(voiceAt - tapAt, expectedDelay, 1.5 / 60);
+
+    // The sparkle bursts where the worn item stands.
+    const Json sparkle = node("toolComplete.plist");
+    const Json wornItem = node(worn(name, 2));
+    EXPECT_TRUE(sparkle["active"].get<bool>());
+    EXPECT_FLOAT_EQ(sparkle["x"].get<float>(), wornItem["x"].get<float>());
+    EXPECT_FLOAT_EQ(sparkle["y"].get<float>(), wornItem["y"].get<float>());
+}
+
+TEST_P(WardrobeScenes, ChoiceInFlightIgnoresThumbnailsAndCategories) {
+    const SceneCase& c = GetParam();
+    const std::string& first = c.categories[0];
+    enterWardrobe(c.scene);
+    game().clearEvents();
+
+    tapImage(thumbnail(first, 2));
+    game().wait(0.1);
+    EXPECT_TRUE(state()["inFlight"].get<bool>());
+    tapImage(thumbnail(first, 3));
+    tapImage(c.categories[1] + "_btn.png");
+    game().wait(0.3);
+
+    const std::vector<std::string> sounds = sfxNames();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tap.wav"), 1) << "the ignored touches make no sound";
+    EXPECT_EQ(state()["category"], 0);
+    EXPECT_EQ(state()["chosen"], 1);
+    EXPECT_EQ(game().stored(first), "2");
+    EXPECT_EQ(wornImage(first), worn(first, 2));
+
+    // Once the item has landed the column answers again.
+    tapImage(thumbnail(first, 3));
+    game().wait(0.3);
+    EXPECT_EQ(game().stored(first), "3");
+    EXPECT_EQ(wornImage(first), worn(first, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WardrobeScenes, ::testing::ValuesIn(kScenes),
+                         [](const auto& info) { return std::string(info.param.className); });
+
+struct NavCase {
+    int scene;
+    const char* image;
+    int target;
+};
+
+class WardrobeNavigation : public WardrobeTest, public ::testing::WithParamInterface<NavCase> {};
+
+TEST_P(WardrobeNavigation, ItemRoutesWithTapSound) {
+    const NavCase& c = GetParam();
+    enterScene(c.scene);
+    game().clearEvents();
+    tapImage(c.image);
+    EXPECT_EQ(routedScenes(), std::vector<int>{c.target});
+    EXPECT_EQ(sfxNames().front(), "tap.wav");
+}
+
+INSTANTIATE_TEST_SUITE_P(All, WardrobeNavigation,
+                         ::testing::Values(NavCase{8, "setting_btn.png", 2}, NavCase{8, "right_btn.png", 7},
+                                           NavCase{8, "left_btn.png", 9}, NavCase{7, "setting_btn.png", 2},
+                                           NavCase{7, "right_btn.png", 6}, NavCase{7, "left_btn.png", 8},
+                                           NavCase{12, "setting_btn.png", 2}, NavCase{12, "right_btn.png", 11}));
+
+}  // namespace
+}  // namespace game_test
