@@ -6,6 +6,9 @@
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
+#include "wardrobe/Boy_DressUp.h"
+#include "wardrobe/Girl_DressUp.h"
+#include "wardrobe/Girl_MakeUp.h"
 
 namespace scenes {
 
@@ -15,6 +18,9 @@ void registerGameScenes() {
     registerSceneFactory(kLevel, &LevelScreen::createScene);
     registerSceneFactory(kGirlBackSpa, &GirlBackSpa::createScene);
     registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
+    registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
+    registerSceneFactory(kGirlDressUp, &Girl_DressUp::createScene);
+    registerSceneFactory(kBoyDressUp, &Boy_DressUp::createScene);
     // ... one line per scene number 3..12 with the class's createScene.
 }
 
