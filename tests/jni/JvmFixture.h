@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 #include "engine/host/Jni.h"
@@ -20,6 +23,15 @@ public:
     // The folder of the compiled classes of tests/fixtures/java.
     static std::filesystem::path classPath() { return PIMBRELLA_JNI_TEST_CLASS_PATH; }
     static JavaVM* vm() { return vm_; }
+    // What the VM printed since the last clear (-Xcheck:jni warnings among it).
+    static std::string vmOutput() {
+        std::lock_guard lock(outputMutex_);
+        return output_;
+    }
+    static void clearVmOutput() {
+        std::lock_guard lock(outputMutex_);
+        output_.clear();
+    }
 
     void SetUp() override {
         if (vm_) return;
@@ -28,6 +40,7 @@ public:
             {const_cast<char*>(classPathOption.c_str()), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},          // leave the process's signals alone
             {const_cast<char*>("-Xcheck:jni"), nullptr},   // report misuse of JNI by the bridge
+            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&captureVmOutput)},
         };
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
@@ -41,7 +54,24 @@ public:
     }
 
 private:
+    // Keeps the VM's own output for tests to read, and still shows it.
+    static jint JNICALL captureVmOutput(FILE* stream, const char* format, va_list args) {
+        va_list copy;
+        va_copy(copy, args);
+        char buffer[2048];
+        int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+        va_end(copy);
+        {
+            std::lock_guard lock(outputMutex_);
+            output_ += buffer;
+        }
+        std::fputs(buffer, stderr);
+        return n;
+    }
+
     static inline JavaVM* vm_ = nullptr;
+    static inline std::mutex outputMutex_;
+    static inline std::string output_;
 };
 
 inline ::testing::Environment* const kJvmEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
