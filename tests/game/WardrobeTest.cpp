@@ -70,6 +70,36 @@ TEST_P(WardrobeScenes, DressesEveryCategoryByTouchAndShowsItAgainOnReturn) {
     }
 }
 
+// The column starts a whole column above its place and glides down, slowing,
+// until its first thumbnail stands at the top after 5 s; on arrival and on
+// every category change.
+TEST_P(WardrobeScenes, ColumnGlidesToItsFirstThumbnailInFiveSeconds) {
+    const SceneCase& c = GetParam();
+    enterScene(c.scene, 0);
+    game().frames(1);
+    for (const std::string& category : {c.categories[0], c.categories[1]}) {
+        SCOPED_TRACE(category);
+        if (category != c.categories[0]) {
+            tapImage(category + "_btn.png");
+            game().frames(1);
+        }
+        const pe::Rect view = listBox();
+        const float innerHeight = box(node(thumbnail(category, 1))).getMaxY() - box(node(thumbnail(category, 10))).getMinY();
+        const float start = innerOffset();
+        EXPECT_NEAR(start, innerHeight - view.size.height, 100.0f) << "starts above the viewport";
+
+        game().wait(wardrobe::kGlideSeconds / 2);
+        const float top = view.size.height - innerHeight;
+        const float travelled = (start - innerOffset()) / (start - top);
+        EXPECT_GT(travelled, 0.6f) << "slows down towards the end";
+        EXPECT_LT(travelled, 0.99f);
+
+        game().wait(wardrobe::kGlideSeconds / 2 + 0.05);
+        EXPECT_NEAR(innerOffset(), top, 0.5f);
+        EXPECT_NEAR(box(node(thumbnail(category, 1))).getMaxY(), view.getMaxY(), 0.5f);
+    }
+}
+
 // The tap sound at once; the praise voice at once (make-up) or with the new
 // picture 0.25 s later (dress-up); the picture and the sparkle always 0.25 s later.
 TEST_P(WardrobeScenes, PraiseVoiceAndNewPictureTiming) {

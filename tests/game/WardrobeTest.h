@@ -38,6 +38,17 @@ protected:
         return {};
     }
 
+    // How far the column's inner container stands above the viewport's
+    // lower edge (its first child follows the list in a dump).
+    float innerOffset() {
+        const Json d = dump();
+        const Json& nodes = d["nodes"];
+        for (size_t i = 0; i + 1 < nodes.size(); ++i)
+            if (nodes[i]["kind"] == "list") return box(nodes[i + 1]).getMinY() - box(nodes[i]).getMinY();
+        ADD_FAILURE() << "no list view in the scene";
+        return 0;
+    }
+
     // Drags the column slowly until the thumbnail's centre lies inside the
     // viewport; false when it never comes into view.
     bool revealThumbnail(const std::string& image) {
