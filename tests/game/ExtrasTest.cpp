@@ -1,3 +1,5 @@
+#include <SDL.h>
+
 #include <fstream>
 #include <functional>
 
@@ -193,6 +195,16 @@ TEST_F(DesktopExtras, TheProjectSettingsNameEveryAddress) {
         EXPECT_TRUE(pe::isWebUrl(*url)) << *url;
     EXPECT_FALSE(s.shareText.empty());
     EXPECT_FALSE(s.version.empty());
+}
+
+TEST_F(DesktopExtras, ShareCopiesTheShareTextToTheClipboard) {
+    useSettings("<key>shareText</key><string>Come and play, é!</string>");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    desktop.showShareContent();
+    char* text = SDL_GetClipboardText();
+    EXPECT_STREQ(text, "Come and play, é!");
+    SDL_free(text);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(DesktopExtras, AccountAndAdRequestsAreLoggedAndDropped) {

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/GLContextAttrs.h"
 #include "platform/Extras.h"
+#include "support/GameSession.h"
 
 namespace appcore_test {
 namespace {
@@ -195,6 +196,30 @@ TEST_F(StartUp, BackgroundStopsOnlyTheFrameLoop) {
     EXPECT_TRUE(director()->isAnimating());
     EXPECT_EQ(director()->getRunningScene(), running);
     EXPECT_TRUE(audioCalls().empty());
+}
+
+}  // namespace
+}  // namespace appcore_test
+
+namespace appcore_test {
+namespace {
+
+// The program's headless start goes through the native entry and the launch.
+class HeadlessStart : public game_test::GameTest {};
+
+TEST_F(HeadlessStart, FirstTracesAreTheSplashRouteAndItsAdLoad) {
+    startGame();
+    std::vector<game_test::Json> routing;
+    for (const auto& e : game().events())
+        if (e["ev"] == "scene" || e["ev"] == "ad") routing.push_back(e);
+    ASSERT_GE(routing.size(), 2u);
+    EXPECT_EQ(routing[0]["ev"], "scene");
+    EXPECT_EQ(routing[0]["n"], 0);
+    EXPECT_EQ(routing[0]["prev"], 0);
+    EXPECT_EQ(routing[1]["ev"], "ad");
+    EXPECT_EQ(routing[1]["op"], "load");
+    EXPECT_EQ(routing[1]["kind"], 2);
+    EXPECT_EQ(game().eventsOf("scene").size(), 1u);
 }
 
 }  // namespace
