@@ -191,7 +191,10 @@ protected:
     static void show(pe::Node* n) { n->setScale(1); }
     static void hide(pe::Node* n) { n->setScale(0); }
     static bool isShown(const pe::Node* n) { return n->getScaleX() != 0; }
-    static bool touched(const pe::Node* n, pe::Vec2 p) { return n->getBoundingBox().containsPoint(p); }
+    // A touch picks a node when it lies in the node's box. A hidden node's box
+    // is the single point of its position; a touch exactly there would pick
+    // a tool whose phase is long over, so hidden nodes are never touched.
+    static bool touched(const pe::Node* n, pe::Vec2 p) { return isShown(n) && n->getBoundingBox().containsPoint(p); }
     static bool meets(const pe::Node* a, const pe::Node* b) {
         return a->getBoundingBox().intersectsRect(b->getBoundingBox());
     }

@@ -1,0 +1,321 @@
+// The shared spa mechanics, exercised on the girl's back spa: brush stamps
+// of a stroke, the visited points, navigation by tag, and what the player
+// sees of the erase canvas.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BackSpaPlay.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Scene.h"
+
+namespace game_test {
+namespace {
+
+// --- brush stamps ------------------------------------------------------------------
+
+struct StampCase {
+    const char* name;
+    pe::Vec2 start, end;
+    int stamps;
+};
+
+const StampCase kStampCases[] = {
+    {"ten and a half points: ten stamps", {100, 100}, {110.5f, 100}, 10},
+    {"one point: none", {100, 100}, {101, 100}, 0},
+    {"less than a point: none", {100, 100}, {100.4f, 100.3f}, 0},
+    {"no move: none", {100, 100}, {100, 100}, 0},
+    {"just over a point: one", {100, 100}, {100, 101.01f}, 1},
+    {"diagonal 3-4-5: five", {0, 0}, {-3, 4}, 5},
+};
+
+class BrushStamps : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(BrushStamps, TruncatedDistanceEvenlyFromTheCurrentLocation) {
+    const StampCase& c = GetParam();
+    std::vector<pe::Vec2> stamps = spa::brushStampPositions(c.start, c.end);
+    ASSERT_EQ(static_cast<int>(stamps.size()), c.stamps);
+    float d = c.start.distance(c.end);
+    for (size_t j = 0; j < stamps.size(); ++j) {
+        pe::Vec2 expected = c.start + (c.end - c.start) * (j / d);
+        EXPECT_NEAR(stamps[j].x, expected.x, 1e-4) << j;
+        EXPECT_NEAR(stamps[j].y, expected.y, 1e-4) << j;
+    }
+    if (!stamps.empty()) {
+        EXPECT_EQ(stamps.front(), c.start);
+        // The last stamp stops between one and two points short of the end.
+        float shortBy = stamps.back().distance(c.end);
+        EXPECT_GE(shortBy, 1.0f - 1e-4);
+        EXPECT_LT(shortBy, 2.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spa, BrushStamps, ::testing::ValuesIn(kStampCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+// A renderer that keeps what a stroke sends it: erasing quads (their centres)
+// and the canvas's begin / end / flush.
+class StrokeRecorder : public pe::Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    void drawTriangles(const pe::Texture*, const pe::Vertex* v, int count, const int*, int, pe::BlendFunc b) override {
+        if (b != pe::BlendFunc{pe::blend::ZERO, pe::blend::ONE_MINUS_SRC_ALPHA} || count != 4) return;
+        pe::Vec2 c = (v[0].pos + v[1].pos + v[2].pos + v[3].pos) / 4;
+        stamps.push_back(c);
+        alphas.push_back(v[0].color.a);
+        calls.push_back("stamp");
+    }
+    void pushRenderTarget(pe::Texture&) override { calls.push_back("begin"); }
+    void popRenderTarget() override { calls.push_back("end"); }
+    void flush() override { calls.push_back("flush"); }
+    void forget() {
+        stamps.clear();
+        alphas.clear();
+        calls.clear();
+    }
+    std::vector<pe::Vec2> stamps;
+    std::vector<int> alphas;
+    std::vector<std::string> calls;
+};
+
+class SpaStroke : public BackSpaPlay {
+protected:
+    void SetUp() override {
+        enter(kGirlBack);
+        auto rec = std::make_unique<StrokeRecorder>();
+        recorder_ = rec.get();
+        pe::Director::getInstance()->setRenderer(std::move(rec));
+        // The soap is held over the back, so that moves stroke.
+        game().down(centreOf("backspa_spa_soap_move.png"));
+        start_ = at(node("backspa_soap-masck.png"));
+        game().move(start_);
+        recorder_->forget();
+        game().clearEvents();
+    }
+    std::vector<std::string> distanceLogs() {
+        std::vector<std::string> out;
+        for (const Json& e : events("log")) {
+            std::string text = e["text"];
+            if (text.rfind("dis = ", 0) == 0) out.push_back(text);
+        }
+        return out;
+    }
+    StrokeRecorder* recorder_ = nullptr;
+    pe::Vec2 start_;
+};
+
+TEST_F(SpaStroke, TenAndAHalfPointsStampTenBrushesFromTheFingerBack) {
+    pe::Vec2 to = start_ + pe::Vec2{10.5f, 0};
+    game().move(to);
+    ASSERT_EQ(recorder_->stamps.size(), 10u);
+    // The stroke runs from the current location towards the previous one.
+    EXPECT_NEAR(recorder_->stamps.front().x, to.x, 0.01);
+    EXPECT_NEAR(recorder_->stamps.back().x, to.x - 10.5f * 9 / 10.5f, 0.01);
+    for (pe::Vec2 s : recorder_->stamps) EXPECT_NEAR(s.y, to.y, 0.01);
+    for (int a : recorder_->alphas) EXPECT_EQ(a, 20);
+    // All stamps go into one drawing of the canvas, which reaches the GPU at once.
+    ASSERT_GE(recorder_->calls.size(), 12u);
+    EXPECT_EQ(recorder_->calls.front(), "begin");
+    EXPECT_EQ(recorder_->calls[11], "end");
+    EXPECT_EQ(recorder_->calls.back(), "flush");
+    EXPECT_EQ(distanceLogs(), std::vector<std::string>{"dis = 10.500000"});
+}
+
+TEST_F(SpaStroke, AMoveOfOnePointStampsNothingButStillDrawsAndLogs) {
+    game().move(start_ + pe::Vec2{0, 1});
+    EXPECT_TRUE(recorder_->stamps.empty());
+    EXPECT_EQ(recorder_->calls.front(), "begin");
+    EXPECT_EQ(std::count(recorder_->calls.begin(), recorder_->calls.end(), "end"), 1);
+    EXPECT_EQ(distanceLogs(), std::vector<std::string>{"dis = 1.000000"});
+}
+
+TEST_F(SpaStroke, VisitedPointsUnderTheBrushCountOnce) {
+    game().move(start_ + pe::Vec2{20, 0});
+    Json d = dump();
+    pe::Rect brush;
+    for (const Json& n : d["nodes"])
+        if (n["image"] == "whiteBrush.png") brush = box(n);
+    // The brush stands 50 points above the finger.
+    EXPECT_NEAR(brush.getMidY(), start_.y + 50, 0.01);
+    int under = 0, marked = 0;
+    for (const Json& n : d["nodes"]) {
+        if (n["image"] != "ftheSpr.png") continue;
+        bool isUnder = box(n).intersectsRect(brush), isMarked = n["opacity"] == 150;
+        under += isUnder;
+        marked += isMarked;
+        if (isUnder) {
+            EXPECT_TRUE(isMarked) << "a point under the brush was not marked";
+        }
+    }
+    ASSERT_GT(under, 0) << "no visited point under the brush: the stroke is off the back";
+    EXPECT_EQ(d["state"]["visited"].get<int>(), marked);
+
+    game().move(start_);
+    game().move(start_ + pe::Vec2{20, 0});
+    EXPECT_EQ(visited(), marked) << "the same ground was counted twice";
+}
+
+// --- navigation --------------------------------------------------------------------
+
+struct NavCase {
+    const char* name;
+    int scene;
+    const char* image;
+    int target;  // -1: the item does not exist
+};
+
+const NavCase kNavCases[] = {
+    {"girl_activities", 4, "setting_btn.png", 2},
+    {"girl_next", 4, "left_btn.png", 3},
+    {"girl_has_no_previous", 4, "right_btn.png", -1},
+    {"boy_activities", 9, "setting_btn.png", 2},
+    {"boy_previous", 9, "right_btn.png", 8},
+    {"boy_next", 9, "left_btn.png", 10},
+};
+
+class SpaNavigation : public GameTest, public ::testing::WithParamInterface<NavCase> {};
+
+TEST_P(SpaNavigation, ItemsRouteByTagWithATap) {
+    const NavCase& c = GetParam();
+    enterScene(c.scene);
+    std::optional<Json> item = findNode(c.image);
+    if (c.target < 0) {
+        EXPECT_FALSE(item.has_value());
+        return;
+    }
+    ASSERT_TRUE(item.has_value());
+    game().clearEvents();
+    game().tap(at(*item));
+    EXPECT_EQ(routedScenes(), std::vector<int>{c.target});
+    EXPECT_EQ(sfxNames().front(), "tap.wav");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spa, SpaNavigation, ::testing::ValuesIn(kNavCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SpaNavigationTags : public GameTest {};
+
+TEST_F(SpaNavigationTags, AnOtherTagGoesNowhere) {
+    enterScene(9);
+    auto* scene = pe::Director::getInstance()->getRunningScene();
+    auto* spaScene = dynamic_cast<spa::SpaScene*>(scene->getChildren().front());
+    ASSERT_NE(spaScene, nullptr);
+    game().clearEvents();
+    pe::RefPtr<pe::Node> sender = pe::Node::create();
+    for (int tag : {3, -1, 79}) {
+        sender->setTag(tag);
+        spaScene->call_menu_img(sender.get());
+    }
+    game().frames(2);
+    EXPECT_TRUE(routedScenes().empty());
+    EXPECT_TRUE(sfxNames().empty());
+}
+
+// --- what the player sees ------------------------------------------------------------
+
+// Reads a saved frame; empty when it cannot be read.
+struct Frame {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    uint32_t at(int x, int y) const { return pixels[y * w + x]; }  // y from the top
+};
+
+Frame readFrame(const std::filesystem::path& png) {
+    Frame f;
+    SDL_Surface* raw = IMG_Load(png.c_str());
+    if (!raw) return f;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return f;
+    f.w = s->w;
+    f.h = s->h;
+    f.pixels.resize(f.w * f.h);
+    for (int y = 0; y < f.h; ++y)
+        std::memcpy(&f.pixels[y * f.w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, f.w * 4);
+    SDL_FreeSurface(s);
+    return f;
+}
+
+int channelDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return d;
+}
+
+// The share of pixels in a square around (x, y) (design points, origin bottom
+// left) that differ by more than a little between two frames.
+double changedShare(const Frame& a, const Frame& b, pe::Vec2 p, int half) {
+    int changed = 0, total = 0;
+    for (int y = int(p.y) - half; y <= int(p.y) + half; ++y)
+        for (int x = int(p.x) - half; x <= int(p.x) + half; ++x) {
+            int row = a.h - 1 - y;
+            if (x < 0 || row < 0 || x >= a.w || row >= a.h) continue;
+            ++total;
+            changed += channelDistance(a.at(x, row), b.at(x, row)) > 24;
+        }
+    return total ? double(changed) / total : 0;
+}
+
+class SpaCanvasOnScreen : public BackSpaPlay {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("pimbrella-spa-canvas-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+        pe::HeadlessOptions options;
+        options.render = true;
+        startGame(options);
+        enter(kGirlBack);
+    }
+    void TearDown() override {
+        BackSpaPlay::TearDown();
+        if (!std::getenv("PIMBRELLA_KEEP_SHOTS")) std::filesystem::remove_all(dir_);
+    }
+    Frame shoot(const std::string& name) {
+        std::filesystem::path png = dir_ / (name + ".png");
+        if (!game().shot(png)) return {};
+        return readFrame(png);
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SpaCanvasOnScreen, TheSoapRevealsTheFoamOnlyWhereItWasRubbed) {
+    Frame before = shoot("before");
+    if (before.pixels.empty()) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+
+    // Picking the soap bakes the old look over the foam: nothing changes on the back.
+    pe::Vec2 soap = centreOf("backspa_spa_soap_move.png");
+    game().down(soap);
+    pe::Vec2 back = at(node("backspa_soap-masck.png"));
+    pe::Vec2 rubbed = back + pe::Vec2{-80, 60}, untouched = back + pe::Vec2{100, -120};
+    Frame picked = shoot("picked");
+    EXPECT_LT(changedShare(before, picked, rubbed, 20), 0.02);
+
+    // Rubbing back and forth over one spot wears the old look away under the
+    // soap there, and nowhere else; the soap goes home when lifted.
+    for (int i = 0; i < 40; ++i) game().move(rubbed + pe::Vec2{float(i % 2 ? 30 : -30), 0});
+    game().up(rubbed);
+    game().wait(0.5);
+    Frame after = shoot("after");
+    EXPECT_GT(changedShare(picked, after, rubbed, 20), 0.5) << "the stroke did not erase the canvas";
+    EXPECT_LT(changedShare(picked, after, untouched, 20), 0.02) << "the canvas changed away from the stroke";
+}
+
+}  // namespace
+}  // namespace game_test
