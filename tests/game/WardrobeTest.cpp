@@ -164,6 +164,19 @@ TEST_P(WardrobeScenes, ChoiceInFlightIgnoresThumbnailsAndCategories) {
     EXPECT_EQ(wornImage(first), worn(first, 3));
 }
 
+TEST_P(WardrobeScenes, BackKeyAndTouchesOnTheBackgroundDoNothing) {
+    const SceneCase& c = GetParam();
+    enterWardrobe(c.scene);
+    game().clearEvents();
+    game().keyBack();
+    game().keyMenu();
+    game().tap({60, 500});
+    game().wait(0.5);
+    EXPECT_TRUE(routedScenes().empty());
+    EXPECT_TRUE(sfxNames().empty());
+    EXPECT_EQ(dump()["scene"], c.className);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, WardrobeScenes, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.className); });
 
@@ -188,7 +201,11 @@ INSTANTIATE_TEST_SUITE_P(All, WardrobeNavigation,
                          ::testing::Values(NavCase{8, "setting_btn.png", 2}, NavCase{8, "right_btn.png", 7},
                                            NavCase{8, "left_btn.png", 9}, NavCase{7, "setting_btn.png", 2},
                                            NavCase{7, "right_btn.png", 6}, NavCase{7, "left_btn.png", 8},
-                                           NavCase{12, "setting_btn.png", 2}, NavCase{12, "right_btn.png", 11}));
+                                           NavCase{12, "setting_btn.png", 2}, NavCase{12, "right_btn.png", 11}),
+                         [](const auto& info) {
+                             std::string image = info.param.image;
+                             return "Scene" + std::to_string(info.param.scene) + "_" + image.substr(0, image.find('_'));
+                         });
 
 }  // namespace
 }  // namespace game_test
