@@ -2,7 +2,9 @@
 // (and its header above) when it lands.
 #include "app/SceneRegistry.h"
 #include "spa/BoyBackSpa.h"
+#include "spa/BoyFaceSpa.h"
 #include "spa/GirlBackSpa.h"
+#include "spa/GirlFaceSpa.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
@@ -18,6 +20,8 @@ void registerGameScenes() {
     registerSceneFactory(kLevel, &LevelScreen::createScene);
     registerSceneFactory(kGirlBackSpa, &GirlBackSpa::createScene);
     registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
+    registerSceneFactory(kGirlFaceSpa, &GirlFaceSpa::createScene);
+    registerSceneFactory(kBoyFaceSpa, &BoyFaceSpa::createScene);
     registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
     registerSceneFactory(kGirlDressUp, &Girl_DressUp::createScene);
     registerSceneFactory(kBoyDressUp, &Boy_DressUp::createScene);
