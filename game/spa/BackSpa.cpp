@@ -33,9 +33,6 @@ pe::FiniteTimeAction* pimplePulse() {
     return seq({pe::ScaleTo::create(0.5f, 1), pe::ScaleTo::create(1, 1.2f)});
 }
 
-// Uniform in [0, 1) from the C library's generator (the game's random numbers).
-float unitRandom() { return static_cast<float>(std::rand() / (RAND_MAX + 1.0)); }
-
 }  // namespace
 
 BackSpa::BackSpa(const BackSpaParams& params) : SpaScene(params.scene), p_(params) {}
@@ -518,16 +515,8 @@ void BackSpa::completeSoap() {
     phase_ = 2;
 }
 
-// Each drop appears, slides `fall` points down and vanishes, over and over,
-// after a first wait of its own.
 void BackSpa::startDripCycles(float fall) {
-    for (int i = 0; i < kDrops; ++i) {
-        pe::Sprite* drop = drops_[i];
-        pe::Vec2 from = drop->getPosition();
-        auto* cycle = seq({delay(1 + 3 * unitRandom()), pe::ScaleTo::create(2, 1),
-                           moveTo(3, {from.x, from.y - fall}), hideAction(), pe::Place::create(dropAt(i))});
-        drop->runAction(pe::RepeatForever::create(cycle));
-    }
+    for (int i = 0; i < kDrops; ++i) startDripCycle(drops_[i], dropAt(i), fall);
 }
 
 void BackSpa::completeFirstRinse() {

@@ -64,9 +64,9 @@ bool SpaScene::init() {
     activeTool_ = kNoTool;
     for (size_t i = 0; i < praise_.size(); ++i) praise_[i] = kPraiseVoices[i];
 
-    background_ = addSprite({.image = config_.background, .at = centre()});
+    if (config_.background) background_ = addSprite({.image = config_.background, .at = centre()});
     createVisitedPoints();
-    createCanvasAndBrush();
+    if (config_.hasEraseCanvas) createCanvasAndBrush();
     createSceneNodes();
     createNavigation();
     createListeners();
@@ -178,6 +178,7 @@ void SpaScene::createBursts() {
 
 void SpaScene::setVisitedPos() {
     visitedPos_.clear();
+    if (!config_.visitedTable) return;
     std::span<const VisitedPoint> table = config_.visitedTable();
     visitedPos_.reserve(table.size());
     float ox = cx() - kDesignHalfWidth, oy = cy() - kDesignHalfHeight;
@@ -237,10 +238,11 @@ void SpaScene::canvasBake(std::span<pe::Node* const> nodes, const std::function<
     VisitedReset();
 }
 
-Stroke SpaScene::coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold) {
+Stroke SpaScene::coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold,
+                             pe::Vec2 brushOffset) {
     if (!meets(tool, target)) return Stroke::Missed;
     pe::Vec2 p = toScene(touch);
-    moveBrushTo({p.x, p.y + 50});
+    moveBrushTo(p + brushOffset);
     strokeStart_ = p;
     strokeEnd_ = previousToScene(touch);
     drawLinesOfRT();
@@ -315,8 +317,19 @@ void SpaScene::setDelayparticles() {
 }
 
 void SpaScene::scheduleSetDelayparticles(float delay) {
-    phaseComplete_->runAction(
+    pe::Node* runner = config_.phaseBurstStopsActionsFirst ? static_cast<pe::Node*>(this) : phaseComplete_;
+    runner->runAction(
         pe::Sequence::create({pe::DelayTime::create(delay), pe::CallFunc::create([this] { setDelayparticles(); })}));
+}
+
+void SpaScene::startDripCycle(pe::Sprite* drop, pe::Vec2 home, float fall) {
+    // Uniform in [0, 1) from the C library's generator (the game's random numbers).
+    float r = static_cast<float>(std::rand() / (RAND_MAX + 1.0));
+    pe::Vec2 from = drop->getPosition();
+    auto* cycle = pe::Sequence::create({pe::DelayTime::create(1 + 3 * r), pe::ScaleTo::create(2, 1),
+                                        pe::MoveTo::create(3, {from.x, from.y - fall}), hideAction(),
+                                        pe::Place::create(home)});
+    drop->runAction(pe::RepeatForever::create(cycle));
 }
 
 // --- navigation and touches -------------------------------------------------------------------

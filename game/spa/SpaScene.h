@@ -95,14 +95,16 @@ struct SpriteSpec {
 // What differs between care scenes in the shared set-up.
 struct SpaSceneConfig {
     int sceneNumber;
-    const char* background;                        // at the centre, z 0
-    std::span<const VisitedPoint> (*visitedTable)();
+    const char* background;                        // at the centre, z 0 (null: the scene makes its own)
+    std::span<const VisitedPoint> (*visitedTable)();  // null: no visited points
     int visitedZ = -1;                             // visited points lie behind the background
     int previousScene = kNoScene;                  // navigation tag 1 (kNoScene: no item)
     int nextScene = kNoScene;                      // navigation tag 2 (kNoScene: no item)
     std::uint8_t pressedOpacity = 200;             // the pressed picture of a navigation item
     int progressBarZ = 0;
     bool phaseBurstStopsActionsFirst = false;      // setDelayparticles stops the emitter's actions first
+    bool hasEraseCanvas = true;                    // false: no erase canvas and no brush sprite (a scene
+                                                   // without covering phases; it must not stroke or bake)
 };
 
 // Navigation tags of the activity scenes.
@@ -212,9 +214,11 @@ protected:
     void canvasBake(std::initializer_list<pe::Node*> nodes, const std::function<void()>& afterChange);
     void canvasBake(std::span<pe::Node* const> nodes, const std::function<void()>& afterChange);
     // One move of a covering tool: when `tool` meets `target`, moves the
-    // brush under the finger (50 points up), erases from the previous to the
-    // current touch location and counts the visited points it passes.
-    Stroke coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold);
+    // brush to the finger plus `brushOffset` (50 points up unless a scene
+    // counts elsewhere), erases from the previous to the current touch
+    // location and counts the visited points under the brush.
+    Stroke coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target, int threshold,
+                       pe::Vec2 brushOffset = {0, 50});
     // The common end of a covering phase: no tool held, count 0, the canvas
     // cleared and hidden, a praise voice, the visited points reset.
     void finishCoveringPhase();
@@ -242,8 +246,15 @@ protected:
 
     // --- bursts --------------------------------------------------------------------------
     static void burst(pe::ParticleSystemQuad* emitter, pe::Vec2 where);
-    // Runs, on the phase-complete emitter, a delay and then setDelayparticles.
+    // Runs a delay and then setDelayparticles: on the phase-complete emitter,
+    // or on the scene where setDelayparticles stops the emitter's actions
+    // first (it would stop its own call).
     void scheduleSetDelayparticles(float delay);
+
+    // --- water drops ------------------------------------------------------------------
+    // A drop's endless cycle: a first wait of 1 to 4 s (drawn once), grown in
+    // 2 s, a 3 s slide `fall` points down from where it is now, hidden, back home.
+    static void startDripCycle(pe::Sprite* drop, pe::Vec2 home, float fall);
 
     // --- navigation items (for bake lists) ----------------------------------------
     pe::MenuItemSprite* navItem(NavTag tag) const { return nav_[tag]; }
