@@ -5,6 +5,8 @@
 #include "spa/BoyFaceSpa.h"
 #include "spa/GirlBackSpa.h"
 #include "spa/GirlFaceSpa.h"
+#include "spa/GirlHandSpa.h"
+#include "spa/GirlLegSpa.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
@@ -22,6 +24,8 @@ void registerGameScenes() {
     registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
     registerSceneFactory(kGirlFaceSpa, &GirlFaceSpa::createScene);
     registerSceneFactory(kBoyFaceSpa, &BoyFaceSpa::createScene);
+    registerSceneFactory(kGirlHandSpa, &GirlHandSpa::createScene);
+    registerSceneFactory(kGirlLegSpa, &GirlLegSpa::createScene);
     registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
     registerSceneFactory(kGirlDressUp, &Girl_DressUp::createScene);
     registerSceneFactory(kBoyDressUp, &Boy_DressUp::createScene);

@@ -1,0 +1,415 @@
+#include "spa/LimbSpa.h"
+
+#include "engine/core/Action.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgressTimer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Menu.h"
+
+namespace spa {
+namespace {
+
+// The nodes both limb spas share (the scene tables hold what differs).
+constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 135)};
+constexpr SpriteSpec kSoapButton{.image = "backspa_spa_soap_btn.png", .at = offRight(200)};
+constexpr SpriteSpec kSoapTool{.image = "backspa_spa_soap_move.png", .at = offRight(200), .z = 10};
+constexpr SpriteSpec kShowerButton{.image = "shower_btn.png", .at = offRight(200), .hidden = true};
+constexpr SpriteSpec kShowerTool{.image = "shower_move.png", .at = row(0, 200), .z = 1, .hidden = true};
+constexpr SpriteSpec kTowelButton{.image = "Towel.png", .at = offRight(200), .hidden = true};
+constexpr SpriteSpec kTowelTool{.image = "TowelMove.png", .at = row(0, 200), .hidden = true};
+constexpr SpriteSpec kDrop{.image = "backspa_drop.png", .hidden = true, .anchor = {1, 1}};
+constexpr SpriteSpec kBrushButton{.image = "brush_btn.png", .at = offRight(200), .z = 1, .hidden = true};
+constexpr SpriteSpec kMaskBottle{.image = "bottel_btn_1.png", .at = offRight(200), .hidden = true};
+constexpr SpriteSpec kSteamerTool{.image = "stimer_move.png", .at = offRight(200), .z = 1, .hidden = true};
+constexpr SpriteSpec kSteamerButton{.image = "stimer_btn.png", .at = offRight(200), .hidden = true};
+
+constexpr float kStrokeBrushUp = 50;  // the soap's brush lies this far above the finger
+
+pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
+pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
+pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
+
+}  // namespace
+
+LimbSpa::LimbSpa(const LimbSpaParams& params) : SpaScene(params.scene), p_(params) {}
+
+// --- set-up -------------------------------------------------------------------------
+
+void LimbSpa::createSceneNodes() {
+    createBodyNodes();
+    createWashTools();
+    createMaskAndSteamer();
+    if (p_.burstsBeforeSteamerAir) createBursts();
+    createSteamerAirAndBar();
+    if (!p_.burstsBeforeSteamerAir) createBursts();
+}
+
+void LimbSpa::createBodyNodes() {
+    body_ = addSprite(p_.body);
+    footer_ = addSprite(kFooter);
+    dust_ = addSprite(p_.dust);
+    extra_ = addSprite(p_.extra);
+}
+
+void LimbSpa::createWashTools() {
+    soapButton_ = addSprite(kSoapButton);
+    soapButton_->runAction(moveTo(1, home()));
+    soapTool_ = addSprite(kSoapTool);
+    soapTool_->runAction(moveTo(1, raisedRest()));
+    soapTool_->runAction(pe::RepeatForever::create(seq({delay(1), pe::JumpTo::create(8, raisedRest(), 10, 20)})));
+    showerButton_ = addSprite(kShowerButton);
+    soapLayer_ = addSprite(p_.soapLayer);
+    showerTool_ = addSprite(kShowerTool);
+    towelButton_ = addSprite(kTowelButton);
+    towelTool_ = addSprite(kTowelTool);
+    pe::Size s = showerTool_->getContentSize();
+    addParticles("shower_view1_particle.plist", {s.width / 2, s.height / 2 + 40}, -1, false, showerTool_);
+    for (int i = 0; i < kLimbDrops; ++i) {
+        SpriteSpec spec = kDrop;
+        spec.at = p_.drops[i];
+        drops_[i] = addSprite(spec);
+    }
+}
+
+void LimbSpa::createMaskAndSteamer() {
+    maskLayer_ = addSprite(p_.maskLayer);
+    brushButton_ = addSprite(kBrushButton);
+    maskBottle_ = addSprite(kMaskBottle);
+    steamerTool_ = addSprite(kSteamerTool);
+    steamerButton_ = addSprite(kSteamerButton);
+}
+
+void LimbSpa::createSteamerAirAndBar() {
+    pe::Size s = steamerTool_->getContentSize();
+    addParticles("drier.plist", {s.width / 2, s.height / 2}, 0, false, steamerTool_);
+    createProgressBar();
+}
+
+std::vector<pe::Node*> LimbSpa::bakeNodes(std::span<const LimbBake> items) const {
+    std::vector<pe::Node*> out;
+    for (LimbBake item : items) {
+        switch (item) {
+            case LimbBake::Background: out.push_back(background_); break;
+            case LimbBake::Body: out.push_back(body_); break;
+            case LimbBake::Extra: out.push_back(extra_); break;
+            case LimbBake::Footer: out.push_back(footer_); break;
+            case LimbBake::Dust: out.push_back(dust_); break;
+            case LimbBake::SoapButton: out.push_back(soapButton_); break;
+            case LimbBake::MaskBottle: out.push_back(maskBottle_); break;
+            case LimbBake::NavActivities: out.push_back(navItem(kNavActivities)); break;
+            case LimbBake::NavNext: out.push_back(navItem(kNavNext)); break;
+            case LimbBake::NavPrevious: out.push_back(navItem(kNavPrevious)); break;
+        }
+    }
+    return out;
+}
+
+// --- touch began: picking a tool ---------------------------------------------------------
+
+bool LimbSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
+    pe::Vec2 p = toScene(touch);
+    // The soap is picked by its tool sprite, and not while its button still
+    // slides in.
+    if (touched(soapTool_, p) && soapButton_->getTag() != 1 && isIdle(soapButton_)) pickSoap(p);
+    if (touched(showerButton_, p)) pickShower();
+    // A towel or brush caught while it leaves after its phase would run that
+    // phase's end once more (a second "drying" would skip to the steamer).
+    if (touched(towelButton_, p) && somethingToDry()) pickTowel();
+    if (touched(brushButton_, p) && maskLayer_->getTag() != 1) pickBrush();
+    if (touched(steamerButton_, p) && progress_->getPercentage() != 0) pickSteamer();
+    return true;
+}
+
+void LimbSpa::pickSoap(pe::Vec2 p) {
+    show(soapButton_);
+    playTap();
+    soapTool_->stopAllActions();
+    soapButton_->setPosition(home());
+    activeTool_ = kSoap;
+    if (p_.soapPickMovesBrush) moveBrushTo({p.x, p.y + kStrokeBrushUp});
+    // The canvas is visible from set-up, so this bake needs not show it.
+    if (soapLayer_->getOpacity() == 0)
+        canvasBake(bakeNodes(p_.soapBake), [this] { soapLayer_->setOpacity(255); });
+}
+
+// A pick ends what the tool's last release still runs (its way home, its hiding).
+void LimbSpa::pickShower() {
+    hide(showerButton_);
+    showerTool_->stopAllActions();
+    showerTool_->setPosition(showerButton_->getPosition());
+    show(showerTool_);
+    playTap();
+    activeTool_ = kShower;
+}
+
+void LimbSpa::pickTowel() {
+    hide(towelButton_);
+    towelTool_->stopAllActions();
+    show(towelTool_);
+    playTap();
+    activeTool_ = kTowel;
+}
+
+bool LimbSpa::somethingToDry() const { return !allDropsWiped(); }
+
+void LimbSpa::pickBrush() {
+    brushButton_->stopAllActions();
+    playTap();
+    show(maskLayer_);
+    if (!p_.brushRaise.onEveryMove) brushButton_->setLocalZOrder(p_.brushRaise.z);
+    activeTool_ = kBrush;
+    canvas_->setVisible(true);
+    if (maskLayer_->getOpacity() == 0)
+        canvasBake(bakeNodes(p_.maskBake), [this] { maskLayer_->setOpacity(255); });
+}
+
+// The steamer tool stays where it lies until the first move.
+void LimbSpa::pickSteamer() {
+    hide(steamerButton_);
+    steamerTool_->stopAllActions();
+    show(steamerTool_);
+    playTap();
+    activeTool_ = kSteamer;
+    show(progress_);
+    show(progressBack_);
+}
+
+// --- touch moved: using the tool ------------------------------------------------------------
+
+void LimbSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
+    pe::Vec2 p = toScene(touch);
+    switch (activeTool_) {
+        case kShower: maskLayer_->getTag() == 1 ? rinseMask(p) : rinseSoap(p); break;
+        case kSoap: dragSoap(touch, p); break;
+        case kTowel: dragTowel(p); break;
+        case kBrush: dragBrush(touch, p); break;
+        case kSteamer: dragSteamer(p); break;
+        default: break;
+    }
+}
+
+void LimbSpa::follow(pe::Node* tool, pe::Vec2 p) {
+    tool->setPosition(p);
+    tool->stopAllActions();
+}
+
+void LimbSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
+    soapTool_->setPosition(p + p_.soapDrag.offset);
+    if (p_.soapDrag.stopsActions) soapTool_->stopAllActions();
+    if (coverStroke(touch, soapTool_, soapLayer_, p_.soapThreshold) == Stroke::Reached) completeSoap();
+}
+
+// A rinse fades its layer by one step per move over it; the move that finds
+// it at 1 completes the rinse.
+void LimbSpa::rinseSoap(pe::Vec2 p) {
+    follow(showerTool_, p);
+    if (!meets(showerTool_, soapLayer_)) return;
+    std::uint8_t o = soapLayer_->getOpacity();
+    if (o >= 2) {
+        soapLayer_->setOpacity(o - 1);
+        dust_->setOpacity(dust_->getOpacity() - 1);
+    } else if (o == 1) {
+        completeFirstRinse();
+    }
+}
+
+void LimbSpa::rinseMask(pe::Vec2 p) {
+    follow(showerTool_, p);
+    if (!meets(showerTool_, maskLayer_)) return;
+    std::uint8_t o = maskLayer_->getOpacity();
+    if (o >= 2) {
+        maskLayer_->setOpacity(o - 1);
+        // One step behind the mask: the hair is at 0 when the mask reaches 1.
+        if (p_.extraRole == ExtraRole::FadesAway && extra_) extra_->setOpacity(o - 2);
+    } else if (o == 1) {
+        completeSecondRinse();
+    }
+}
+
+void LimbSpa::dragTowel(pe::Vec2 p) {
+    follow(towelTool_, p);
+    for (pe::Sprite* drop : drops_) {
+        if (meets(drop, towelTool_)) {
+            drop->setVisible(false);
+            drop->setTag(0);
+        }
+    }
+    if (allDropsWiped()) completeDrying(towelButton_->getTag() != 1);
+}
+
+void LimbSpa::dragBrush(pe::Touch* touch, pe::Vec2 p) {
+    brushButton_->setPosition(p);
+    if (p_.brushRaise.onEveryMove) brushButton_->setLocalZOrder(p_.brushRaise.z);
+    brushButton_->stopAllActions();
+    if (coverStroke(touch, brushButton_, maskLayer_, p_.maskThreshold, p_.maskBrushOffset) == Stroke::Reached)
+        completeMask();
+}
+
+// Every move drains one percent, wherever the steamer is; the move that
+// finds the bar at 1 completes the phase.
+void LimbSpa::dragSteamer(pe::Vec2 p) {
+    follow(steamerTool_, p);
+    float q = progress_->getPercentage();
+    if (q > 1) progress_->setPercentage(q - 1);
+    else if (q == 1) completeSteamer();
+}
+
+// --- touch ended: putting the tool back -----------------------------------------------------
+
+void LimbSpa::onTouchEnded(pe::Touch*, pe::Event*) {
+    switch (activeTool_) {
+        case kSoap: putBack(soapTool_, raisedRest()); break;
+        case kShower: releaseWithButton(showerTool_, showerButton_); break;
+        case kTowel: releaseWithButton(towelTool_, towelButton_); break;
+        case kBrush: releaseBrush(); break;
+        case kSteamer:
+            if (progress_->getPercentage() == 0) return;
+            releaseSteamer();
+            break;
+        default: return;
+    }
+    activeTool_ = kNoTool;
+}
+
+// The held tool hides and goes home; its button comes back and bounces.
+void LimbSpa::releaseWithButton(pe::Node* tool, pe::Node* button) {
+    show(button);
+    hide(tool);
+    tool->stopAllActions();
+    tool->runAction(moveTo(0.2f, home()));
+    restartHintBounce(button, home(), 0.2f);
+}
+
+void LimbSpa::releaseBrush() {
+    brushButton_->setPosition(home());
+    putBack(brushButton_, home());
+}
+
+void LimbSpa::releaseSteamer() {
+    hide(steamerTool_);
+    show(steamerButton_);
+    if (p_.steamerRelease == SteamerRelease::HideWhereItLies) return;
+    steamerTool_->stopAllActions();
+    steamerTool_->runAction(moveTo(0.2f, raisedRest()));
+    restartHintBounce(steamerButton_, raisedRest(), 0.2f);
+}
+
+// --- completions ------------------------------------------------------------------------------
+
+bool LimbSpa::allDropsWiped() const {
+    for (const pe::Sprite* drop : drops_)
+        if (drop->getTag() != 0) return false;
+    return true;
+}
+
+void LimbSpa::startDrips(float fall) {
+    for (int i = 0; i < kLimbDrops; ++i) startDripCycle(drops_[i], at(p_.drops[i]), fall);
+}
+
+void LimbSpa::completeSoap() {
+    finishCoveringPhase();
+    sendHomeThenOff(soapTool_, home(), 200);
+    sendOff(soapButton_, 0.2f, 200);
+    showerButton_->setPosition(at(offRight(200)));
+    slideIn(showerButton_, home());
+    phase_ = 2;
+}
+
+void LimbSpa::completeFirstRinse() {
+    startDrips(20);
+    soapLayer_->setOpacity(0);
+    hide(showerTool_);
+    show(showerButton_);
+    hide(soapLayer_);
+    playPraise();
+    burst(toolComplete_, soapLayerAt());
+    sendOff(showerButton_, 0.2f, 200);
+    slideIn(towelButton_, home());
+    activeTool_ = kNoTool;  // the dust is left at opacity 1
+    phase_ = 3;
+}
+
+void LimbSpa::completeDrying(bool first) {
+    activeTool_ = kNoTool;
+    towelButton_->stopAllActions();
+    show(towelButton_);
+    if (first) towelButton_->setTag(1);
+    burst(toolComplete_, soapLayerAt());
+    towelTool_->stopAllActions();
+    towelTool_->runAction(seq({moveTo(0.2f, home()), hideAction(), moveTo(1, offLeft(200))}));
+    sendOff(towelButton_, 0.2f, 200);
+    playPraise();
+    if (first) {
+        offerMaskTools();
+        phase_ = 4;
+    } else {
+        slideIn(steamerButton_, home(), p_.steamerOffer);
+        phase_ = 7;
+    }
+}
+
+// The bottle stands beside the brush; only the brush bounces.
+void LimbSpa::offerMaskTools() {
+    show(maskBottle_);
+    maskBottle_->stopAllActions();
+    maskBottle_->runAction(seq({delay(0.2f), moveTo(1.2f, {cx() - 20, 200})}));
+    slideIn(brushButton_, home(), {.moveDelay = 0.2f, .moveTime = 1.2f, .bounceDelay = 1.5f});
+}
+
+void LimbSpa::completeMask() {
+    finishCoveringPhase();
+    sendHomeThenOff(brushButton_, home(), 200);
+    sendOff(maskBottle_, 0.2f, 200);
+    maskLayer_->setTag(1);
+    showerButton_->setPosition(at(offRight(200)));
+    slideIn(showerButton_, home());
+    phase_ = 5;
+}
+
+void LimbSpa::completeSecondRinse() {
+    for (pe::Sprite* drop : drops_) {
+        drop->stopAllActions();
+        drop->setVisible(true);
+        drop->setTag(1);
+    }
+    startDrips(10);
+    removeFadedExtra();
+    burst(toolComplete_, soapLayerAt());
+    maskLayer_->setOpacity(0);
+    hide(maskLayer_);
+    hide(showerTool_);
+    playPraise();
+    show(showerButton_);
+    sendOff(showerButton_, 0.2f, 200);
+    towelButton_->setPosition(at(offRight(200)));
+    slideIn(towelButton_, home());
+    activeTool_ = kNoTool;
+    phase_ = 6;
+}
+
+// Nothing brings the layer back until the scene is built again.
+void LimbSpa::removeFadedExtra() {
+    if (p_.extraRole != ExtraRole::FadesAway || !extra_) return;
+    hide(extra_);
+    extra_->removeFromParentAndCleanup(true);
+    extra_ = nullptr;
+}
+
+void LimbSpa::completeSteamer() {
+    activeTool_ = kNoTool;
+    progress_->stopAllActions();
+    progress_->setPercentage(0);
+    hide(progress_);
+    hide(progressBack_);
+    hide(steamerTool_);
+    playPraise();
+    burst(toolComplete_, p_.steamerBurst == SteamerBurst::Centre ? at(centre()) : toolComplete_->getPosition());
+    scheduleSetDelayparticles(3);
+    show(steamerButton_);
+    steamerButton_->stopAllActions();
+    phase_ = 8;
+}
+
+void LimbSpa::reportSceneState(pe::trace::Object& state) const { state["phase"] = phase_; }
+
+}  // namespace spa
