@@ -23,13 +23,17 @@
 //    listeners after your nodes.
 // 4. Override onTouchBegan / onTouchMoved / onTouchEnded with the scene's
 //    tool rules. The building blocks:
-//      - picking:  touched(node, p), playTap(), show()/hide() (scale 1 / 0)
+//      - picking:  touched(node, p) (never true for a hidden node),
+//                  playTap(), show()/hide() (scale 1 / 0)
 //      - covering: canvasBake({nodes...}, afterChange) at the first pick,
 //                  coverStroke(touch, tool, target, threshold) on each move,
 //                  finishCoveringPhase() when it reports Stroke::Reached
-//      - hand-over: sendOff(), slideIn(), restartHintBounce(), playPraise(),
-//                  burst(emitter, at), scheduleSetDelayparticles(delay)
+//      - putting back: putBack(tool, home) on release
+//      - hand-over: sendOff(), sendHomeThenOff(), slideIn(), restartHintBounce(),
+//                  playPraise(), burst(emitter, at), scheduleSetDelayparticles()
+//      - water drops: startDripCycle() after a rinse
 //      - navigation is wired already (call_menu_img by tag)
+//    BackSpa.cpp is a complete example (ten phases, two scenes as tables).
 // 5. Override reportSceneState() to add the scene's own figures to `dump`
 //    (the framework writes activeTool and visited).
 //
