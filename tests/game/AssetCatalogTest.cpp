@@ -1,0 +1,154 @@
+// The asset catalog against the pack in assets/, and the folder check on
+// copies of the pack with files removed or damaged.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "app/AssetCatalog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAreArray;
+
+const fs::path kPack = fs::path(PIMBRELLA_SOURCE_DIR) / "assets";
+
+std::set<std::string> catalogNames() {
+    std::set<std::string> names;
+    for (std::string_view n : allAssetNames()) names.insert(std::string(n));
+    return names;
+}
+
+// A private copy of the pack, removed again at the end of the test.
+class PackCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = fs::temp_directory_path() /
+              ("pimbrella-assets-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(dir);
+        fs::copy(kPack, dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void overwrite(const std::string& name, std::string_view bytes) {
+        std::ofstream(dir / name, std::ios::binary | std::ios::trunc).write(bytes.data(),
+                                                                            static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir;
+};
+
+TEST(AssetCatalog, ThePackHoldsEveryAssetReadably) {
+    EXPECT_THAT(missingOrUnreadableAssets(kPack), IsEmpty());
+}
+
+TEST(AssetCatalog, ListsExactlyTheFilesOfThePack) {
+    // The font's licence travels with the pack but is not an asset the game loads.
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kPack)) {
+        if (!entry.is_regular_file()) continue;
+        std::string name = fs::relative(entry.path(), kPack).generic_string();
+        if (name.rfind("fonts/LICENSE-", 0) == 0) continue;
+        files.insert(name);
+    }
+    std::set<std::string> names = catalogNames();
+    EXPECT_EQ(names.size(), allAssetNames().size()) << "a name is listed twice";
+    EXPECT_THAT(names, UnorderedElementsAreArray(files));
+}
+
+// The families of names the scenes build with printf-style formats.
+TEST(AssetCatalog, HoldsEveryNameTheScenesBuild) {
+    std::set<std::string> names = catalogNames();
+    auto expectFamily = [&](const char* format, int first, int last, const char* arg = nullptr) {
+        for (int n = first; n <= last; ++n) {
+            char name[128];
+            if (arg)
+                std::snprintf(name, sizeof name, format, arg, n);
+            else
+                std::snprintf(name, sizeof name, format, n);
+            EXPECT_TRUE(names.count(name)) << name;
+        }
+    };
+    for (const char* category : {"cap", "hire", "shoes", "dress", "necklace", "mackup_psearing", "mackup_pseye",
+                                 "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow", "hair", "pent",
+                                 "t_shirt"}) {
+        expectFamily("%s_thumb_%d.png", 1, 10, category);
+        expectFamily("%s_%d.png", 1, 10, category);
+        EXPECT_TRUE(names.count(std::string(category) + "_btn.png")) << category;
+    }
+    expectFamily("sound_%d.png", 0, 1);
+    expectFamily("music_%d.png", 0, 1);
+    expectFamily("eyebrows_%d.png", 1, 8);
+    expectFamily("backspa_stone_%d.png", 1, 6);
+    expectFamily("Beard_Shave_cut%d.png", 1, 6);
+    expectFamily("hire_cut_demo_%d.png", 1, 2);
+    for (const char* entry : {"GIRL-BACKSPA", "GIRL-FACESPA", "GIRL-HANDSPA", "GIRL-LEGSPA", "GIRL-MACKUP",
+                              "GIRL-DRESSUP", "BOY-BACKSPA", "BOY-SALON", "BOY-FACESPA", "BOY-DRESSUP"})
+        EXPECT_TRUE(names.count(std::string(entry) + ".png")) << entry;
+}
+
+TEST_F(PackCopy, NamesEveryRemovedFile) {
+    const std::vector<std::string> removed = {"body.png", "toolComplete.plist", "tap.wav", "BgM.mp3",
+                                              "fonts/Marker Felt.ttf", "boy dressup.png"};
+    for (const auto& name : removed) ASSERT_TRUE(fs::remove(dir / name)) << name;
+
+    std::vector<std::string> expected;
+    for (std::string_view name : allAssetNames())
+        for (const auto& r : removed)
+            if (name == r) expected.push_back(r + ": missing");
+    EXPECT_THAT(missingOrUnreadableAssets(dir), UnorderedElementsAreArray(expected));
+}
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+    const char* problem;
+};
+
+class DamagedAsset : public PackCopy, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedAsset, IsNamedWithItsProblem) {
+    const Damage& d = GetParam();
+    overwrite(d.name, d.bytes);
+    EXPECT_THAT(missingOrUnreadableAssets(dir), ElementsAre(std::string(d.name) + ": " + d.problem));
+}
+
+const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+INSTANTIATE_TEST_SUITE_P(
+    AssetCatalog, DamagedAsset,
+    ::testing::Values(
+        Damage{"whiteBrush.png", "\xff\xd8\xff\xe0 JFIF a picture of another kind", "not a PNG image"},
+        Damage{"ftheSpr.png", kPngSignature + std::string("\0\0\0\x0dIHDR\0\0", 10), "not a PNG image"},
+        Damage{"showPoint.png", kPngSignature + std::string("\0\0\0\x0dIHDR\0\0\0\0\0\0\0\x10\x08\x06\0\0\0", 21),
+               "not a PNG image"},
+        Damage{"drier.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>maxParticles</key>",
+               "not a property list"},
+        Damage{"New_pimple.plist", "<plist version=\"1.0\"><array><integer>1</integer></array></plist>",
+               "property list without a top dictionary"},
+        Damage{"tap.wav", std::string(64, '\0'), "not a RIFF/WAVE file"},
+        Damage{"tap.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16), "no audio data"},
+        Damage{"amazing.mp3", "just some text, not audio", "no MP3 audio frame"},
+        Damage{"hmmmm.mp3", std::string("ID3\x04\0\0\0\0\0\x02", 10) + "xx" + "not a frame", "no MP3 audio frame"},
+        Damage{"fonts/Marker Felt.ttf", "<html>not a font</html>", "not a TrueType/OpenType font"},
+        Damage{"PimplePop.mp3", "", "empty"}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name + "_" + std::to_string(info.index);
+    });
+
+}  // namespace

@@ -1,0 +1,575 @@
+"""The characters' bodies in the spa scenes and the layers that lie over them
+(dust, soap foam, masks, leg hair, nails, eye cloths). Everything is drawn in
+design points at the sprite's scene position (H = 1024), from the outlines in
+outlines.py, so the layers and the visited points line up with the bodies."""
+
+import math
+import random
+
+import cairo
+
+from art import (CHEEK, FOAM, HAIR_BROWN, HAIR_DARK, INK, MASK_GREEN, PINK, ROSE, SKIN, SKIN_BOY, SKY,
+                 WHITE, curve, darker, highlight, line, lighter, paint, paint_union, path_capsule,
+                 path_circle, path_ellipse, path_polygon, path_round_rect, path_smooth, rgb,
+                 soft_disc)
+from geometry import capsule_polygon, catmull_rom_closed
+import outlines as ol
+
+TOWEL_PINK = rgb("#ffc2d9")
+TOWEL_BLUE = rgb("#a9d8ff")
+
+
+def poly_path(poly):
+    return lambda ctx: path_polygon(ctx, poly)
+
+
+def shift(poly, dx=0, dy=0):
+    return [(x + dx, y + dy) for x, y in poly]
+
+
+def clip_to(ctx, polys):
+    ctx.new_path()
+    for p in polys:
+        path_polygon(ctx, p)
+    ctx.clip()
+
+
+# ------------------------------------------------------------------ faces
+
+
+def closed_eye(ctx, x, y, w, lash=True):
+    curve(ctx, (x - w, y + 2), (x - w / 2, y - w * 0.55), (x + w / 2, y - w * 0.55), (x + w, y + 2), INK, 4)
+    if lash:
+        for k in (-0.6, 0, 0.6):
+            line(ctx, [(x + k * w, y - w * 0.38), (x + k * w * 1.25, y - w * 0.7)], INK, 2.5)
+
+
+def open_eye(ctx, x, y, r, iris=rgb("#6b4a2f")):
+    paint(ctx, lambda c: path_ellipse(c, x, y, r, r * 1.15), WHITE, width=2.5, outline_colour=INK)
+    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.72), iris, width=1.5)
+    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.38), rgb("#2a1c18"), outline=False)
+    highlight(ctx, x + r * 0.25, y + r * 0.25, r * 0.22, r * 0.22, alpha=0.95)
+
+
+def smile(ctx, x, y, w, up=1):
+    curve(ctx, (x - w, y), (x - w / 2, y - up * w * 0.7), (x + w / 2, y - up * w * 0.7), (x + w, y), INK, 4)
+
+
+def blush(ctx, x, y, r):
+    soft_disc(ctx, x, y, r, CHEEK, alpha=0.55, inner=0.2)
+
+
+# -------------------------------------------------------------- girl back
+
+
+def girl_back_body(cv, p):
+    ctx = cv.ctx
+    sx = 344
+    parts = [
+        (lambda c: path_polygon(c, capsule_polygon((180, 610), (140, 430), 34, 28)), SKIN),
+        (lambda c: path_polygon(c, capsule_polygon((140, 430), (150, 290), 28, 26)), SKIN),
+        (lambda c: path_polygon(c, capsule_polygon((508, 610), (548, 430), 34, 28)), SKIN),
+        (lambda c: path_polygon(c, capsule_polygon((548, 430), (538, 290), 28, 26)), SKIN),
+        (lambda c: path_polygon(c, capsule_polygon((sx, 650), (sx, 705), 30, 30)), SKIN),
+        (lambda c: path_smooth(c, [(196, 280), (344, 272), (492, 280), (505, 200), (470, 150),
+                                   (344, 140), (218, 150), (183, 200)]), SKIN),
+        (poly_path(ol.GIRL_BACK_TORSO), SKIN),
+        (lambda c: path_ellipse(c, sx, 770, 68, 74), HAIR_BROWN),
+        (lambda c: path_circle(c, sx, 848, 34), HAIR_BROWN),
+    ]
+    paint_union(ctx, parts, width=2.5)
+    # hands resting at the arms' ends
+    for hx in (150, 538):
+        paint(ctx, lambda c: path_ellipse(c, hx, 282, 27, 32), SKIN, width=3)
+    # hair strands and a bow on the bun
+    for k in range(-3, 4):
+        curve(ctx, (sx + k * 14, 832), (sx + k * 17, 800), (sx + k * 19, 760), (sx + k * 15, 712),
+              darker(HAIR_BROWN, 0.8), 3, alpha=0.7)
+    paint(ctx, lambda c: path_smooth(c, [(sx - 40, 826), (sx - 10, 812), (sx, 818), (sx + 10, 812), (sx + 40, 826),
+                                         (sx + 34, 800), (sx + 10, 806), (sx, 800), (sx - 10, 806), (sx - 34, 800)]),
+          PINK, width=3)
+    paint(ctx, lambda c: path_circle(c, sx, 811, 8), ROSE, width=2)
+    # soft shading of the back: spine and shoulder blades
+    curve(ctx, (sx, 640), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(SKIN, 0.8), 3, alpha=0.5)
+    curve(ctx, (260, 600), (240, 560), (250, 520), (290, 500), darker(SKIN, 0.85), 3, alpha=0.45)
+    curve(ctx, (428, 600), (448, 560), (438, 520), (398, 500), darker(SKIN, 0.85), 3, alpha=0.45)
+
+
+def boy_back_body(cv, p):
+    ctx = cv.ctx
+    sx = 396
+    parts = [
+        (lambda c: path_polygon(c, capsule_polygon((214, 620), (168, 430), 38, 32)), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((168, 430), (176, 290), 32, 28)), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((578, 620), (624, 430), 38, 32)), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((624, 430), (616, 290), 32, 28)), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((sx, 660), (sx, 715), 36, 36)), SKIN_BOY),
+        (lambda c: path_smooth(c, [(222, 285), (396, 278), (570, 285), (582, 200), (540, 150),
+                                   (396, 140), (252, 150), (210, 200)]), SKIN_BOY),
+        (poly_path(ol.BOY_BACK_TORSO), SKIN_BOY),
+        (lambda c: path_ellipse(c, sx, 780, 66, 70), HAIR_DARK),
+    ]
+    paint_union(ctx, parts, width=2.5)
+    for hx in (176, 616):
+        paint(ctx, lambda c: path_ellipse(c, hx, 282, 29, 33), SKIN_BOY, width=3)
+    # ears peeking out beside the short hair
+    for ex in (sx - 66, sx + 66):
+        paint(ctx, lambda c: path_ellipse(c, ex, 770, 12, 18), SKIN_BOY, width=2.5)
+    paint(ctx, lambda c: path_ellipse(c, sx, 784, 64, 68), HAIR_DARK, width=2.5)
+    for k in range(-4, 5):
+        curve(ctx, (sx + k * 12, 846), (sx + k * 14, 810), (sx + k * 15, 760), (sx + k * 13, 724),
+              lighter(HAIR_DARK, 0.25), 3, alpha=0.6)
+    curve(ctx, (sx, 650), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(SKIN_BOY, 0.8), 3, alpha=0.5)
+    curve(ctx, (300, 610), (280, 570), (290, 520), (330, 500), darker(SKIN_BOY, 0.85), 3, alpha=0.45)
+    curve(ctx, (492, 610), (512, 570), (502, 520), (462, 500), darker(SKIN_BOY, 0.85), 3, alpha=0.45)
+
+
+def back_towel(cv, p):
+    """A rolled spa towel across the hips (the overlay below the back)."""
+    ctx = cv.ctx
+    cx, cy = cv.centre
+    w, h = cv.w, cv.h
+    col = TOWEL_PINK
+    paint(ctx, lambda c: path_round_rect(c, cx - w / 2 + 8, cy - h / 2 + 8, w - 16, h - 24, 40), col, width=4)
+    for k in range(1, 6):
+        y = cy - h / 2 + 8 + k * (h - 24) / 6
+        line(ctx, [(cx - w / 2 + 30, y), (cx + w / 2 - 30, y)], darker(col, 0.85), 3, alpha=0.6)
+    # a stripe near the top edge
+    line(ctx, [(cx - w / 2 + 20, cy + h / 2 - 44), (cx + w / 2 - 20, cy + h / 2 - 44)], WHITE, 8, alpha=0.8)
+
+
+# -------------------------------------------------------------- layers
+
+
+def layer(cv, p):
+    """Dust, soap foam or a mask over a body area (kind and outline in p)."""
+    ctx = cv.ctx
+    polys = p["polys"]
+    kind = p["kind"]
+    rng = random.Random(p.get("seed", 7))
+    x0 = min(x for poly in polys for x, _ in poly)
+    x1 = max(x for poly in polys for x, _ in poly)
+    y0 = min(y for poly in polys for _, y in poly)
+    y1 = max(y for poly in polys for _, y in poly)
+    ctx.save()
+    clip_to(ctx, polys)
+    if kind == "soap":
+        ctx.set_source_rgba(*FOAM, 0.93)
+        ctx.paint()
+        for _ in range(int((x1 - x0) * (y1 - y0) / 900)):
+            r = rng.uniform(7, 20)
+            x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+            ctx.new_path()
+            path_circle(ctx, x, y, r)
+            ctx.set_source_rgba(1, 1, 1, 0.9)
+            ctx.fill_preserve()
+            ctx.set_source_rgba(*lighter(SKY, 0.2), 0.9)
+            ctx.set_line_width(2)
+            ctx.stroke()
+            highlight(ctx, x - r * 0.35, y + r * 0.35, r * 0.3, r * 0.18, rotation_deg=25, alpha=0.95)
+    elif kind == "mask":
+        colour = p.get("colour", MASK_GREEN)
+        ctx.set_source_rgba(*colour, 0.96)
+        ctx.paint()
+        for _ in range(int((x1 - x0) * (y1 - y0) / 500)):
+            x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+            ctx.new_path()
+            path_circle(ctx, x, y, rng.uniform(2, 5))
+            ctx.set_source_rgba(*darker(colour, 0.85), 0.7)
+            ctx.fill()
+        for _ in range(int((x1 - x0) * (y1 - y0) / 4000)):
+            x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+            curve(ctx, (x - 20, y), (x - 8, y + 8), (x + 8, y - 8), (x + 20, y), lighter(colour, 0.4), 4, alpha=0.7)
+    elif kind == "dust":
+        ctx.set_source_rgba(*rgb("#b89a72"), 0.22)
+        ctx.paint()
+        spots = p.get("spots_in")
+        for _ in range(int((x1 - x0) * (y1 - y0) / 1400)):
+            x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+            if spots and not all(r.contains((x, y), 12) for r in spots):
+                continue
+            r = rng.uniform(5, 14)
+            colour = rng.choice([rgb("#8a6b4a"), rgb("#a08060"), rgb("#6f5a48")])
+            ctx.new_path()
+            path_ellipse(ctx, x, y, r, r * rng.uniform(0.6, 1.0), rng.uniform(0, 180))
+            ctx.set_source_rgba(*colour, 0.55)
+            ctx.fill()
+    ctx.restore()
+    # a soft rim so the layer reads as a layer on the skin
+    if kind in ("soap", "mask"):
+        rim = lighter(SKY, 0.3) if kind == "soap" else darker(p.get("colour", MASK_GREEN), 0.8)
+        for poly in polys:
+            ctx.new_path()
+            path_polygon(ctx, poly)
+            ctx.set_source_rgba(*rim, 0.8)
+            ctx.set_line_width(3)
+            ctx.stroke()
+    for hole in p.get("holes", []):
+        ctx.save()
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        ctx.new_path()
+        path_ellipse(ctx, *hole)
+        ctx.fill()
+        ctx.restore()
+        if kind == "mask":
+            ctx.new_path()
+            path_ellipse(ctx, *hole)
+            ctx.set_source_rgba(*darker(p.get("colour", MASK_GREEN), 0.8), 0.8)
+            ctx.set_line_width(3)
+            ctx.stroke()
+
+
+# -------------------------------------------------------------- girl face
+
+GIRL_EYES = [(290, 632), (426, 632)]
+
+
+def girl_face_body(cv, p):
+    ctx = cv.ctx
+    fx = 353
+    towel = TOWEL_PINK
+    parts = [
+        # shoulders wrapped in a towel, neck, face and ears
+        (lambda c: path_smooth(c, [(60, 120), (120, 330), (240, 392), (353, 400), (466, 392), (586, 330),
+                                   (646, 120), (353, 90)]), towel),
+        (lambda c: path_polygon(c, capsule_polygon((fx, 380), (fx, 470), 52, 52)), SKIN),
+        (lambda c: path_ellipse(c, 226, 602, 22, 32), SKIN),
+        (lambda c: path_ellipse(c, 480, 602, 22, 32), SKIN),
+        (poly_path(ol.GIRL_FACE), SKIN),
+    ]
+    paint_union(ctx, parts, width=2.5)
+    # towel folds
+    for k in (-1, 1):
+        curve(ctx, (fx + k * 60, 392), (fx + k * 110, 330), (fx + k * 170, 260), (fx + k * 200, 150),
+              darker(towel, 0.85), 3, alpha=0.7)
+    # hair towel turban over the forehead
+    paint(ctx, lambda c: path_smooth(c, [(220, 700), (236, 770), (300, 840), (353, 862), (410, 840),
+                                         (470, 770), (486, 700), (440, 738), (353, 748), (266, 738)]),
+          TOWEL_BLUE, width=4)
+    for k in range(3):
+        curve(ctx, (250 + k * 10, 740 + k * 30), (300, 770 + k * 25), (410, 770 + k * 25), (456 - k * 10, 740 + k * 30),
+              darker(TOWEL_BLUE, 0.85), 3, alpha=0.7)
+    paint(ctx, lambda c: path_smooth(c, [(395, 820), (440, 860), (470, 830), (452, 800)]), lighter(TOWEL_BLUE, 0.2), width=3)
+    # face: brows, closed relaxed eyes, nose, smile, cheeks
+    for bx in (287, 431):
+        curve(ctx, (bx - 32, 664), (bx - 12, 676), (bx + 12, 676), (bx + 32, 664), HAIR_BROWN, 6)
+    for ex, ey in GIRL_EYES:
+        closed_eye(ctx, ex, ey, 26)
+    curve(ctx, (fx + 4, 600), (fx + 10, 585), (fx + 8, 576), (fx - 2, 574), darker(SKIN, 0.7), 3)
+    smile(ctx, fx + 3, 520, 26)
+    blush(ctx, 268, 570, 26)
+    blush(ctx, 444, 570, 26)
+
+
+def eye_cloth(cv, p):
+    """A padded sleep mask over the eyes."""
+    ctx = cv.ctx
+    cx, cy = cv.centre
+    w, h = cv.w - 12, cv.h - 12
+    col = p.get("colour", rgb("#ffb3cf"))
+    paint(ctx, lambda c: path_smooth(c, [(cx - w / 2, cy + 4), (cx - w / 2 + 20, cy + h / 2), (cx, cy + h / 2 - 8),
+                                         (cx + w / 2 - 20, cy + h / 2), (cx + w / 2, cy + 4),
+                                         (cx + w / 2 - 24, cy - h / 2), (cx, cy - h / 2 + 14),
+                                         (cx - w / 2 + 24, cy - h / 2)]), col, width=4)
+    for k in (-1, 1):
+        ex = cx + k * w * 0.26
+        curve(ctx, (ex - 24, cy + 2), (ex - 10, cy - 12), (ex + 10, cy - 12), (ex + 24, cy + 2), darker(col, 0.6), 4)
+        for j in (-12, 0, 12):
+            line(ctx, [(ex + j, cy - 9), (ex + j * 1.3, cy - 18)], darker(col, 0.6), 2.5)
+    highlight(ctx, cx - w * 0.3, cy + h * 0.2, w * 0.12, h * 0.1, rotation_deg=10, alpha=0.5)
+
+
+def eyebrow_hair(cv, p):
+    """One stray eyebrow hair, curled one of eight ways."""
+    ctx = cv.ctx
+    k = p["k"]
+    w, h = cv.w, cv.h
+    rng = random.Random(k * 31)
+    x = w / 2 + rng.uniform(-3, 3)
+    bend = (-1) ** k * rng.uniform(4, 8)
+    curve(ctx, (x - bend * 0.4, h - 4), (x + bend, h * 0.65), (x - bend, h * 0.35), (x + bend * 0.6, 4),
+          HAIR_DARK, 3.2)
+
+
+# --------------------------------------------------------------- boy face
+
+
+def boy_face_body(cv, p):
+    ctx = cv.ctx
+    fx = 387
+    parts = [
+        (lambda c: path_smooth(c, [(40, 110), (120, 300), (260, 380), (387, 392), (514, 380), (654, 300),
+                                   (734, 110), (387, 80)]), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 62, 62)), SKIN_BOY),
+        (lambda c: path_ellipse(c, 234, 650, 24, 38), SKIN_BOY),
+        (lambda c: path_ellipse(c, 540, 650, 24, 38), SKIN_BOY),
+        (poly_path(ol.BOY_FACE), SKIN_BOY),
+        (lambda c: path_smooth(c, [(236, 760), (240, 840), (300, 900), (387, 918), (474, 900), (534, 840),
+                                   (538, 760), (500, 812), (430, 820), (387, 806), (330, 822), (270, 812)]),
+         HAIR_DARK),
+    ]
+    paint_union(ctx, parts, width=2.5)
+    for k in range(-5, 6):
+        curve(ctx, (fx + k * 22, 822), (fx + k * 24, 860), (fx + k * 20, 890), (fx + k * 16, 905),
+              lighter(HAIR_DARK, 0.25), 3, alpha=0.6)
+    # brows, nose, mouth, ears' inner curve
+    for bx in (330, 445):
+        curve(ctx, (bx - 36, 738), (bx - 12, 750), (bx + 12, 750), (bx + 36, 740), HAIR_DARK, 7)
+    curve(ctx, (fx + 4, 632), (fx + 12, 606), (fx + 8, 596), (fx - 4, 594), darker(SKIN_BOY, 0.7), 3)
+    smile(ctx, fx, 530, 30)
+    blush(ctx, 300, 585, 24)
+    blush(ctx, 474, 585, 24)
+    for ex, k in ((234, 1), (540, -1)):
+        curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
+    # eye holes: the eye backing and the eyes below show through
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    for ex, ey in ol.BOY_EYE_CENTRES:
+        ctx.new_path()
+        path_ellipse(ctx, ex, ey, *ol.BOY_EYE_RADII)
+        ctx.fill()
+    ctx.restore()
+    for ex, ey in ol.BOY_EYE_CENTRES:
+        ctx.new_path()
+        path_ellipse(ctx, ex, ey, *ol.BOY_EYE_RADII)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(3)
+        ctx.stroke()
+
+
+def boy_eye_back(cv, p):
+    ctx = cv.ctx
+    for ex, ey in ol.BOY_EYE_CENTRES:
+        paint(ctx, lambda c: path_ellipse(c, ex, ey, ol.BOY_EYE_RADII[0] + 6, ol.BOY_EYE_RADII[1] + 6), WHITE,
+              outline=False)
+
+
+def boy_eyes(cv, p):
+    ctx = cv.ctx
+    for ex, ey in ol.BOY_EYE_CENTRES:
+        paint(ctx, lambda c: path_circle(c, ex, ey - 2, 17), rgb("#5b7fa8"), width=2)
+        paint(ctx, lambda c: path_circle(c, ex, ey - 2, 9), rgb("#1e2630"), outline=False)
+        highlight(ctx, ex + 5, ey + 4, 4, 4, alpha=0.95)
+
+
+def body_cloth(cv, p):
+    """A spa cape over the shoulders, tied at the neck."""
+    ctx = cv.ctx
+    cx, cy = cv.centre
+    w, h = cv.w - 16, cv.h - 16
+    col = p.get("colour", rgb("#9fd6f5"))
+    paint(ctx, lambda c: path_smooth(c, [(cx - w / 2, cy - h / 2), (cx - w / 2 + 30, cy + h * 0.15),
+                                         (cx - 90, cy + h / 2 - 6), (cx, cy + h / 2 - 30), (cx + 90, cy + h / 2 - 6),
+                                         (cx + w / 2 - 30, cy + h * 0.15), (cx + w / 2, cy - h / 2)]),
+          col, width=4)
+    for k in (-2, -1, 1, 2):
+        curve(ctx, (cx + k * 70, cy + h * 0.3), (cx + k * 90, cy), (cx + k * 110, cy - h * 0.2),
+              (cx + k * 120, cy - h / 2 + 4), darker(col, 0.85), 3, alpha=0.7)
+    # white dots pattern
+    rng = random.Random(3)
+    for _ in range(40):
+        x, y = rng.uniform(cx - w / 2 + 40, cx + w / 2 - 40), rng.uniform(cy - h / 2 + 10, cy + h * 0.2)
+        ctx.new_path()
+        path_circle(ctx, x, y, 5)
+        ctx.set_source_rgba(1, 1, 1, 0.7)
+        ctx.fill()
+
+
+# --------------------------------------------------------------- girl hand
+
+
+def hand_body(cv, p):
+    ctx = cv.ctx
+    parts = [(poly_path(ol.HAND_FOREARM), SKIN)] + [(poly_path(poly), SKIN) for poly in ol.HAND_PARTS]
+    paint_union(ctx, parts, width=2.5)
+    # knuckle creases and a bracelet at the wrist
+    for (b, t, rb, rt) in ol.HAND_FINGERS:
+        mx, my = b[0] + (t[0] - b[0]) * 0.55, b[1] + (t[1] - b[1]) * 0.55
+        ang = math.atan2(t[1] - b[1], t[0] - b[0]) + math.pi / 2
+        dx, dy = math.cos(ang) * rt * 0.45, math.sin(ang) * rt * 0.45
+        curve(ctx, (mx - dx, my - dy), (mx - dx / 2, my - dy / 2 - 4), (mx + dx / 2, my + dy / 2 - 4), (mx + dx, my + dy),
+              darker(SKIN, 0.8), 2.5, alpha=0.7)
+    paint(ctx, lambda c: path_round_rect(c, 296, 300, 204, 26, 13), rgb("#ffb3cf"), width=3)
+    for k in range(6):
+        paint(ctx, lambda c: path_circle(c, 316 + k * 33, 313, 7), WHITE, width=2)
+
+
+def nails(cv, p):
+    ctx = cv.ctx
+    col = p.get("colour", rgb("#ffc8d8"))
+    fingers = list(ol.HAND_FINGERS) + [ol.HAND_THUMB]
+    for (b, t, rb, rt) in fingers:
+        ang = math.atan2(t[1] - b[1], t[0] - b[0])
+        nx, ny = t[0] - math.cos(ang) * rt * 0.45, t[1] - math.sin(ang) * rt * 0.45
+        deg = math.degrees(ang) - 90
+        paint(ctx, lambda c: path_ellipse(c, nx, ny, rt * 0.6, rt * 0.78, deg), col, width=2.5,
+              outline_colour=darker(col, 0.75))
+        highlight(ctx, nx - rt * 0.18, ny + rt * 0.2, rt * 0.15, rt * 0.3, rotation_deg=deg, alpha=0.7)
+
+
+# ---------------------------------------------------------------- girl leg
+
+LEG_TOWEL = [(520, 250), (640, 250), (650, 420), (640, 560), (530, 560), (548, 470), (552, 380), (540, 300)]
+
+
+def leg_body(cv, p):
+    ctx = cv.ctx
+    paint_union(ctx, [(poly_path(ol.GIRL_LEG), SKIN)], width=2.5)
+    # knee, ankle and toes
+    curve(ctx, (150, 690), (170, 706), (200, 704), (214, 690), darker(SKIN, 0.8), 3, alpha=0.7)
+    curve(ctx, (250, 515), (262, 540), (276, 560), (290, 570), darker(SKIN, 0.8), 3, alpha=0.6)
+    curve(ctx, (214, 346), (222, 340), (224, 330), (218, 322), darker(SKIN, 0.8), 3, alpha=0.7)
+    for k, (tx, ty) in enumerate([(80, 292), (95, 298), (109, 303)]):
+        curve(ctx, (tx + 6, ty + 10), (tx + 8, ty + 2), (tx + 8, ty - 6), (tx + 6, ty - 12), darker(SKIN, 0.8), 2.5,
+              alpha=0.7)
+    paint(ctx, lambda c: path_ellipse(c, 80, 292, 7, 6), rgb("#ffc8d8"), width=1.5)
+    # a towel wrapped round the hip
+    paint(ctx, lambda c: path_smooth(c, LEG_TOWEL), TOWEL_PINK, width=4)
+    for k in range(1, 4):
+        curve(ctx, (548, 260 + k * 70), (580, 270 + k * 72), (610, 270 + k * 72), (640, 262 + k * 70),
+              darker(TOWEL_PINK, 0.85), 3, alpha=0.7)
+
+
+def leg_hair(cv, p):
+    """Little dark hairs all over the leg (faded by the rinse, then removed)."""
+    ctx = cv.ctx
+    rng = random.Random(11)
+    region = ol.REGIONS["girl_leg"]
+    ctx.save()
+    clip_to(ctx, [ol.GIRL_LEG])
+    placed = 0
+    while placed < 260:
+        x, y = rng.uniform(100, 540), rng.uniform(280, 735)
+        if not region.contains((x, y), 8):
+            continue
+        placed += 1
+        a = math.radians(rng.uniform(60, 120))
+        L = rng.uniform(9, 15)
+        curve(ctx, (x, y), (x + math.cos(a) * L * 0.3 + 2, y + math.sin(a) * L * 0.4),
+              (x + math.cos(a) * L * 0.7 - 2, y + math.sin(a) * L * 0.7), (x + math.cos(a) * L, y + math.sin(a) * L),
+              rgb("#5a4030"), 2.2, alpha=0.85)
+    ctx.restore()
+
+
+# -------------------------------------------------------------- boy salon
+SALON_FACE = [
+    (385, 800), (320, 798), (268, 780), (246, 740), (240, 680), (242, 620), (250, 570), (264, 530),
+    (290, 492), (330, 466), (385, 452), (440, 466), (480, 492), (506, 530), (520, 570), (528, 620),
+    (530, 680), (524, 740), (502, 780), (450, 798),
+]
+SALON_FACE_POLY = catmull_rom_closed(SALON_FACE)
+SALON_HAIR = HAIR_DARK
+BEARD = rgb("#5a3a28")
+# The beard pieces' scene positions (offsets from the centre in the salon scene).
+BEARD_PIECES = [(499, 587), (450, 504), (374, 478), (313, 505), (270, 576), (250, 556)]
+
+
+def salon_boy(cv, p):
+    ctx = cv.ctx
+    fx = 385
+    parts = [
+        (lambda c: path_smooth(c, [(80, 120), (150, 300), (280, 360), (385, 372), (490, 360), (620, 300),
+                                   (690, 120), (385, 90)]), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 58, 58)), SKIN_BOY),
+        (lambda c: path_ellipse(c, 236, 650, 24, 38), SKIN_BOY),
+        (lambda c: path_ellipse(c, 534, 650, 24, 38), SKIN_BOY),
+        (lambda c: path_smooth(c, SALON_FACE), SKIN_BOY),
+    ]
+    paint_union(ctx, parts, width=2.5)
+    for ex in (330, 440):
+        open_eye(ctx, ex, 682, 17, iris=rgb("#4a6f9a"))
+        curve(ctx, (ex - 28, 718), (ex - 10, 730), (ex + 10, 730), (ex + 28, 720), SALON_HAIR, 7)
+    curve(ctx, (fx + 4, 640), (fx + 12, 614), (fx + 8, 604), (fx - 4, 602), darker(SKIN_BOY, 0.7), 3)
+    smile(ctx, fx, 540, 30)
+    for ex, k in ((236, 1), (534, -1)):
+        curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
+
+
+def salon_hair(cv, p):
+    ctx = cv.ctx
+    pts = [(240, 700), (236, 780), (262, 860), (320, 912), (390, 928), (460, 912), (518, 860), (544, 780),
+           (540, 700), (524, 700), (518, 768), (478, 790), (400, 798), (330, 790), (272, 770), (258, 700)]
+    paint(ctx, lambda c: path_smooth(c, pts), SALON_HAIR, width=4)
+    for k in range(-6, 7):
+        curve(ctx, (390 + k * 20, 800), (390 + k * 22, 850), (390 + k * 20, 890), (390 + k * 16, 915),
+              lighter(SALON_HAIR, 0.25), 3, alpha=0.6)
+
+
+def stubble(cv, p):
+    """Dark stubble over the jaw, chin and upper lip."""
+    ctx = cv.ctx
+    rng = random.Random(21)
+    ctx.save()
+    clip_to(ctx, [SALON_FACE_POLY])
+    ctx.new_path()
+    path_smooth(ctx, [(236, 600), (250, 520), (300, 470), (385, 445), (470, 470), (520, 520), (534, 600),
+                      (480, 590), (440, 575), (420, 560), (350, 560), (330, 575), (290, 590)])
+    ctx.clip()
+    ctx.set_source_rgba(*rgb("#6a7080"), 0.28)
+    ctx.paint()
+    for _ in range(900):
+        x, y = rng.uniform(236, 534), rng.uniform(440, 600)
+        ctx.new_path()
+        path_circle(ctx, x, y, rng.uniform(1.2, 2.2))
+        ctx.set_source_rgba(*rgb("#3a3a48"), 0.75)
+        ctx.fill()
+    ctx.restore()
+
+
+def beard_piece(cv, p):
+    """A fluffy tuft of beard (one of six along the jaw)."""
+    ctx = cv.ctx
+    k = p["k"]
+    rng = random.Random(k * 7)
+    w, h = cv.w, cv.h
+    blobs = [(w / 2 + rng.uniform(-18, 18), h / 2 + rng.uniform(-12, 12), rng.uniform(14, 20)) for _ in range(6)]
+    paint_union(ctx, [(lambda c, b=b: path_circle(c, *b), BEARD) for b in blobs], width=2.5)
+    for _ in range(14):
+        x, y = rng.uniform(16, w - 16), rng.uniform(14, h - 14)
+        curve(ctx, (x, y), (x + 3, y + 4), (x - 3, y + 8), (x, y + 12), lighter(BEARD, 0.3), 2.2, alpha=0.8)
+
+
+def face_foam(cv, p):
+    ctx = cv.ctx
+    rng = random.Random(17)
+    ctx.save()
+    clip_to(ctx, [SALON_FACE_POLY])
+    ctx.new_path()
+    path_smooth(ctx, [(232, 610), (250, 520), (300, 466), (385, 440), (470, 466), (520, 520), (538, 610),
+                      (480, 600), (440, 590), (420, 572), (350, 572), (330, 590), (290, 600)])
+    ctx.clip()
+    ctx.set_source_rgba(*FOAM, 1.0)
+    ctx.paint()
+    for _ in range(70):
+        x, y = rng.uniform(236, 534), rng.uniform(440, 610)
+        r = rng.uniform(6, 16)
+        ctx.new_path()
+        path_circle(ctx, x, y, r)
+        ctx.set_source_rgba(*lighter(SKY, 0.4), 0.9)
+        ctx.set_line_width(2)
+        ctx.stroke()
+    ctx.restore()
+
+
+def foam_blob(cv, p):
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    blobs = [(w * 0.3, h * 0.55, 20), (w * 0.5, h * 0.45, 24), (w * 0.7, h * 0.55, 20), (w * 0.5, h * 0.65, 18)]
+    paint_union(ctx, [(lambda c, b=b: path_circle(c, *b), FOAM) for b in blobs], width=2,
+                outline_colour=lighter(SKY, 0.1))
+    highlight(ctx, w * 0.4, h * 0.35, 8, 4, alpha=0.9)
+
+
+def hair_tuft(cv, p):
+    """A curly lock of hair sticking up from the head (two shapes)."""
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    k = p["k"]
+    s = 1 if k == 1 else -1
+    strands = [((w / 2, h - 4), (w / 2 - s * 4, h * 0.6), (w / 2 + s * 14, h * 0.3), (w / 2 + s * 2, 8)),
+               ((w / 2 - s * 6, h - 4), (w / 2 - s * 14, h * 0.62), (w / 2 - s * 4, h * 0.4), (w / 2 - s * 14, h * 0.22))]
+    for width, colour in ((13, darker(SALON_HAIR, 0.6)), (9, SALON_HAIR)):
+        for a, b, c, d in strands:
+            curve(ctx, a, b, c, d, colour, width)
+    for a, b, c, d in strands:
+        curve(ctx, a, b, c, d, lighter(SALON_HAIR, 0.35), 2.5, alpha=0.9)
