@@ -154,6 +154,8 @@ def shower_sheet_plist(path, entry):
 
 
 def run(*cmd):
+    if cmd[0] == "sox":  # repeatable mode: the same dither and noise on every run
+        cmd = ("sox", "-R") + cmd[1:]
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
