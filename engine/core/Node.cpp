@@ -51,9 +51,12 @@ void Node::markTransformDirty() {}
 Affine Node::nodeToParentTransform() const {
     // translate(position) * rotate(clockwise) * scale * translate(-anchor)
     Vec2 anchor = anchorInPoints();
-    float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
-    float c = std::cos(rad), s = std::sin(rad);
-    if (rotation_ == 0) c = 1, s = 0;
+    float c = 1, s = 0;
+    if (rotation_ != 0) {
+        float rad = -rotation_ * std::numbers::pi_v<float> / 180.0f;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
     Affine t;
     t.a = c * scaleX_;
     t.b = s * scaleX_;
@@ -73,6 +76,16 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Rect Node::getBoundingBox() const {
+    if (rotation_ == 0) {
+        // Unrotated: the box follows from position, anchor and scale alone
+        // (visited-point tests ask for hundreds of these per move event).
+        Vec2 anchor = anchorInPoints();
+        Vec2 origin = position_;
+        if (ignoreAnchor_) origin += anchor;
+        float x0 = origin.x - anchor.x * scaleX_, x1 = x0 + contentSize_.width * scaleX_;
+        float y0 = origin.y - anchor.y * scaleY_, y1 = y0 + contentSize_.height * scaleY_;
+        return {std::fmin(x0, x1), std::fmin(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    }
     return nodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
 }
 
