@@ -85,7 +85,7 @@ def spa_room(cv, p):
     if kind == "back":
         spa_bed(ctx, p["bed_x"][0], p["bed_x"][1], 170, 920, p["bed"], pillow=(p["bed_x"][2], 800, 110, 60))
     elif kind == "face":
-        spa_bed(ctx, 90, 680, 120, 960, p["bed"], pillow=(p["bed_x"][2], 860, 210, 110))
+        spa_bed(ctx, 90, 680, 120, 960, p["bed"], pillow=(p["bed_x"][2], 800, 250, 130))
     elif kind == "limb":
         spa_bed(ctx, 40, 728, 230, 900, p["bed"])
     for x, y in ((64, 350), (704, 350)):

@@ -116,8 +116,8 @@ def shower(cv, p):
     ctx = cv.ctx
     s = p.get("scale", 1.0)
     ctx.scale(s, s)
-    paint(ctx, lambda k: path_capsule(k, (30, 178), (92, 88), 13, 15), METAL, width=4)
-    paint(ctx, lambda k: path_capsule(k, (34, 172), (70, 118), 11, 12), HANDLE_BLUE, width=3)
+    paint(ctx, lambda k: path_capsule(k, (34, 170), (92, 88), 13, 15), METAL, width=4)
+    paint(ctx, lambda k: path_capsule(k, (37, 165), (70, 118), 11, 12), HANDLE_BLUE, width=3)
     paint(ctx, lambda k: path_ellipse(k, 104, 54, 52, 38, -18), METAL, width=4)
     paint(ctx, lambda k: path_ellipse(k, 100, 64, 42, 26, -18), rgb("#e8f4ff"), width=3)
     for i in range(-2, 3):
@@ -262,7 +262,7 @@ def clock(cv, p):
         line(ctx, [(dx + r0 * math.cos(a), dy + r0 * math.sin(a)), (dx + 45 * math.cos(a), dy + 45 * math.sin(a))],
              INK, 3)
     for k in (-1, 1):
-        line(ctx, [(dx + k * 34, dy + 54), (dx + k * 46, dy + 70)], darker(rgb("#ff8f8f"), 0.7), 6)
+        line(ctx, [(dx + k * 34, dy + 52), (dx + k * 44, dy + 62)], darker(rgb("#ff8f8f"), 0.7), 6)
     highlight(ctx, dx - 26, dy - 30, 12, 6, rotation_deg=-35, alpha=0.6)
 
 

@@ -511,7 +511,7 @@ def hair(cv, p):
 
 
 TSHIRTS = [(RED, "star"), (SKY, "stripes"), (rgb("#7fdc8a"), "seven"), (NAVY, "rocket"), (SUN, "bolt"),
-           (ORANGE, "smile"), (PURPLE, "planet"), (WHITE, "ball"), (TEAL, "dino"), (rgb("#ff9ec7"), "rainbow")]
+           (ORANGE, "smile"), (PURPLE, "planet"), (WHITE, "ball"), (TEAL, "car"), (rgb("#ff9ec7"), "rainbow")]
 
 
 def t_shirt(cv, p):
@@ -561,19 +561,20 @@ def t_shirt(cv, p):
         paint(ctx, lambda c: path_polygon(c, [(cx + 10 * math.cos(a), cy + 10 * math.sin(a))
                                               for a in [math.pi / 2 + 2 * math.pi * i / 5 for i in range(5)]]),
               BLACK, outline=False)
-    elif print_ == "dino":
-        paint(ctx, lambda c: path_smooth(c, [(cx - 34, cy - 20), (cx - 10, cy + 6), (cx + 10, cy + 30),
-                                             (cx + 30, cy + 24), (cx + 18, cy + 8), (cx + 20, cy - 20),
-                                             (cx + 8, cy - 28), (cx - 4, cy - 12)]), rgb("#c8f0b0"), width=2.5)
+    elif print_ == "car":
+        paint(ctx, lambda c: path_round_rect(c, cx - 34, cy - 12, 68, 22, 8), RED, width=2.5)
+        paint(ctx, lambda c: path_round_rect(c, cx - 18, cy + 4, 36, 20, 8), RED, width=2.5)
+        paint(ctx, lambda c: path_round_rect(c, cx - 12, cy + 8, 24, 12, 4), SKY, width=1.5)
+        for s_ in (-1, 1):
+            paint(ctx, lambda c: path_circle(c, cx + s_ * 20, cy - 14, 9), INK, width=2)
+            paint(ctx, lambda c: path_circle(c, cx + s_ * 20, cy - 14, 3.5), SILVER, outline=False)
     elif print_ == "rainbow":
+        # in design points an arc from 0 to pi is the upper half
         for j, rc in enumerate([RED, SUN, SKY, PURPLE]):
             ctx.new_path()
             ctx.arc(cx, cy - 16, 34 - j * 7, 0, math.pi)
             ctx.set_source_rgb(*rc)
             ctx.set_line_width(7)
-            # arcs in design mode open downwards; draw the upper half instead
-            ctx.new_path()
-            ctx.arc(cx, cy - 16, 34 - j * 7, 0, math.pi)
             ctx.stroke()
 
 

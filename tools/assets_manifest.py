@@ -227,7 +227,7 @@ WARDROBES = [
     ("mackup_pscheekglow", (300, 140), (CX - 25, CY + 29), "cheek glow", wardrobe.cheek_glow, 4,
      ["soft pink", "rosy red", "peach", "pink hearts", "pink stars", "freckles", "lilac", "rose with sparkles",
       "pink with lines", "yellow stars"]),
-    ("hair", (220, 200), (CX - 8, CY + 390), "boy's hair", wardrobe.hair, 1,
+    ("hair", (240, 240), (CX - 8, CY + 390), "boy's hair", wardrobe.hair, 1,
      ["spiky brown", "blond side parting", "black curls", "a green mohawk", "a ginger mop top", "a dark crop",
       "a blue quiff", "messy brown", "long blond", "a black afro"]),
     ("pent", (170, 280), (CX - 4, CY - 20), "trousers", wardrobe.pent, 1,
@@ -235,7 +235,7 @@ WARDROBES = [
       "yellow dungaree shorts", "purple trousers", "black trousers with stripes", "orange shorts"]),
     ("t_shirt", (240, 240), (CX + 4, CY + 199), "T-shirt", wardrobe.t_shirt, 1,
      ["red with a star", "blue stripes", "green with a 7", "navy with a rocket", "yellow with a lightning bolt",
-      "orange with a smiley", "purple with a planet", "white with a football", "teal with a dinosaur",
+      "orange with a smiley", "purple with a planet", "white with a football", "teal with a red car",
       "pink with a rainbow"]),
 ]
 
@@ -327,17 +327,18 @@ def front_end():
           text="Choose an activity")
 
 
+# name, mock scene, crop of the 768 x 1024 mock (left, top, right, bottom), title, colour
 ACTIVITIES = [
-    ("GIRL-BACKSPA", "girl_back", (60, 150, 640, 900), "Girl", "Back spa", (1.0, 0.62, 0.74)),
-    ("GIRL-FACESPA", "girl_face", (150, 300, 620, 950), "Girl", "Face spa", (0.72, 0.6, 0.95)),
-    ("GIRL-HANDSPA", "hand", (120, 100, 660, 920), "Girl", "Hand spa", (1.0, 0.75, 0.4)),
-    ("GIRL-LEGSPA", "leg", (40, 200, 660, 900), "Girl", "Leg spa", (0.98, 0.7, 0.3)),
-    ("GIRL-MACKUP", "girl_makeup", (120, 300, 620, 900), "Girl", "Make-up", (1.0, 0.5, 0.7)),
-    ("GIRL-DRESSUP", "girl_dress", (180, 150, 620, 1024), "Girl", "Dress-up", (0.85, 0.55, 0.95)),
-    ("BOY-BACKSPA", "boy_back", (80, 150, 690, 900), "Boy", "Back spa", (0.45, 0.7, 1.0)),
-    ("BOY-SALON", "salon", (150, 330, 640, 980), "Boy", "Salon", (0.3, 0.78, 0.72)),
-    ("BOY-FACESPA", "boy_face", (150, 300, 640, 950), "Boy", "Face spa", (0.4, 0.8, 0.6)),
-    ("BOY-DRESSUP", "boy_dress", (180, 240, 600, 1024), "Boy", "Dress-up", (0.45, 0.6, 0.95)),
+    ("GIRL-BACKSPA", "girl_back", (50, 60, 640, 960), "Girl", "Back spa", (1.0, 0.62, 0.74)),
+    ("GIRL-FACESPA", "girl_face", (120, 120, 600, 860), "Girl", "Face spa", (0.72, 0.6, 0.95)),
+    ("GIRL-HANDSPA", "hand", (130, 60, 640, 845), "Girl", "Hand spa", (1.0, 0.75, 0.4)),
+    ("GIRL-LEGSPA", "leg", (40, 120, 640, 1024), "Girl", "Leg spa", (0.98, 0.7, 0.3)),
+    ("GIRL-MACKUP", "girl_makeup", (110, 120, 610, 890), "Girl", "Make-up", (1.0, 0.5, 0.7)),
+    ("GIRL-DRESSUP", "girl_dress", (170, 0, 630, 708), "Girl", "Dress-up", (0.85, 0.55, 0.95)),
+    ("BOY-BACKSPA", "boy_back", (80, 60, 690, 998), "Boy", "Back spa", (0.45, 0.7, 1.0)),
+    ("BOY-SALON", "salon", (130, 60, 650, 860), "Boy", "Salon", (0.3, 0.78, 0.72)),
+    ("BOY-FACESPA", "boy_face", (130, 120, 650, 920), "Boy", "Face spa", (0.4, 0.8, 0.6)),
+    ("BOY-DRESSUP", "boy_dress", (170, 10, 600, 670), "Boy", "Dress-up", (0.45, 0.6, 0.95)),
 ]
 
 
