@@ -24,15 +24,21 @@ unsigned nextGeneration() { return ++gLastGeneration; }
 // textures itself when it goes, so a texture outliving it must not.
 struct SdlTextureData final : TextureBackendData {
     SDL_Texture* texture = nullptr;  // nullptr: the image could not be decoded (already logged)
-    std::weak_ptr<int> owner;
+    std::weak_ptr<SdlRenderer*> owner;
     bool isTarget = false;
     Size points;  // render targets: the design size they cover
     int pixelWidth = 0, pixelHeight = 0;
 
-    ~SdlTextureData() override {
-        if (texture && !owner.expired()) SDL_DestroyTexture(texture);
-    }
+    ~SdlTextureData() override;
 };
+
+SdlTextureData::~SdlTextureData() {
+    if (!texture) return;
+    if (auto r = owner.lock()) {
+        (*r)->forgetTexture(texture);
+        SDL_DestroyTexture(texture);
+    }
+}
 
 SdlTextureData* dataOf(const Texture& t) { return static_cast<SdlTextureData*>(t.backend.get()); }
 
@@ -61,7 +67,7 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<void> keepAlive)
-    : renderer_(renderer), keepAlive_(std::move(keepAlive)), alive_(std::make_shared<int>(0)),
+    : renderer_(renderer), keepAlive_(std::move(keepAlive)), alive_(std::make_shared<SdlRenderer*>(this)),
       generation_(nextGeneration()) {}
 
 SdlRenderer::~SdlRenderer() {
@@ -106,14 +112,24 @@ void SdlRenderer::beginFrame(Color4B clear) {
     clearCurrentTarget(clear);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(renderer_); }
+void SdlRenderer::present() {
+    submitBatch();
+    SDL_RenderPresent(renderer_);
+}
 
-void SdlRenderer::flush() { SDL_RenderFlush(renderer_); }
+void SdlRenderer::flush() {
+    submitBatch();
+    SDL_RenderFlush(renderer_);
+}
 
-void SdlRenderer::onDeviceReset() { generation_ = nextGeneration(); }
+void SdlRenderer::onDeviceReset() {
+    submitBatch();
+    generation_ = nextGeneration();
+}
 
 bool SdlRenderer::readFrame(PixelImage& out) {
     if (!targets_.empty()) return false;
+    submitBatch();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out.width = w;
@@ -179,31 +195,44 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         sdlTexture = textureFor(*texture);
         if (!sdlTexture) return;
     }
+    SDL_BlendMode mode = customBlendUnsupported_ ? SDL_BLENDMODE_BLEND : blendModeFor(blend);
+    // Consecutive draws with one texture and one blend go to the GPU as one.
+    if (!batch_.vertices.empty() && (batch_.texture != sdlTexture || batch_.mode != mode)) submitBatch();
+    batch_.texture = sdlTexture;
+    batch_.mode = mode;
 
     Mapping m = currentMapping();
-    positions_.resize(static_cast<size_t>(vertexCount) * 2);
+    int base = static_cast<int>(batch_.vertices.size());
     for (int i = 0; i < vertexCount; ++i) {
-        positions_[2 * i] = vertices[i].pos.x * m.sx;
-        positions_[2 * i + 1] = (m.heightPoints - vertices[i].pos.y) * m.sy;
+        const Vertex& v = vertices[i];
+        batch_.vertices.push_back({{v.pos.x * m.sx, (m.heightPoints - v.pos.y) * m.sy},
+                                   {v.color.r, v.color.g, v.color.b, v.color.a},
+                                   {v.uv.x, v.uv.y}});
     }
+    if (indices)
+        for (int k = 0; k < indexCount; ++k) batch_.indices.push_back(base + indices[k]);
+    else
+        for (int k = 0; k < vertexCount; ++k) batch_.indices.push_back(base + k);
+}
 
-    SDL_BlendMode mode = customBlendUnsupported_ ? SDL_BLENDMODE_BLEND : blendModeFor(blend);
-    int status = sdlTexture ? SDL_SetTextureBlendMode(sdlTexture, mode) : SDL_SetRenderDrawBlendMode(renderer_, mode);
+void SdlRenderer::submitBatch() {
+    if (batch_.vertices.empty()) return;
+    SDL_Texture* t = batch_.texture;
+    int status = t ? SDL_SetTextureBlendMode(t, batch_.mode) : SDL_SetRenderDrawBlendMode(renderer_, batch_.mode);
     if (status != 0 && !customBlendUnsupported_) {
-        log("renderer %s cannot blend with GL factors (%s); erasing will not work", SDL_GetCurrentVideoDriver(),
-            SDL_GetError());
+        log("renderer cannot blend with GL factors (%s); erasing will not work", SDL_GetError());
         customBlendUnsupported_ = true;
-        mode = SDL_BLENDMODE_BLEND;
-        if (sdlTexture) SDL_SetTextureBlendMode(sdlTexture, mode);
-        else SDL_SetRenderDrawBlendMode(renderer_, mode);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+    SDL_RenderGeometry(renderer_, t, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
+                       batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
 
-    static_assert(sizeof(Color4B) == sizeof(SDL_Color));
-    const int stride = static_cast<int>(sizeof(Vertex));
-    SDL_RenderGeometryRaw(renderer_, sdlTexture, positions_.data(), 2 * sizeof(float),
-                          reinterpret_cast<const SDL_Color*>(&vertices[0].color), stride,
-                          &vertices[0].uv.x, stride, vertexCount, indices, indices ? indexCount : 0,
-                          indices ? static_cast<int>(sizeof(int)) : 0);
+void SdlRenderer::forgetTexture(SDL_Texture* t) {
+    if (batch_.texture == t) submitBatch();
 }
 
 // --- clipping ---------------------------------------------------------------------
@@ -211,6 +240,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 std::vector<SDL_Rect>& SdlRenderer::currentClips() { return targets_.empty() ? frameClips_ : targets_.back().clips; }
 
 void SdlRenderer::applyClip() {
+    submitBatch();
     const auto& clips = currentClips();
     SDL_RenderSetClipRect(renderer_, clips.empty() ? nullptr : &clips.back());
 }
@@ -288,6 +318,7 @@ void SdlRenderer::stretchInto(const PixelImage& img) {
 }
 
 void SdlRenderer::setTarget(SDL_Texture* t) {
+    submitBatch();
     if (SDL_SetRenderTarget(renderer_, t) != 0) log("render target could not be set: %s", SDL_GetError());
 }
 
@@ -322,6 +353,7 @@ void SdlRenderer::popRenderTarget() {
 
 void SdlRenderer::clearCurrentTarget(Color4B c) {
     if (!targets_.empty() && !targets_.back().texture) return;
+    submitBatch();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
 }

@@ -63,6 +63,11 @@ public:
     // scale; a view, when there is one, wins.
     void setFrameMapping(float designHeight, Vec2 pixelsPerPoint);
 
+    // Sends the draws gathered so far to SDL (before any change of state).
+    void submitBatch();
+    // An SDL texture is about to go: draws gathered with it go first.
+    void forgetTexture(SDL_Texture* t);
+
 private:
     struct Mapping {
         float sx = 1, sy = 1;
@@ -86,11 +91,16 @@ private:
 
     SDL_Renderer* renderer_;
     std::shared_ptr<void> keepAlive_;
-    std::shared_ptr<int> alive_;  // textures check it before destroying their SDL texture
+    std::shared_ptr<SdlRenderer*> alive_;  // textures reach their renderer through it while it lives
     unsigned generation_;
     std::vector<TargetLevel> targets_;
     std::vector<SDL_Rect> frameClips_;
-    std::vector<float> positions_;  // pixel positions of the last draw
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        std::vector<SDL_Vertex> vertices;  // pixels
+        std::vector<int> indices;
+    } batch_;
     bool customBlendUnsupported_ = false;
     float fallbackHeight_ = 0;
     Vec2 fallbackScale_{1, 1};
