@@ -140,18 +140,25 @@ void Director::applyPendingScene() {
     if (!next_) return;
     Scene* incoming = next_;
     next_ = nullptr;
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(running_) != nullptr;
+    auto* runningTransition = dynamic_cast<TransitionScene*>(running_);
     bool newIsTransition = dynamic_cast<TransitionScene*>(incoming) != nullptr;
+    // A transition that finishes hands over its own scene, which has entered
+    // already; any other scene replacing it mid-way still has to enter.
+    bool handOver = runningTransition && runningTransition->getInScene() == incoming;
     Scene* outgoing = running_;
     if (outgoing && !newIsTransition) {
         // A transition leaves and cleans up the outgoing scene itself.
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
         outgoing->cleanup();
+        // Cut short, it leaves its own incoming scene too.
+        if (runningTransition && !handOver) {
+            runningTransition->getInScene()->onExit();
+            runningTransition->getInScene()->cleanup();
+        }
     }
     running_ = incoming;
-    // A transition that finishes hands over a scene that has entered already.
-    if (!runningIsTransition) {
+    if (!handOver) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }

@@ -109,6 +109,26 @@ TEST_F(NodeTest, ReplacingTheSceneFreesTheOldOneAtASafePoint) {
     EXPECT_FALSE(alive);
 }
 
+// A scene that replaces a fade half-way enters and runs its actions; the
+// fade's own incoming scene leaves with it.
+TEST_F(NodeTest, SceneReplacingARunningFadeEntersAndRuns) {
+    Scene* fading = Scene::create();
+    fading->retain();  // looked at after the fade has let it go
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, fading));
+    frames(10);
+    Scene* next = Scene::create();
+    Node* mover = Node::create();
+    next->addChild(mover);
+    mover->runAction(MoveBy::create(1, {60, 0}));
+    Director::getInstance()->replaceScene(next);
+    frames(31);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
+    EXPECT_FALSE(fading->isRunning());
+    EXPECT_NEAR(mover->getPosition().x, 30, 1.5);
+    fading->release();
+}
+
 TEST_F(NodeTest, FadeTransitionRunsHalfAndHalfThenHandsOver) {
     Scene* next = Scene::create();
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, next));
