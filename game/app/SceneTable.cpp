@@ -3,6 +3,7 @@
 #include "app/SceneRegistry.h"
 #include "spa/BoyBackSpa.h"
 #include "spa/BoyFaceSpa.h"
+#include "spa/BoySaloon.h"
 #include "spa/GirlBackSpa.h"
 #include "spa/GirlFaceSpa.h"
 #include "spa/GirlHandSpa.h"
@@ -24,6 +25,7 @@ void registerGameScenes() {
     registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
     registerSceneFactory(kGirlFaceSpa, &GirlFaceSpa::createScene);
     registerSceneFactory(kBoyFaceSpa, &BoyFaceSpa::createScene);
+    registerSceneFactory(kBoySaloon, &BoySaloon::createScene);
     registerSceneFactory(kGirlHandSpa, &GirlHandSpa::createScene);
     registerSceneFactory(kGirlLegSpa, &GirlLegSpa::createScene);
     registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
