@@ -181,10 +181,10 @@ def layer(cv, p):
             x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
             curve(ctx, (x - 20, y), (x - 8, y + 8), (x + 8, y - 8), (x + 20, y), lighter(colour, 0.4), 4, alpha=0.7)
     elif kind == "dust":
-        ctx.set_source_rgba(*rgb("#b89a72"), 0.22)
+        ctx.set_source_rgba(*rgb("#b89a72"), 0.2)
         ctx.paint()
         spots = p.get("spots_in")
-        for _ in range(int((x1 - x0) * (y1 - y0) / 1400)):
+        for _ in range(int((x1 - x0) * (y1 - y0) / 2400)):
             x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
             if spots and not all(r.contains((x, y), 12) for r in spots):
                 continue
@@ -192,7 +192,7 @@ def layer(cv, p):
             colour = rng.choice([rgb("#8a6b4a"), rgb("#a08060"), rgb("#6f5a48")])
             ctx.new_path()
             path_ellipse(ctx, x, y, r, r * rng.uniform(0.6, 1.0), rng.uniform(0, 180))
-            ctx.set_source_rgba(*colour, 0.55)
+            ctx.set_source_rgba(*colour, 0.5)
             ctx.fill()
     ctx.restore()
     # a soft rim so the layer reads as a layer on the skin
