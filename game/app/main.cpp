@@ -1,15 +1,18 @@
 // The desktop program: the window, the headless replay driver, the autoplay
 // player and the asset check.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/AssetCatalog.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/DesktopLoop.h"
 #include "engine/host/Headless.h"
+#include "engine/io/Assets.h"
 #include "engine/host/SdlWindowView.h"
 
 namespace {
@@ -34,10 +37,22 @@ int playInWindow() {
     return pe::runDesktopLoop(callbacks);
 }
 
+// Lists the assets the game can ask for that are missing or unreadable in
+// `dir` (default: the pack); exit status 1 if any is.
+int checkAssets(const std::vector<std::string>& args) {
+    std::filesystem::path dir = args.size() > 1 ? std::filesystem::path(args[1]) : pe::assetRoot();
+    std::vector<std::string> bad = missingOrUnreadableAssets(dir);
+    for (const std::string& line : bad) std::printf("%s\n", line.c_str());
+    std::fprintf(stderr, "%zu of %zu assets missing or unreadable in %s\n", bad.size(), allAssetNames().size(),
+                 dir.string().c_str());
+    return bad.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--check-assets") return checkAssets(args);
     if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());
     if (!args.empty()) {
         std::fprintf(stderr, "pimbrella: unknown option %s\n", args[0].c_str());
