@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "app/AssetCatalog.h"
+#include "engine/io/ImageInfo.h"
+#include "engine/io/Plist.h"
 
 namespace {
 
@@ -97,6 +100,37 @@ TEST(AssetCatalog, HoldsEveryNameTheScenesBuild) {
     for (const char* entry : {"GIRL-BACKSPA", "GIRL-FACESPA", "GIRL-HANDSPA", "GIRL-LEGSPA", "GIRL-MACKUP",
                               "GIRL-DRESSUP", "BOY-BACKSPA", "BOY-SALON", "BOY-FACESPA", "BOY-DRESSUP"})
         EXPECT_TRUE(names.count(std::string(entry) + ".png")) << entry;
+}
+
+// The particle descriptions and the sprite sheet load as the engine reads
+// them, and the textures they name are in the pack and large enough.
+TEST(AssetPack, ParticleDescriptionsLoadWithTheirTextures) {
+    for (const char* name : {"toolComplete.plist", "PhaseCompleteParticle.plist", "New_pimple.plist",
+                             "shower_view1_particle.plist", "drier.plist"}) {
+        pe::ParticleConfig cfg = pe::readParticleConfig(kPack / name);
+        ASSERT_TRUE(cfg.ok) << name;
+        EXPECT_GT(cfg.maxParticles, 0) << name;
+        EXPECT_GT(cfg.particleLifespan, 0) << name;
+        EXPECT_GT(cfg.startParticleSize, 0) << name;
+        EXPECT_TRUE(pe::readPngSize(kPack / cfg.textureFileName).has_value()) << name << ": " << cfg.textureFileName;
+    }
+}
+
+TEST(AssetPack, ShowerSheetFramesLieInsideItsTexture) {
+    pe::SpriteSheet sheet = pe::readSpriteSheet(kPack / "Z_waterShowerHead.plist");
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.format, 2);
+    EXPECT_EQ(sheet.textureFileName, "Z_waterShowerHead.png");
+    std::optional<pe::Size> texture = pe::readPngSize(kPack / sheet.textureFileName);
+    ASSERT_TRUE(texture.has_value());
+    EXPECT_EQ(sheet.textureSize, *texture);
+    ASSERT_FALSE(sheet.frames.empty());
+    for (const auto& f : sheet.frames) {
+        EXPECT_GE(f.rect.getMinX(), 0) << f.name;
+        EXPECT_GE(f.rect.getMinY(), 0) << f.name;
+        EXPECT_LE(f.rect.getMaxX(), texture->width) << f.name;
+        EXPECT_LE(f.rect.getMaxY(), texture->height) << f.name;
+    }
 }
 
 TEST_F(PackCopy, NamesEveryRemovedFile) {
