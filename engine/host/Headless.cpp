@@ -223,6 +223,12 @@ std::string HeadlessSession::stored(const std::string& key, const std::string& f
 }
 
 trace::Object HeadlessSession::dump() {
+    trace::Object fields = snapshot();
+    trace::emit("dump", fields);
+    return events_.empty() ? fields : events_.back();
+}
+
+trace::Object HeadlessSession::snapshot() const {
     trace::Object fields = trace::Object::object();
     Scene* scene = Director::getInstance()->getRunningScene();
     // During a transition the incoming scene is the one being set up.
@@ -241,9 +247,8 @@ trace::Object HeadlessSession::dump() {
     trace::Object state = trace::Object::object();
     if (reporter) reporter->reportState(state);
     fields["state"] = state;
-    fields["nodes"] = nodes;
-    trace::emit("dump", fields);
-    return events_.empty() ? fields : events_.back();
+    fields["nodes"] = std::move(nodes);
+    return fields;
 }
 
 bool HeadlessSession::shot(const std::filesystem::path& png) {

@@ -66,6 +66,9 @@ public:
     std::string stored(const std::string& key, const std::string& fallback = "") const;
     // The dump event (also written to the trace).
     trace::Object dump();
+    // The same snapshot of the running scene (scene, n, state, nodes),
+    // not written to the trace: for a program that looks often.
+    trace::Object snapshot() const;
     bool shot(const std::filesystem::path& png);
 
     // Every trace event so far.
