@@ -12,6 +12,20 @@ constexpr Color4B kWhite{255, 255, 255, 255};
 
 using DrawTest = RenderTest;
 
+// Clips its subtree to a world rectangle, as a list view does.
+class Clipper : public Node {
+public:
+    explicit Clipper(Rect r) : clip_(r) {}
+    void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override {
+        r.pushClipRect(clip_);
+        Node::visit(r, parentToWorld, parentOpacity);
+        r.popClipRect();
+    }
+
+private:
+    Rect clip_;
+};
+
 TEST_F(DrawTest, TintAndOpacityMixWithWhatLiesBelow) {
     image("white.png", 16, 16, kWhite);
     struct Case {
@@ -59,6 +73,23 @@ TEST_F(DrawTest, AColourLayerBlendsByItsOpacityAndDrawsInZOrder) {
     saveForLooking("layers.png");
     EXPECT_TRUE(near(at(shown, 32, 32), {255, 127, 127, 255}, 2, false));
     EXPECT_TRUE(near(at(shown, 4, 4), {128, 0, 127, 255}, 2, false));
+}
+
+TEST_F(DrawTest, ClipRectanglesNestAndEndWithTheirPop) {
+    scene->addChild(LayerColor::create({0, 0, 255, 255}));
+    auto* outer = new Clipper({8, 8, 32, 32});
+    auto* inner = new Clipper({24, 24, 32, 32});  // meets the outer one in 24..40
+    outer->addChild(inner);
+    inner->addChild(LayerColor::create({255, 0, 0, 255}));
+    scene->addChild(autoreleased(outer));
+    scene->addChild(LayerColor::create({0, 255, 0, 255}, 8, 8));  // after the pops: unclipped
+    PixelImage shown = frame();
+    EXPECT_TRUE(near(at(shown, 30, 30), {255, 0, 0, 255}, 2, false));
+    EXPECT_TRUE(near(at(shown, 39, 39), {255, 0, 0, 255}, 2, false));
+    EXPECT_TRUE(near(at(shown, 41, 30), {0, 0, 255, 255}, 2, false));
+    EXPECT_TRUE(near(at(shown, 20, 30), {0, 0, 255, 255}, 2, false));
+    EXPECT_TRUE(near(at(shown, 50, 50), {0, 0, 255, 255}, 2, false));
+    EXPECT_TRUE(near(at(shown, 4, 4), {0, 255, 0, 255}, 2, false));
 }
 
 TEST_F(DrawTest, ABarShowsThePartItsPercentageUncovers) {
