@@ -244,8 +244,10 @@ def music(path, entry):
 
 # ------------------------------------------------------------------- font
 
-FONT_SOURCE = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
-FONT_DOCS = "/usr/share/doc/fonts-comfortaa"
+# Comic Neue Bold: a casual, narrow hand-lettered face, so that the labels'
+# texts (e.g. "Privacy Policy" at 20 points in a 135-point box) fit on one line.
+FONT_SOURCE = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
+FONT_DOCS = "/usr/share/doc/fonts-comic-neue"
 
 
 def font(path, entry):
@@ -253,15 +255,13 @@ def font(path, entry):
 
 
 def font_licence(path, entry):
-    with gzip.open(os.path.join(FONT_DOCS, "OFL.txt.gz"), "rt") as f:
-        ofl = f.read()
+    # Debian's copyright file carries the full SIL Open Font License text.
     with open(os.path.join(FONT_DOCS, "copyright")) as f:
         copyright_text = f.read()
     with open(path, "w") as out:
-        out.write("The game's label font (fonts/Marker Felt.ttf) is Comfortaa Bold by Johan Aakerlund,\n"
-                  "copied unchanged from Debian's fonts-comfortaa package and saved under the file name\n"
-                  "that the game loads. It is licensed under the SIL Open Font License 1.1, below.\n\n")
-        out.write("=" * 72 + "\nDebian copyright file of fonts-comfortaa\n" + "=" * 72 + "\n")
-        out.write(copyright_text + "\n")
-        out.write("=" * 72 + "\nSIL Open Font License 1.1\n" + "=" * 72 + "\n")
-        out.write(ofl)
+        out.write("The game's label font (fonts/Marker Felt.ttf) is Comic Neue Bold by Craig Rozynski and\n"
+                  "Hrant Papazian, copied unchanged (OpenType outlines) from Debian's fonts-comic-neue package\n"
+                  "and saved under the file name that the game loads. It is licensed under the SIL Open Font\n"
+                  "License 1.1, whose text is part of the Debian copyright file below.\n\n")
+        out.write("=" * 72 + "\nDebian copyright file of fonts-comic-neue\n" + "=" * 72 + "\n")
+        out.write(copyright_text)

@@ -414,9 +414,9 @@ def sounds():
 
 
 def font_and_settings():
-    other("fonts/Marker Felt.ttf", "font", "the label font: Comfortaa Bold (SIL Open Font License)",
+    other("fonts/Marker Felt.ttf", "font", "the label font: Comic Neue Bold (SIL Open Font License)",
           other_files.font)
-    other("fonts/LICENSE-Comfortaa-OFL.txt", "licence", "the font's licence and copyright", other_files.font_licence,
+    other("fonts/LICENSE-ComicNeue-OFL.txt", "licence", "the font's licence and copyright", other_files.font_licence,
           catalog=False)
     other("app-settings.plist", "plist", "the app's settings (store, social and privacy addresses), kept by hand",
           None)

@@ -8,7 +8,8 @@ Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
                   (the listing and the catalog are still written in full)
   --no-sounds     skip the sounds (they need espeak-ng, sox and lame)
 
-Needs Debian's python3-cairo and python3-pil, the fonts-comfortaa package,
+Needs Debian's python3-cairo and python3-pil, the fonts-comfortaa (drawn text)
+and fonts-comic-neue (the label font) packages,
 and for the sounds espeak-ng, sox, libsox-fmt-mp3 and lame.
 """
 
