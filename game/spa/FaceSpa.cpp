@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
@@ -31,9 +30,6 @@ pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s,
 
 // The pulse of a pimple marker on every move of the remover.
 pe::FiniteTimeAction* pimplePulse() { return seq({pe::ScaleTo::create(0.5f, 1), pe::ScaleTo::create(1, 1.2f)}); }
-
-// r = rand() / 2^31: uniform in [0, 1) from the C library's generator.
-float trickleRandom() { return static_cast<float>(std::rand() / 2147483648.0); }
 
 }  // namespace
 
@@ -492,13 +488,7 @@ void FaceSpa::completeSoap() {
 // Each drop waits its own time, swells, runs `fall` points down and
 // vanishes, over and over.
 void FaceSpa::startTrickle(float fall) {
-    for (int i = 0; i < kFaceDrops; ++i) {
-        pe::Sprite* drop = drops_[i];
-        pe::Vec2 from = drop->getPosition();
-        auto* cycle = seq({delay(1 + 3 * trickleRandom()), pe::ScaleTo::create(2, 1),
-                           moveTo(3, {from.x, from.y - fall}), hideAction(), moveTo(0, fromCentre(p_.drops[i]))});
-        drop->runAction(pe::RepeatForever::create(cycle));
-    }
+    for (int i = 0; i < kFaceDrops; ++i) startDripCycle(drops_[i], fromCentre(p_.drops[i]), fall);
 }
 
 void FaceSpa::completeFirstRinse() {
