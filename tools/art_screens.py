@@ -372,11 +372,15 @@ def pair_picture(assets_dir):
                                          ("cap_6.png", 374, 973), ("necklace_1.png", 396, 820)], (384, 612))
         boy = dressed("boy_BODY.png", [("pent_1.png", 380, 492), ("hair_1.png", 376, 902), ("t_shirt_1.png", 388, 711)],
                       (384, 612))
-        scale = (img.height - 10) / max(girl.height, boy.height)
+        # The pair stays in the left 340 points: the main screen's settings
+        # column (x = W - 100, below the pair in z) must stay clear of the
+        # boy at the right end of the pair's sway.
+        gap, room = 8, 340
+        scale = min((img.height - 10) / max(girl.height, boy.height), (room - gap) / (girl.width + boy.width))
         girl = girl.resize((int(girl.width * scale), int(girl.height * scale)), Image.LANCZOS)
         boy = boy.resize((int(boy.width * scale), int(boy.height * scale)), Image.LANCZOS)
         img.alpha_composite(girl, (0, img.height - girl.height - 4))
-        img.alpha_composite(boy, (img.width - boy.width, img.height - boy.height - 4))
+        img.alpha_composite(boy, (girl.width + gap, img.height - boy.height - 4))
         return img
     return post
 
