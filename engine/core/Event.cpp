@@ -1,7 +1,6 @@
 #include "engine/core/Event.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -71,10 +70,16 @@ Touch* EventDispatcher::findTouch(int id) const {
 
 namespace {
 
+// A listener node's place in drawing order: its global z, then its number.
+using DrawRank = std::pair<float, unsigned>;
+using DrawRanks = std::vector<std::pair<const Node*, DrawRank>>;
+
 // Numbers every node of the running scene in drawing order, subtrees with a
-// raised global z after the rest.
+// raised global z after the rest, and keeps the numbers of the nodes that
+// have listeners (a handful among hundreds: a touch must not cost a table of
+// the whole scene).
 void numberInDrawOrder(Node* n, float currentGlobalZ, std::vector<std::pair<float, Node*>>& deferred,
-                       std::unordered_map<const Node*, std::pair<float, unsigned>>& order, unsigned& counter) {
+                       DrawRanks& ranks, unsigned& counter) {
     if (n->getGlobalZOrder() != 0 && n->getGlobalZOrder() != currentGlobalZ) {
         deferred.emplace_back(n->getGlobalZOrder(), n);
         return;
@@ -82,27 +87,31 @@ void numberInDrawOrder(Node* n, float currentGlobalZ, std::vector<std::pair<floa
     const auto& kids = n->getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(kids[i], currentGlobalZ, deferred, order, counter);
-    order[n] = {currentGlobalZ, counter++};
-    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], currentGlobalZ, deferred, order, counter);
+        numberInDrawOrder(kids[i], currentGlobalZ, deferred, ranks, counter);
+    if (n->hasListeners()) ranks.push_back({n, {currentGlobalZ, counter}});
+    ++counter;
+    for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], currentGlobalZ, deferred, ranks, counter);
+}
+
+DrawRanks listenerNodesInDrawOrder() {
+    DrawRanks ranks;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return ranks;
+    unsigned counter = 0;
+    std::vector<std::pair<float, Node*>> deferred;
+    numberInDrawOrder(scene, 0, deferred, ranks, counter);
+    while (!deferred.empty()) {
+        std::vector<std::pair<float, Node*>> batch;
+        batch.swap(deferred);
+        std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [z, node] : batch) numberInDrawOrder(node, z, deferred, ranks, counter);
+    }
+    return ranks;
 }
 
 }  // namespace
 
 std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type) const {
-    std::unordered_map<const Node*, std::pair<float, unsigned>> order;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        unsigned counter = 0;
-        std::vector<std::pair<float, Node*>> deferred;
-        numberInDrawOrder(scene, 0, deferred, order, counter);
-        while (!deferred.empty()) {
-            std::vector<std::pair<float, Node*>> batch;
-            batch.swap(deferred);
-            std::stable_sort(batch.begin(), batch.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto& [z, node] : batch) numberInDrawOrder(node, z, deferred, order, counter);
-        }
-    }
     std::vector<EventListener*> before, graph, after;
     for (EventListener* l : listeners_) {
         if (l->getType() != type) continue;
@@ -113,13 +122,16 @@ std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type
     auto fixedOrder = [](const EventListener* a, const EventListener* b) { return a->fixedPriority_ < b->fixedPriority_; };
     std::stable_sort(before.begin(), before.end(), fixedOrder);
     std::stable_sort(after.begin(), after.end(), fixedOrder);
-    // Front-most first: the node drawn last is touched first.
-    auto rank = [&](const EventListener* l) {
-        auto it = order.find(l->node_);
-        return it == order.end() ? std::pair<float, unsigned>{-1e30f, 0} : it->second;
-    };
-    std::stable_sort(graph.begin(), graph.end(),
-                     [&](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
+    if (graph.size() > 1) {
+        DrawRanks ranks = listenerNodesInDrawOrder();
+        // Front-most first: the node drawn last is touched first.
+        auto rank = [&](const EventListener* l) {
+            auto it = std::find_if(ranks.begin(), ranks.end(), [&](const auto& r) { return r.first == l->node_; });
+            return it == ranks.end() ? DrawRank{-1e30f, 0} : it->second;
+        };
+        std::stable_sort(graph.begin(), graph.end(),
+                         [&](const EventListener* a, const EventListener* b) { return rank(a) > rank(b); });
+    }
     std::vector<EventListener*> all;
     all.reserve(before.size() + graph.size() + after.size());
     all.insert(all.end(), before.begin(), before.end());

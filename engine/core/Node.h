@@ -172,6 +172,7 @@ public:
     // Event listeners registered with this node are dropped when it is destroyed.
     void attachListener(EventListener* l);
     void detachListener(EventListener* l);
+    bool hasListeners() const { return !listeners_.empty(); }
 
     void* getUserData() const { return userData_; }
     void setUserData(void* d) { userData_ = d; }
