@@ -53,6 +53,8 @@ trace::Object describeNode(const Node* n) {
     Vec2 world = n->getWorldPosition();
     Rect box = n->getWorldBoundingBox();
     trace::Object o = trace::Object::object();
+    // Room for every field at once: growing an ordered object copies its entries.
+    o.get_ref<trace::Object::object_t&>().reserve(18);
     o["kind"] = d.kind;
     o["image"] = d.image.empty() ? trace::Object(nullptr) : trace::Object(d.image);
     o["x"] = round3(world.x);
@@ -91,6 +93,7 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     logSink_ = addLogSink([](std::string_view line) { trace::emit("log", {{"text", line}}); });
 
     if (options_.assets) setAssetRoot(*options_.assets);
+    clearMissingAssetsReported();
     if (options_.store) {
         storePath_ = *options_.store;
     } else {
