@@ -76,7 +76,10 @@ Texture* TextureCache::addImage(std::string_view name) {
     return t;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    missing_.clear();  // a fresh start reports its missing images again
+}
 
 SpriteFrameCache& SpriteFrameCache::instance() {
     static SpriteFrameCache cache;
