@@ -8,6 +8,7 @@
 #include "app/AssetCatalog.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
+#include "autoplay/Autoplay.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/DesktopLoop.h"
@@ -53,6 +54,7 @@ int checkAssets(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--check-assets") return checkAssets(args);
+    if (has(args, "--autoplay")) return runAutoplayCommandLine(args);
     if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());
     if (!args.empty()) {
         std::fprintf(stderr, "pimbrella: unknown option %s\n", args[0].c_str());

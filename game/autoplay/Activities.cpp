@@ -1,0 +1,120 @@
+#include "autoplay/Activities.h"
+
+namespace autoplay {
+
+namespace {
+
+// The working points of the tools, as offsets from the finger to the
+// picture being hit: the pimple remover's tip sits 120 left of and 53 above
+// the finger, the eyebrow mover's 50 left and 20 above, the scissors' 80
+// left and 30 above.
+constexpr pe::Vec2 kRemoverAim{120, -53};
+constexpr pe::Vec2 kMoverAim{50, -20};
+constexpr pe::Vec2 kScissorsAim{80, -30};
+
+constexpr const char* kSoap = "backspa_spa_soap_move.png";
+constexpr const char* kShower = "shower_btn.png";
+constexpr const char* kTowel = "Towel.png";
+constexpr const char* kDrops = "backspa_drop.png";
+constexpr const char* kPimples = "facespa_pimple_1.png";
+constexpr const char* kSteamer = "stimer_btn.png";
+constexpr const char* kBrush = "brush_btn.png";
+
+constexpr PhaseSpec kGirlBack[] = {
+    {"soap", Way::Cover, kSoap, "backspa_soap-masck.png"},
+    {"shower", Way::Rinse, kShower, "backspa_soap-masck.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"pimples", Way::HitEach, "backspa_pimple_remover_move_btn.png", kPimples, kRemoverAim},
+    {"stones on", Way::PlaceStones, "back_ston_btn.png", "backspa_stone_"},
+    {"stones off", Way::TakeStonesOff, "back_ston_move.png", "backspa_stone_"},
+    {"mask", Way::Cover, "bottel_mover.png", "backspa_boattel_1_masck.png"},
+    {"shower", Way::Rinse, kShower, "backspa_boattel_1_masck.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+constexpr PhaseSpec kBoyBack[] = {
+    {"soap", Way::Cover, kSoap, "backspa_soap_back.png"},
+    {"shower", Way::Rinse, kShower, "backspa_soap_back.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"pimples", Way::HitEach, "backspa_pimple_remover_move_btn.png", kPimples, kRemoverAim},
+    {"stones on", Way::PlaceStones, "back_ston_btn.png", "backspa_stone_"},
+    {"stones off", Way::TakeStonesOff, "back_ston_move.png", "backspa_stone_"},
+    {"mask", Way::Cover, "bottel_mover.png", "backspa_boattel_1_masck1.png"},
+    {"shower", Way::Rinse, kShower, "backspa_boattel_1_masck1.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+constexpr PhaseSpec kGirlFace[] = {
+    {"soap", Way::Cover, kSoap, "girl_facespa_soap-masck.png"},
+    {"shower", Way::Rinse, kShower, "girl_facespa_soap-masck.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"pimples", Way::HitEach, "backspa_pimple_remover_move_btn.png", kPimples, kRemoverAim},
+    {"eyebrows", Way::HitEach, "boy_backspa_eyebrow_mover_btn.png", "eyebrows_", kMoverAim},
+    {"mask", Way::Cover, kBrush, "bottel_mask_1.png"},
+    {"shower", Way::Rinse, kShower, "bottel_mask_1.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+// The boy's pimple remover and eyebrow mover wait in the footer as
+// themselves: their tool sprites are what the player touches.
+constexpr PhaseSpec kBoyFace[] = {
+    {"soap", Way::Cover, kSoap, "girl_facespa_soap-masck1.png"},
+    {"shower", Way::Rinse, kShower, "girl_facespa_soap-masck1.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"pimples", Way::HitEach, "backspa_pimple_remover_mov.png", kPimples, kRemoverAim},
+    {"eyebrows", Way::HitEach, "boy_backspa_eyebrow_mover_2.png", "eyebrows_", kMoverAim},
+    {"mask", Way::Cover, kBrush, "bottel_mask_2.png"},
+    {"shower", Way::Rinse, kShower, "bottel_mask_2.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+constexpr PhaseSpec kGirlHand[] = {
+    {"soap", Way::Cover, kSoap, "handspa_soap.png"},
+    {"shower", Way::Rinse, kShower, "handspa_soap.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"mask", Way::Cover, kBrush, "Layer-1.png"},
+    {"shower", Way::Rinse, kShower, "Layer-1.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+constexpr PhaseSpec kGirlLeg[] = {
+    {"soap", Way::Cover, kSoap, "backspa_spa_soap_masck.png"},
+    {"shower", Way::Rinse, kShower, "backspa_spa_soap_masck.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"mask", Way::Cover, kBrush, "Layer-12.png"},
+    {"shower", Way::Rinse, kShower, "Layer-12.png"},
+    {"towel", Way::HitEach, kTowel, kDrops},
+    {"steamer", Way::Steam, kSteamer, nullptr},
+};
+
+constexpr PhaseSpec kBoySalon[] = {
+    {"trimmer", Way::HitEach, "trimear_btn.png", "Beard_Shave_cut"},
+    {"foam tubes", Way::HitEach, "tubes_btn.png", "showPoint.png"},
+    {"shaving brush", Way::Rinse, "seving_brush_btn.png", "boy_face_foam.png"},
+    {"razor", Way::Rinse, "astro_btn.png", "boy_face_foam.png"},
+    {"scissors", Way::HitEach, "seasor_btn.png", "hire_cut_demo_", kScissorsAim},
+};
+
+constexpr ActivitySpec kChain[] = {
+    {4, "girl back spa", kGirlBack},   {3, "girl face spa", kGirlFace}, {5, "girl hand spa", kGirlHand},
+    {6, "girl leg spa", kGirlLeg},     {7, "girl make-up", {}},         {8, "girl dress-up", {}},
+    {9, "boy back spa", kBoyBack},     {10, "boy salon", kBoySalon},    {11, "boy face spa", kBoyFace},
+    {12, "boy dress-up", {}},
+};
+
+}  // namespace
+
+std::span<const ActivitySpec> activityChain() { return kChain; }
+
+const ActivitySpec* activityOfScene(int n) {
+    for (const ActivitySpec& a : kChain)
+        if (a.scene == n) return &a;
+    return nullptr;
+}
+
+}  // namespace autoplay

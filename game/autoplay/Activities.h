@@ -1,0 +1,43 @@
+// The ten activities as a player knows them: for each phase, how it is
+// played (the way), which picture is touched to take the tool, and which
+// pictures the tool works on. Where to touch comes from the screen at play
+// time; this table only names the pictures.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace autoplay {
+
+enum class Way {
+    Cover,          // rub the tool over the body until the scene lets go of it
+    Rinse,          // keep the tool moving over `target` until the scene lets go of it
+    Steam,          // keep the tool moving anywhere until the bar is drained
+    HitEach,        // touch every `target` node (tag not yet 0) with the tool's working point
+    PlaceStones,    // carry a stone from `pick` onto each shown stone target
+    TakeStonesOff,  // carry each placed stone (`target`) into the basket (`pick`)
+};
+
+struct PhaseSpec {
+    const char* name;    // caption of the phase
+    Way way;
+    const char* pick;    // the picture touched to take the tool
+    const char* target;  // Cover/Rinse: the layer worked on; HitEach/stones: the prefix of the pictures to hit
+    pe::Vec2 aim{};      // HitEach: where the finger goes, from the centre of a picture to hit
+};
+
+struct ActivitySpec {
+    int scene;
+    const char* name;
+    std::span<const PhaseSpec> phases;  // empty for a wardrobe: its categories are its phases
+    bool wardrobe() const { return phases.empty(); }
+};
+
+// In the order of the chain, from the girl back spa to the boy dress-up.
+std::span<const ActivitySpec> activityChain();
+// The activity of scene number n, or null.
+const ActivitySpec* activityOfScene(int n);
+
+}  // namespace autoplay
