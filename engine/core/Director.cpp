@@ -174,7 +174,7 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
     scheduler_->update(dt);
     applyPendingScene();
-    drawScene();
+    if (drawsEveryFrame_) drawScene();
     AutoreleasePool::instance().drain();
 }
 

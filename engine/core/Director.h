@@ -107,6 +107,9 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void setFrameHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // Off: mainLoop draws nothing and only drawScene() does (a headless run
+    // that takes a picture now and then). Canvas drawing is not affected.
+    void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
 
     double getTotalTime() const { return totalTime_; }
     unsigned long getTotalFrames() const { return totalFrames_; }
@@ -141,6 +144,7 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool drawsEveryFrame_ = true;
 };
 
 }  // namespace pe

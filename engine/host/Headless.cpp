@@ -152,6 +152,7 @@ void HeadlessSession::record(const trace::Object& o) {
 double HeadlessSession::time() const { return Director::getInstance()->getTotalTime(); }
 
 void HeadlessSession::start() {
+    Director::getInstance()->setDrawsEveryFrame(options_.drawEveryFrame);
     if (hooks_.start) hooks_.start();
     if (options_.seed && hooks_.seed) hooks_.seed(*options_.seed);
     afterInput();

@@ -22,6 +22,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> assets;   // default: the project's assets/
     std::optional<unsigned> seed;                  // replaces the app's random seed after start-up
     bool render = false;                           // draw with GL (offscreen); needed by shot()
+    bool drawEveryFrame = true;                    // with render: false draws only for shot()
     bool echoLogToStderr = true;
 };
 
