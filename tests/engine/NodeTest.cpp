@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/core/Action.h"
+#include "engine/render/Renderer.h"
 
 using namespace pe;
 using pe::test::EngineTest;
@@ -139,4 +140,33 @@ TEST_F(NodeTest, FadeTransitionRunsHalfAndHalfThenHandsOver) {
     EXPECT_EQ(Director::getInstance()->getRunningScene(), next);
     EXPECT_TRUE(next->isRunning());
     EXPECT_FALSE(scene->isRunning());
+}
+
+// A renderer that only counts the frames it is asked to draw.
+class FrameCounter final : public Renderer {
+public:
+    explicit FrameCounter(int* frames) : frames_(frames) {}
+    bool drawsPixels() const override { return true; }
+    void beginFrame(Color4B) override { ++*frames_; }
+    void drawTriangles(const Texture*, const Vertex*, int, const int*, int, BlendFunc) override {}
+
+private:
+    int* frames_;
+};
+
+// With frame drawing off the loop still runs actions; only drawScene() draws.
+TEST_F(NodeTest, FramesAreDrawnOnlyOnRequestWhenFrameDrawingIsOff) {
+    int drawn = 0;
+    Director* d = Director::getInstance();
+    d->setRenderer(std::make_unique<FrameCounter>(&drawn));
+    Node* mover = box({0, 0}, {10, 10});
+    mover->runAction(MoveBy::create(1, {60, 0}));
+    frames(3);
+    EXPECT_EQ(drawn, 3);
+    d->setDrawsEveryFrame(false);
+    frames(30);
+    EXPECT_EQ(drawn, 3);
+    EXPECT_NEAR(mover->getPosition().x, 33, 1.5);
+    d->drawScene();
+    EXPECT_EQ(drawn, 4);
 }
