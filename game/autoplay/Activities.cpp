@@ -100,14 +100,28 @@ constexpr PhaseSpec kBoySalon[] = {
     {"scissors", Way::HitEach, "seasor_btn.png", "hire_cut_demo_", kScissorsAim},
 };
 
+constexpr CategoryCaption kMakeUp[] = {
+    {"mackup_psearing", "earrings"}, {"mackup_pseye", "eye shadow"}, {"mackup_pseyelashes", "eyelashes"},
+    {"mackup_pslips", "lipstick"},   {"mackup_pscheekglow", "cheek glow"},
+};
+constexpr CategoryCaption kGirlDress[] = {{"hire", "hair"}};
+constexpr CategoryCaption kBoyDress[] = {{"pent", "trousers"}, {"t_shirt", "T-shirt"}};
+
 constexpr ActivitySpec kChain[] = {
-    {4, "girl back spa", kGirlBack},   {3, "girl face spa", kGirlFace}, {5, "girl hand spa", kGirlHand},
-    {6, "girl leg spa", kGirlLeg},     {7, "girl make-up", {}},         {8, "girl dress-up", {}},
-    {9, "boy back spa", kBoyBack},     {10, "boy salon", kBoySalon},    {11, "boy face spa", kBoyFace},
-    {12, "boy dress-up", {}},
+    {4, "girl back spa", kGirlBack},       {3, "girl face spa", kGirlFace},
+    {5, "girl hand spa", kGirlHand},       {6, "girl leg spa", kGirlLeg},
+    {7, "girl make-up", {}, kMakeUp},      {8, "girl dress-up", {}, kGirlDress},
+    {9, "boy back spa", kBoyBack},         {10, "boy salon", kBoySalon},
+    {11, "boy face spa", kBoyFace},        {12, "boy dress-up", {}, kBoyDress},
 };
 
 }  // namespace
+
+std::string ActivitySpec::captionOf(const std::string& category) const {
+    for (const CategoryCaption& c : captions)
+        if (category == c.category) return c.caption;
+    return category;
+}
 
 std::span<const ActivitySpec> activityChain() { return kChain; }
 

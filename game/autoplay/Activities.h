@@ -28,11 +28,20 @@ struct PhaseSpec {
     pe::Vec2 aim{};      // HitEach: where the finger goes, from the centre of a picture to hit
 };
 
+// A wardrobe category's caption ("mackup_pslips" reads "lipstick").
+struct CategoryCaption {
+    const char* category;
+    const char* caption;
+};
+
 struct ActivitySpec {
     int scene;
     const char* name;
     std::span<const PhaseSpec> phases;  // empty for a wardrobe: its categories are its phases
+    std::span<const CategoryCaption> captions = {};
     bool wardrobe() const { return phases.empty(); }
+    // The caption of a wardrobe category (the category name where none is given).
+    std::string captionOf(const std::string& category) const;
 };
 
 // In the order of the chain, from the girl back spa to the boy dress-up.

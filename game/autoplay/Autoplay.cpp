@@ -176,7 +176,8 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (play.shots) {
-        options.render = true;  // pictures need the GL renderer
+        options.render = true;           // pictures need the GL renderer,
+        options.drawEveryFrame = false;  // but only the frames they show
         std::error_code ec;
         std::filesystem::create_directories(*play.shots, ec);
         if (ec) {

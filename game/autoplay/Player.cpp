@@ -169,7 +169,7 @@ ActivityResult Player::play(const ActivitySpec& activity, int chainIndex) {
         if (s.state.contains("worn"))
             for (const auto& [name, image] : s.state["worn"].items()) categories.push_back(name);
         for (const std::string& c : categories) {
-            r.phases.emplace_back(c);
+            r.phases.emplace_back(activity.captionOf(c));
             if (!dressCategory(c)) break;
             finishPhase(r, r.phases.size() - 1, chainIndex);
         }
