@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh pimbrella
+scripts/build.sh --target pimbrella
 bin="${BUILD_DIR:-build}/pimbrella"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
@@ -13,4 +13,3 @@ shots=${SHOTS_DIR:-$PWD/autoplay-shots}
 mkdir -p "$shots"
 echo "No display: playing the whole game headless; pictures go to $shots"
 SDL_VIDEODRIVER=offscreen "$bin" --headless --autoplay --render --shots "$shots" "$@"
-echo "Contact sheet: $shots/contact-sheet.png"
