@@ -2,6 +2,11 @@
 // played (the way), which picture is touched to take the tool, and which
 // pictures the tool works on. Where to touch comes from the screen at play
 // time; this table only names the pictures.
+//
+// How a phase is known to be done, from the dump alone: a care scene lets go
+// of the tool (its activeTool goes back to 79) while the finger still holds
+// it; the stones are done when every stone's tag says so (0..5 placed, 10 in
+// the basket); a wardrobe category when its worn picture is the one chosen.
 #pragma once
 
 #include <span>

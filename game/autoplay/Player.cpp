@@ -1,9 +1,11 @@
 #include "autoplay/Player.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 
 namespace autoplay {
@@ -159,6 +161,7 @@ ActivityResult Player::play(const ActivitySpec& activity, int chainIndex) {
     const double gameStart = session_.time();
     const int touchesStart = touches_;
     stuck_.clear();
+    lastSeenX_.clear();  // a new scene: its tools have not been seen yet
     ActivityResult r;
     r.scene = activity.scene;
     r.name = activity.name;
@@ -215,13 +218,13 @@ bool Player::playPhase(const PhaseSpec& phase) {
         case Way::Rinse: {
             const SeenNode* layer = firstShown(*held, phase.target);
             // A rinse fades its layer one step per move over it: 255 steps.
-            done = layer ? keepMoving(layer->centre(), *held, 260, 420)
+            done = layer ? keepMoving(layer->centre(), 260, 420)
                          : fail(std::string("no ") + phase.target + " to rinse");
             break;
         }
         case Way::Steam:
             // The bar drains one percent per move, wherever the steamer goes.
-            done = keepMoving({held->window.width / 2, held->window.height / 2}, *held, 102, 160);
+            done = keepMoving({held->window.width / 2, held->window.height / 2}, 102, 160);
             break;
         case Way::HitEach: done = hitEach(phase, *held); break;
         default: break;
@@ -304,7 +307,7 @@ bool Player::cover(const PhaseSpec& phase, Screen held) {
 
 // --- rinsing and steaming: moves until the scene lets go of the tool ----------------------------
 
-bool Player::keepMoving(pe::Vec2 around, Screen held, int firstMoves, int maxMoves) {
+bool Player::keepMoving(pe::Vec2 around, int firstMoves, int maxMoves) {
     int moves = 0, batch = firstMoves;
     while (moves < maxMoves) {
         for (int i = 0; i < batch; ++i, ++moves) {

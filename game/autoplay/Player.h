@@ -78,7 +78,9 @@ private:
     std::optional<Screen> takeTool(const char* image, std::optional<Screen> seen = std::nullopt);
     bool atRest(const std::string& image, float x);
     bool cover(const PhaseSpec& phase, Screen held);
-    bool keepMoving(pe::Vec2 around, Screen held, int firstMoves, int maxMoves);
+    // Moves around `around` until the scene lets go of the tool: `firstMoves`,
+    // then ten at a time up to `maxMoves`.
+    bool keepMoving(pe::Vec2 around, int firstMoves, int maxMoves);
     bool hitEach(const PhaseSpec& phase, Screen held);
     bool placeStones(const PhaseSpec& phase);
     bool takeStonesOff(const PhaseSpec& phase);
