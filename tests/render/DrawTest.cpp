@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Sprite.h"
+#include "engine/host/Log.h"
 #include "engine/render/ProgressTimer.h"
 
 namespace pe::test {
@@ -73,6 +74,26 @@ TEST_F(DrawTest, AColourLayerBlendsByItsOpacityAndDrawsInZOrder) {
     saveForLooking("layers.png");
     EXPECT_TRUE(near(at(shown, 32, 32), {255, 127, 127, 255}, 2, false));
     EXPECT_TRUE(near(at(shown, 4, 4), {128, 0, 127, 255}, 2, false));
+}
+
+TEST_F(DrawTest, AnImageThatCannotBeDecodedLogsOnceAndDrawsNothing) {
+    // A sound PNG header (so the sprite has its size) over damaged pixel data.
+    image("whole.png", 16, 16, kWhite);
+    std::ifstream in(assets / "whole.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(assets / "broken.png", std::ios::binary) << bytes.substr(0, 40) << std::string(30, 'x');
+    Sprite* s = Sprite::create("broken.png");
+    ASSERT_EQ(s->getContentSize(), (Size{16, 16}));
+    s->setPosition(32, 32);
+    scene->addChild(s);
+    std::vector<std::string> lines;
+    int sink = addLogSink([&](std::string_view l) { lines.emplace_back(l); });
+    frame();
+    PixelImage second = frame();
+    removeLogSink(sink);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("broken.png"), std::string::npos) << lines[0];
+    EXPECT_TRUE(near(at(second, 32, 32), kBlack, 0, false));
 }
 
 TEST_F(DrawTest, ClipRectanglesNestAndEndWithTheirPop) {
