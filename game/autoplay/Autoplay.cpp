@@ -44,7 +44,13 @@ std::vector<SheetRow> sheetRows(const AutoplayReport& report) {
 }
 
 void writeSheet(AutoplayReport& report, const std::filesystem::path& dir) {
-    int done = 0, total = 0;
+    int done = 0, total = 0, pictures = 0;
+    for (const ActivityResult& a : report.activities)
+        for (const PhaseResult& p : a.phases) pictures += p.shot ? 1 : 0;
+    if (pictures == 0) {
+        std::cerr << "pimbrella: no picture could be taken, so there is no contact sheet\n";
+        return;
+    }
     for (const ActivityResult& a : report.activities) {
         done += a.phasesDone();
         total += a.phasesTotal();
@@ -187,18 +193,23 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
         }
     }
     pe::HeadlessSession session(options, gameHeadlessHooks());
-    // Missing assets still deserve a line; the rest of the log stays in the trace.
-    session.setEventCallback([](const pe::trace::Object& e) {
-        if (e.value("ev", "") == "log") {
-            std::string text = e.value("text", "");
-            if (text.starts_with("missing") || text.starts_with("shot")) std::cerr << text << "\n";
+    // Missing assets still deserve a line, and so does the first picture
+    // that could not be taken; the rest of the log stays in the trace.
+    bool shotFailureSaid = false;
+    session.setEventCallback([&shotFailureSaid](const pe::trace::Object& e) {
+        if (e.value("ev", "") != "log") return;
+        std::string text = e.value("text", "");
+        if (text.starts_with("missing")) std::cerr << text << "\n";
+        if (text.starts_with("shot") && !shotFailureSaid) {
+            std::cerr << text << "\n";
+            shotFailureSaid = true;
         }
     });
     autoplay::AutoplayReport report = autoplay::playGame(session, play);
     autoplay::printReport(std::cout, report);
-    if (play.shots) {
+    if (report.contactSheet) {
         std::cout << "pictures of every completed phase: " << play.shots->string() << "\n";
-        if (report.contactSheet) std::cout << "contact sheet: " << report.contactSheet->string() << "\n";
+        std::cout << "contact sheet: " << report.contactSheet->string() << "\n";
     }
     return report.allFinished() ? 0 : 1;
 }
