@@ -1,5 +1,8 @@
 #include "engine/host/SdlWindowView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL_image.h>
 
 #include <cstring>
@@ -161,6 +164,19 @@ void installWindowViewFactory(Size pixels, bool visible) {
         log("no window could be made; running without drawing");
         return GLView::createHeadless(title, pixels);
     });
+}
+
+Size fitWindowToDisplay(Size pixels) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return pixels;
+    SDL_Rect usable;
+    Size fitted = pixels;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Leave room for the window's own title bar and frame.
+        float room = std::min(usable.w / pixels.width, (usable.h - 48.0f) / pixels.height);
+        if (room < 1) fitted = {std::floor(pixels.width * room), std::floor(pixels.height * room)};
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fitted;
 }
 
 }  // namespace pe

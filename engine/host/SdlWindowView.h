@@ -62,4 +62,9 @@ private:
 // one log line, when no window can be made.
 void installWindowViewFactory(Size pixels, bool visible);
 
+// `pixels` scaled down, keeping its shape, so that a window of that size fits
+// on the display (with room for the desktop's bars); unchanged when it fits
+// or when no display can be asked.
+Size fitWindowToDisplay(Size pixels);
+
 }  // namespace pe

@@ -27,7 +27,7 @@ bool has(const std::vector<std::string>& args, const char* flag) {
 // The platform's start-up in a desktop window: entry point, context
 // attributes, launch finished, then the frame loop until the window closes.
 int playInWindow() {
-    pe::installWindowViewFactory({768, 1024}, true);
+    pe::installWindowViewFactory(pe::fitWindowToDisplay({768, 1024}), true);
     pimbrellaNativeInit(nullptr);
     pe::Application* app = pe::Application::getInstance();
     app->initGLContextAttrs();
