@@ -98,6 +98,10 @@ std::optional<T> parseNumber(std::string_view text) {
     return value;
 }
 
+// The integer part of a finite real, held at the ends of the 64-bit range
+// (casting a real beyond them is undefined).
+int64_t saturatedInteger(double r) { return static_cast<int64_t>(std::fmax(std::fmin(r, 9.2e18), -9.2e18)); }
+
 }  // namespace
 
 const PlistValue& PlistValue::operator[](std::string_view key) const {
@@ -140,14 +144,10 @@ int64_t PlistValue::asInteger(int64_t def) const {
     switch (type_) {
         case Type::Integer: return integer_;
         case Type::Bool: return bool_ ? 1 : 0;
-        case Type::Real: {
-            if (!std::isfinite(real_)) return def;
-            double clamped = std::fmax(std::fmin(real_, 9.2e18), -9.2e18);
-            return static_cast<int64_t>(clamped);
-        }
+        case Type::Real: return std::isfinite(real_) ? saturatedInteger(real_) : def;
         case Type::String: {
             if (auto i = parseNumber<int64_t>(text_)) return *i;
-            if (auto r = parseNumber<double>(text_); r && std::isfinite(*r)) return static_cast<int64_t>(*r);
+            if (auto r = parseNumber<double>(text_); r && std::isfinite(*r)) return saturatedInteger(*r);
             return def;
         }
         default: return def;
@@ -280,9 +280,9 @@ struct PlistParser {
     std::optional<PlistValue> integer(const pugi::xml_node& node) {
         std::string_view text = node.child_value();
         if (auto i = parseNumber<int64_t>(text)) return PlistValue::makeInteger(*i);
-        // Some writers put "3.0" in an integer element.
+        // Some writers put "3.0" in an integer element; beyond the range it holds at the end.
         if (auto r = parseNumber<double>(text); r && std::isfinite(*r))
-            return PlistValue::makeInteger(static_cast<int64_t>(*r));
+            return PlistValue::makeInteger(saturatedInteger(*r));
         return fail("bad integer \"" + std::string(trim(text)) + "\"");
     }
 

@@ -25,9 +25,11 @@ bool ttfReady() {
     return ok;
 }
 
-// Open fonts by file and pixel size; they live as long as the process.
+// Open fonts by file and pixel size; they live as long as the process. The
+// map is never destroyed: torn down at exit it would leave the open fonts
+// unreachable, a leak to the leak checker.
 TTF_Font* openFont(const std::string& path, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
     auto key = std::make_pair(path, pixelSize);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = ttfReady() ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;

@@ -145,13 +145,31 @@ bool SdlRenderer::readFrame(PixelImage& out) {
 
 // --- textures ---------------------------------------------------------------------
 
+namespace {
+
+// Only the formats the engine ships or makes are decoded: PNG (the image
+// assets, textures embedded in particle files) and BMP (labels). Left to
+// itself SDL_image tries every decoder it has on whatever bytes come, and
+// some of them leak on damaged input (SVG).
+SDL_Surface* decodeImage(SDL_RWops* rw) {
+    if (!rw) return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (IMG_isPNG(rw)) surface = IMG_LoadPNG_RW(rw);
+    else if (IMG_isBMP(rw)) surface = IMG_LoadBMP_RW(rw);
+    else IMG_SetError("neither a PNG nor a BMP image");
+    SDL_RWclose(rw);
+    return surface;
+}
+
+}  // namespace
+
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
     SDL_Surface* surface = nullptr;
     if (!texture.getEncoded().empty()) {
         const auto& bytes = texture.getEncoded();
-        surface = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        surface = decodeImage(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     } else if (!texture.getPath().empty()) {
-        surface = IMG_Load(texture.getPath().string().c_str());
+        surface = decodeImage(SDL_RWFromFile(texture.getPath().string().c_str(), "rb"));
     }
     SDL_Texture* sdl = nullptr;
     if (surface) {

@@ -1,0 +1,52 @@
+// The store file reader: any bytes in the store file open as a store (the
+// file's values, or empty with the damaged file kept aside), and whatever
+// was read survives a write and a fresh read unchanged.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/io/Store.h"
+
+namespace {
+
+std::filesystem::path scratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pimbrella-fuzz-store-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::quietLog();
+    static const std::filesystem::path folder = scratchFolder();
+    const std::filesystem::path file = folder / "UserDefault.xml";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::ofstream(file, std::ios::binary) << input;
+
+    pe::KeyValueStore store(file);
+    if (std::filesystem::exists(folder / "UserDefault.xml.corrupt")) {
+        if (store.size() != 0) fuzz::broken("a damaged file was kept aside, yet values were read");
+        if (bytesOf(folder / "UserDefault.xml.corrupt") != input) fuzz::broken("the file kept aside is not the damaged one");
+    }
+
+    // The same write on the store as read and on a fresh read of its file
+    // gives the same file: nothing read was lost or changed on the way.
+    store.setString("fuzz", input);
+    const std::string written = bytesOf(file);
+    pe::KeyValueStore reread(file);
+    if (reread.size() != store.size()) fuzz::broken("a fresh read has another number of keys");
+    if (reread.get("fuzz") != input) fuzz::broken("the value written reads back changed");
+    reread.setString("fuzz", input);
+    if (bytesOf(file) != written) fuzz::broken("a fresh read lost or changed what the first read had");
+    return 0;
+}

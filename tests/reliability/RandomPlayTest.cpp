@@ -1,0 +1,66 @@
+// Random play over all thirteen screens, in shards that ctest runs side by
+// side. PIMBRELLA_RANDOM_EVENTS sets the events of all shards together
+// (scripts/long-reliability.sh asks for two million), PIMBRELLA_RANDOM_SEED
+// the first shard's seed; PIMBRELLA_RANDOM_KEEP_SCRIPT keeps the scripts of
+// passing runs too (they lie in the temporary folder).
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "reliability/RandomPlay.h"
+#include "support/GameSession.h"
+
+namespace {
+
+constexpr int kShards = 4;
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+void printReport(const reliability::RandomPlayReport& r, std::uint64_t seed) {
+    std::cout << "random play, seed " << seed << ": " << r.events << " events; per screen:";
+    for (int n = 0; n < reliability::kScreens; ++n) std::cout << ' ' << n << '=' << r.eventsPerScreen[n];
+    std::cout << "\n  active tools seen:";
+    for (const auto& [screen, tools] : r.toolsSeen) {
+        std::cout << ' ' << screen << ":{";
+        for (int t : tools) std::cout << t << (t == *tools.rbegin() ? "" : ",");
+        std::cout << '}';
+    }
+    std::cout << "\n  deepest phase:";
+    for (const auto& [screen, phase] : r.deepestPhase) std::cout << ' ' << screen << '=' << phase;
+    std::cout << "\n  largest visited count " << r.largestVisitedCount << "\n";
+}
+
+class RandomPlayTest : public game_test::GameTest, public ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(RandomPlayTest, EveryInvariantHoldsAfterEveryEvent) {
+    const std::uint64_t total = environmentNumber("PIMBRELLA_RANDOM_EVENTS", 200000);
+    const std::uint64_t seed = environmentNumber("PIMBRELLA_RANDOM_SEED", 1000) + GetParam();
+    reliability::RandomPlayOptions options{.seed = seed, .events = (total + kShards - 1) / kShards};
+    options.script = std::filesystem::temp_directory_path() /
+                     ("pimbrella-random-play-" + std::to_string(seed) + ".script");
+
+    pe::HeadlessOptions session;
+    session.seed = static_cast<unsigned>(seed);
+    startGame(session);
+    reliability::RandomPlay play(game(), options);
+    reliability::RandomPlayReport report = play.run();
+    printReport(report, seed);
+
+    EXPECT_EQ(report.finding, "") << "replay: " << reliability::replayCommand(options, std::nullopt);
+    if (report.finding.empty() && !std::getenv("PIMBRELLA_RANDOM_KEEP_SCRIPT")) std::filesystem::remove(*options.script);
+    EXPECT_GE(report.events, options.events);
+    // The play must reach every screen and pick up tools, or it tests little.
+    for (int n = 0; n < reliability::kScreens; ++n)
+        EXPECT_GT(report.eventsPerScreen[n], report.events / 500) << "screen " << n << " was hardly played";
+    int caresWithTools = 0;
+    for (int care : {3, 4, 5, 6, 9, 10, 11}) caresWithTools += report.toolsSeen[care].size() > 1;
+    EXPECT_GE(caresWithTools, 5) << "tools were held on only " << caresWithTools << " of the 7 care screens";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayTest, ::testing::Range(0, kShards));
