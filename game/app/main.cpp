@@ -2,6 +2,7 @@
 // player and the asset check.
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/DesktopLoop.h"
@@ -24,9 +26,11 @@ bool has(const std::vector<std::string>& args, const char* flag) {
     return false;
 }
 
-// The platform's start-up in a desktop window: entry point, context
-// attributes, launch finished, then the frame loop until the window closes.
+// The platform's start-up in a desktop window: speakers, entry point,
+// context attributes, launch finished, then the frame loop until the window
+// closes.
 int playInWindow() {
+    pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());
     pe::installWindowViewFactory(pe::fitWindowToDisplay({768, 1024}), true);
     pimbrellaNativeInit(nullptr);
     pe::Application* app = pe::Application::getInstance();
