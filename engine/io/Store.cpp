@@ -245,9 +245,12 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view def)
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
+    bool unchanged = it != values_.end() && it->second == value;
     if (it == values_.end()) values_.emplace(std::string(key), std::string(value));
-    else it->second.assign(value);
-    save();
+    else if (!unchanged) it->second.assign(value);
+    // A value the file holds already costs no rewrite (two disk flushes); after
+    // a failed save the file is behind, so every write tries again.
+    if (!unchanged || unsaved_) unsaved_ = !save();
     if (onWrite) onWrite(key, value);
 }
 

@@ -23,8 +23,9 @@ public:
 
     std::optional<std::string> get(std::string_view key) const;
     std::string getString(std::string_view key, std::string_view def = {}) const;
-    // Stores the value and rewrites the file ("<file>.tmp", fsync, rename).
-    // A failed write logs; the value is kept in memory all the same.
+    // Stores the value and rewrites the file ("<file>.tmp", fsync, rename);
+    // a value equal to the stored one leaves the file as it is. A failed
+    // write logs; the value is kept in memory all the same.
     void setString(std::string_view key, std::string_view value);
 
     const std::filesystem::path& file() const { return file_; }
@@ -40,6 +41,7 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, std::string, std::less<>> values_;
+    bool unsaved_ = false;  // the last save failed: the file lags behind values_
 };
 
 // The user's data folder's "UserDefault.xml".

@@ -185,6 +185,26 @@ TEST(StoreTest, FailedWriteLogsAndKeepsTheValueInMemory) {
     EXPECT_NE(capture.lines[0].find("no-such-folder"), std::string::npos);
 }
 
+// Rewriting a value the file already holds is skipped, but not after a
+// failed save: then the file lags behind and the next write, even of the
+// same value, must bring it up to date.
+TEST(StoreTest, UnchangedValueIsNotRewrittenUnlessTheFileLagsBehind) {
+    TempDir dir;
+    const auto folder = dir / "later";
+    KeyValueStore store(folder / "s.xml");
+    LogCapture capture;
+    store.setString("music", "on");  // the folder does not exist yet
+    std::filesystem::create_directory(folder);
+    store.setString("music", "on");
+    EXPECT_EQ(KeyValueStore(folder / "s.xml").get("music"), "on") << "the retry after a failed save";
+
+    writeFile(folder / "s.xml", "kept");
+    store.setString("music", "on");
+    EXPECT_EQ(readFile(folder / "s.xml"), "kept") << "an unchanged value rewrote the file";
+    store.setString("music", "off");
+    EXPECT_EQ(KeyValueStore(folder / "s.xml").get("music"), "off");
+}
+
 TEST(StoreTest, ProcessStoreFollowsTheNamedFile) {
     TempDir dir;
     setUserStoreFile(dir / "a.xml");
