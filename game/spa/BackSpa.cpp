@@ -624,8 +624,8 @@ void BackSpa::completeStonesOff() {
     activeTool_ = kNoTool;
     stoneButton_->stopAllActions();
     burst(toolComplete_, soapLayerAt());
-    stoneButton_->runAction(seq({delay(p_.stoneButtonOffDelay), moveTo(p_.stoneButtonOffTime, offLeft(200)),
-                                 hideAction()}));
+    depart(stoneButton_,
+           seq({delay(p_.stoneButtonOffDelay), moveTo(p_.stoneButtonOffTime, offLeft(200)), hideAction()}));
     playPraise();
     basket_->runAction(seq({delay(1), hideAction()}));
     float d = p_.maskOfferDelay, t = p_.maskOfferTime;

@@ -538,7 +538,7 @@ void FaceSpa::completePimples() {
     hide(removerTip_);
     toolBurst(at(centre()));
     removerTool_->runAction(moveTo(0.2f, home()));
-    removerTool_->runAction(seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
+    depart(removerTool_, seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     hide(eyeCloth_);
     enter(moverHandle(), p_.homeY);
     phase_ = 5;  // the pop marks stay shown
@@ -554,10 +554,10 @@ void FaceSpa::completeEyebrows() {
     toolBurst(at(centre()));
     if (p_.toolSpritesArePicked) {
         moverTool_->runAction(moveTo(0.2f, home()));
-        moverTool_->runAction(seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
+        depart(moverTool_, seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     } else {
         moverTool_->runAction(seq({moveTo(0.2f, home()), hideAction()}));
-        moverButton_->runAction(seq({delay(0.3f), showAction(), moveTo(1, offLeft(p_.homeY)), hideAction()}));
+        depart(moverButton_, seq({delay(0.3f), showAction(), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     }
     maskBottle_->stopAllActions();
     show(maskBottle_);

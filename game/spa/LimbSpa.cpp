@@ -112,10 +112,8 @@ bool LimbSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
     // slides in.
     if (touched(soapTool_, p) && soapButton_->getTag() != 1 && isIdle(soapButton_)) pickSoap(p);
     if (touched(showerButton_, p)) pickShower();
-    // A towel or brush caught while it leaves after its phase would run that
-    // phase's end once more (a second "drying" would skip to the steamer).
-    if (touched(towelButton_, p) && somethingToDry()) pickTowel();
-    if (touched(brushButton_, p) && maskLayer_->getTag() != 1) pickBrush();
+    if (touched(towelButton_, p)) pickTowel();
+    if (touched(brushButton_, p)) pickBrush();
     if (touched(steamerButton_, p) && progress_->getPercentage() != 0) pickSteamer();
     return true;
 }
@@ -149,8 +147,6 @@ void LimbSpa::pickTowel() {
     playTap();
     activeTool_ = kTowel;
 }
-
-bool LimbSpa::somethingToDry() const { return !allDropsWiped(); }
 
 void LimbSpa::pickBrush() {
     brushButton_->stopAllActions();

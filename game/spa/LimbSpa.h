@@ -110,7 +110,6 @@ private:
     void pickTowel();
     void pickBrush();
     void pickSteamer();
-    bool somethingToDry() const;
 
     // --- drags (touch moved) ---
     void dragSoap(pe::Touch* touch, pe::Vec2 p);

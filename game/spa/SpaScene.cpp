@@ -291,16 +291,19 @@ void SpaScene::putBack(pe::Node* n, pe::Vec2 home) {
     n->runAction(pe::Sequence::create({pe::DelayTime::create(0.2f), hintBounce(home)}));
 }
 
+void SpaScene::depart(pe::Node* n, pe::FiniteTimeAction* departure) {
+    departure->setTag(kDepartureTag);
+    n->runAction(departure);
+}
+
 void SpaScene::sendOff(pe::Node* n, float delay, float y) {
     n->stopAllActions();
-    n->runAction(pe::Sequence::create(
-        {pe::DelayTime::create(delay), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
+    depart(n, pe::Sequence::create({pe::DelayTime::create(delay), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
 }
 
 void SpaScene::sendHomeThenOff(pe::Node* n, pe::Vec2 home, float y) {
     n->stopAllActions();
-    n->runAction(pe::Sequence::create(
-        {pe::MoveTo::create(0.2f, home), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
+    depart(n, pe::Sequence::create({pe::MoveTo::create(0.2f, home), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
 }
 
 pe::FiniteTimeAction* SpaScene::hideAction() { return pe::ScaleTo::create(0, 0); }

@@ -30,7 +30,10 @@
 //                  finishCoveringPhase() when it reports Stroke::Reached
 //      - putting back: putBack(tool, home) on release
 //      - hand-over: sendOff(), sendHomeThenOff(), slideIn(), restartHintBounce(),
-//                  playPraise(), burst(emitter, at), scheduleSetDelayparticles()
+//                  playPraise(), burst(emitter, at), scheduleSetDelayparticles();
+//                  a finished tool that a pick tests leaves through sendOff(),
+//                  sendHomeThenOff() or depart(), so that no touch takes it
+//                  up again on its way out
 //      - water drops: startDripCycle() after a rinse
 //      - navigation is wired already (call_menu_img by tag)
 //    BackSpa.cpp is a complete example (ten phases, two scenes as tables).
@@ -197,10 +200,17 @@ protected:
     static void show(pe::Node* n) { n->setScale(1); }
     static void hide(pe::Node* n) { n->setScale(0); }
     static bool isShown(const pe::Node* n) { return n->getScaleX() != 0; }
+    // A finished tool on its way out (depart(), sendOff(), sendHomeThenOff()):
+    // it is still seen for a while, but its phase is over.
+    static bool isLeaving(const pe::Node* n) { return n->getActionByTag(kDepartureTag) != nullptr; }
     // A touch picks a node when it lies in the node's box. A hidden node's box
     // is the single point of its position; a touch exactly there would pick
     // a tool whose phase is long over, so hidden nodes are never touched.
-    static bool touched(const pe::Node* n, pe::Vec2 p) { return isShown(n) && n->getBoundingBox().containsPoint(p); }
+    // Nor is a leaving tool: taking it up again would end its phase once more
+    // (a towel would run the next drying early) or stop it on the screen.
+    static bool touched(const pe::Node* n, pe::Vec2 p) {
+        return isShown(n) && !isLeaving(n) && n->getBoundingBox().containsPoint(p);
+    }
     static bool meets(const pe::Node* a, const pe::Node* b) {
         return a->getBoundingBox().intersectsRect(b->getBoundingBox());
     }
@@ -240,6 +250,9 @@ protected:
     // Putting a tool back: stops its actions, a 0.2 s move to `home`, and
     // the hint bounce at `home` after 0.2 s.
     static void putBack(pe::Node* n, pe::Vec2 home);
+    // Runs `departure` as the way out of a finished tool that picks test: no
+    // touch picks `n` until it has run (or `n` is offered again, which stops it).
+    static void depart(pe::Node* n, pe::FiniteTimeAction* departure);
     // A finished tool leaves: its actions stop; after `delay`, a 1 s move to
     // (W/2 - 768, y), then hidden.
     void sendOff(pe::Node* n, float delay, float y);
@@ -284,6 +297,9 @@ protected:
     std::array<pe::MenuItemSprite*, 3> nav_{};
 
 private:
+    // Marks a departure among a node's actions (see isLeaving).
+    static constexpr int kDepartureTag = 7001;  // no other action of a care scene carries a tag
+
     void createVisitedPoints();
     void createCanvasAndBrush();
     void createNavigation();
