@@ -319,7 +319,7 @@ void BoySaloon::tubesDone() {
     playPraise();
     tubes.sprite->runAction(seq({delay(kTubesRestTime), moveTo(0.2f, home()), hideAction()}));
     // The tubes button stays shown, off-screen left.
-    tubes.button->runAction(seq({delay(kAfterTubes), showAction(), moveTo(1, offLeft(kToolRowY))}));
+    depart(tubes.button, seq({delay(kAfterTubes), showAction(), moveTo(1, offLeft(kToolRowY))}));
     slideIn(tool(kShavingBrush).button, home(),
             {.moveDelay = kAfterTubes, .moveTime = 1, .bounceDelay = kAfterTubes + 1});
 }
@@ -369,9 +369,10 @@ void BoySaloon::ToolAndLevelComplete() { burst(phaseComplete_, at(centre())); }
 
 void BoySaloon::toolBack(pe::Node* sprite) const { sprite->runAction(seq({moveTo(0.2f, home()), hideAction()})); }
 
-// The used button shows again and leaves to the left, while the next one comes in.
+// The used button shows again and leaves to the left, while the next one
+// comes in; on its way out no touch takes it up again.
 void BoySaloon::buttonAway(pe::Node* button) const {
-    button->runAction(seq({delay(0.2f), showAction(), moveTo(1, offLeft(kToolRowY)), hideAction()}));
+    depart(button, seq({delay(0.2f), showAction(), moveTo(1, offLeft(kToolRowY)), hideAction()}));
 }
 
 void BoySaloon::nextButtonIn(pe::Node* button) const {

@@ -2,6 +2,7 @@
 // phases end to end, the picks without guards, what the trimmer's box and
 // the scissors' tip probe cut, the counted strokes of brush and razor, the
 // tubes' timings, releases and navigation.
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -392,5 +393,36 @@ TEST_F(SalonTest, NavigationInEveryPhase) {
     }
 }
 
+// A finished tool's button shows again and slides away to the left; a touch
+// on it on its way out takes nothing up and ends no phase a second time.
+TEST_F(SalonTest, AFinishedToolIsNotTakenUpWhileItLeaves) {
+    const struct {
+        int phase;
+        void (SalonTest::*play)();
+        const char* button;
+        double halfwayOut;  // seconds from the completion
+    } cases[] = {{1, &SalonTest::trimBeard, "trimear_btn.png", 0.7},
+                 {2, &SalonTest::applyFoam, "tubes_btn.png", 3.7},
+                 {3, &SalonTest::spreadFoam, "seving_brush_btn.png", 0.7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        enterSettled();
+        playUntil(c.phase);
+        if (HasFatalFailure()) return;
+        (this->*c.play)();
+        game().wait(c.halfwayOut);
+        Json leaving = node(c.button);
+        ASSERT_EQ(scaleOf(leaving), 1) << "the button should be on its way out";
+        game().clearEvents();
+        game().down(at(leaving));
+        game().move(at(leaving) + pe::Vec2{5, 0});
+        game().up(at(leaving) + pe::Vec2{5, 0});
+        EXPECT_EQ(activeTool(), spa::kNoTool);
+        EXPECT_EQ(phase(), c.phase + 1);
+        EXPECT_EQ(praiseCount(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace game_test
+
