@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -68,6 +69,10 @@ SDL_Renderer* createSdlRenderer(SDL_Window* window) {
     return r;
 }
 
+constexpr unsigned kSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kSyncFlushCommandsBit = 0x1;
+constexpr uint64_t kLongestFrameWaitNs = 1'000'000'000;
+
 }  // namespace
 
 SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool visibleWindow) {
@@ -112,9 +117,12 @@ SdlRenderer* SdlWindowView::renderer() const {
 }
 
 bool SdlWindowView::recreateRenderer() {
-    // One SDL renderer per window: the old one goes first.
+    // One SDL renderer per window: the old one goes first, and with its GL
+    // context the fence it held.
     if (renderer()) Director::getInstance()->setRenderer(nullptr);
     renderer_ = nullptr;
+    lastFrameFence_ = nullptr;
+    fences_ = {};
     return installRenderer();
 }
 
@@ -126,7 +134,37 @@ void SdlWindowView::handleResize() {
 }
 
 void SdlWindowView::swapBuffers() {
-    if (SdlRenderer* r = renderer(); r && !holdPresent_) r->present();
+    SdlRenderer* r = renderer();
+    if (!r || holdPresent_) return;
+    r->present();
+    waitForThePreviousFrame();
+}
+
+// Nothing else holds the frame loop back without vsync (offscreen, headless
+// runs): it would queue frames faster than a software GL draws them, each
+// keeping its commands in memory (hundreds of MB in a long run). The GPU may
+// still draw one frame while the next is made.
+void SdlWindowView::waitForThePreviousFrame() {
+    if (!fences_.looked) fences_ = lookUpFences();
+    if (!fences_.fenceSync) return;
+    if (lastFrameFence_) {
+        fences_.clientWaitSync(lastFrameFence_, kSyncFlushCommandsBit, kLongestFrameWaitNs);
+        fences_.deleteSync(lastFrameFence_);
+    }
+    lastFrameFence_ = fences_.fenceSync(kSyncGpuCommandsComplete, 0);
+}
+
+// Asked of each new renderer's context: SDL may unload the GL library
+// between two windows, taking earlier addresses with it.
+SdlWindowView::GlFences SdlWindowView::lookUpFences() {
+    GlFences f;
+    f.looked = true;
+    if (!SDL_GL_GetCurrentContext() || !SDL_GL_ExtensionSupported("GL_ARB_sync")) return f;
+    auto fence = reinterpret_cast<decltype(f.fenceSync)>(SDL_GL_GetProcAddress("glFenceSync"));
+    auto wait = reinterpret_cast<decltype(f.clientWaitSync)>(SDL_GL_GetProcAddress("glClientWaitSync"));
+    auto remove = reinterpret_cast<decltype(f.deleteSync)>(SDL_GL_GetProcAddress("glDeleteSync"));
+    if (fence && wait && remove) f.fenceSync = fence, f.clientWaitSync = wait, f.deleteSync = remove;
+    return f;
 }
 
 void SdlWindowView::end() { SDL_HideWindow(window_.get()); }

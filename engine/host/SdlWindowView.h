@@ -3,10 +3,12 @@
 //
 // Implements: the GL context attributes (GLContextAttrs) set before the
 // window exists; the SDL renderer (opengl preferred, then opengles2)
-// installed into the director as an SdlRenderer; present; reading the frame
-// back and saving it as PNG; resizes (the frame and the design height follow).
+// installed into the director as an SdlRenderer; present, with at most one
+// frame left for the GPU to finish; reading the frame back and saving it as
+// PNG; resizes (the frame and the design height follow).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,10 +53,24 @@ public:
 private:
     SdlWindowView(const std::string& title, Size pixels, std::shared_ptr<SDL_Window> window);
     bool installRenderer();
+    void waitForThePreviousFrame();
+
+    // GL fences (GL 3.2 or ARB_sync) of the current renderer's context.
+    struct GlFences {
+        bool looked = false;
+        void* (*fenceSync)(unsigned condition, unsigned flags) = nullptr;  // null: no fences
+        unsigned (*clientWaitSync)(void* sync, unsigned flags, uint64_t timeoutNs) = nullptr;
+        void (*deleteSync)(void* sync) = nullptr;
+    };
+    static GlFences lookUpFences();
 
     std::shared_ptr<SDL_Window> window_;
     SdlRenderer* renderer_ = nullptr;
     bool holdPresent_ = false;
+    // A fence after the last presented frame, in the context of `renderer_`
+    // (GLsync, null when none is pending or GL has no fences).
+    void* lastFrameFence_ = nullptr;
+    GlFences fences_;
 };
 
 // Makes GLView::create give an SdlWindowView of `pixels` (visible: a desktop
