@@ -1,0 +1,66 @@
+// Building each of the 13 screens through the router, on GL offscreen at
+// 768 x 1366: from the router call until the new scene runs (factory,
+// set-up, scene change, the old scene released).
+//
+//   warm/N   the second and later visits: every picture, sheet and sound is
+//            in the caches and on the GPU
+//   cold/N   a first visit: the caches emptied before the call; timed up to
+//            the scene's first frame drawn, since pictures are decoded and
+//            sent to the GPU when they are first drawn
+//
+// Between two timed builds the benchmark goes to another screen, as a player
+// does; the splash screen (0) is built by the start-up too.
+#include "game_bench.h"
+
+#include "app/SceneRegistry.h"
+#include "engine/core/TextureCache.h"
+
+using namespace gamebench;
+
+namespace {
+
+// A screen to leave to between two visits of `n`.
+int elsewhere(int n) { return n == scenes::kLevel ? scenes::kMain : scenes::kLevel; }
+
+void emptyCaches() {
+    pe::TextureCache::instance().removeAllTextures();
+    pe::SpriteFrameCache::instance().removeAll();
+}
+
+void BM_Build(benchmark::State& state, bool cold) {
+    int n = static_cast<int>(state.range(0));
+    Game game(Drawing::Gl);
+    if (!game.drawsPixels()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    game.route(n);  // the first visit fills the caches
+    game.frames(2);
+    Samples samples;
+    for (auto _ : state) {
+        game.route(elsewhere(n));
+        game.frames(2);
+        if (cold) emptyCaches();
+        game.waitForGpu();
+        samples.time(state, [&] {
+            game.route(n);
+            if (cold) {
+                game.frames(1);
+                game.waitForGpu();
+            }
+        });
+        if (!cold) game.frames(1);
+    }
+    samples.report(state);
+}
+
+void allScreens(benchmark::internal::Benchmark* b) {
+    for (int n = scenes::kFirst; n <= scenes::kLast; ++n) b->Arg(n);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
+}
+BENCHMARK_CAPTURE(BM_Build, warm, false)->Apply(allScreens);
+BENCHMARK_CAPTURE(BM_Build, cold, true)->Apply(allScreens);
+
+}  // namespace
+
+BENCHMARK_MAIN();
