@@ -19,6 +19,7 @@
 
 #include "app/SceneRegistry.h"
 #include "engine/core/TextureCache.h"
+#include "engine/io/Assets.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 
@@ -107,7 +108,9 @@ private:
         if (!t) return {};
         if (auto it = keys_.find(t); it != keys_.end()) return it->second;
         std::string key = "t" + std::to_string(keys_.size());
-        if (!t->getPath().empty()) {
+        if (!t->getAssetName().empty()) {
+            head_ << "texture " << key << ' ' << (pe::assetRoot() / t->getAssetName()).string() << '\n';
+        } else if (!t->getPath().empty()) {
             head_ << "texture " << key << ' ' << t->getPath().string() << '\n';
         } else if (!t->getEncoded().empty()) {
             auto file = dir_ / (key + ".png");

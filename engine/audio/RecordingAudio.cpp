@@ -14,7 +14,7 @@ void RecordingAudio::record(AudioCall call) {
 bool RecordingAudio::checkFile(std::string_view file) {
     if (forward_) return true;
     if (reportedMissing_.contains(file)) return false;
-    if (findAsset(file)) return true;
+    if (assetExists(file)) return true;
     reportedMissing_.emplace(file);
     reportMissingAsset("sound", file);
     return false;

@@ -37,7 +37,7 @@ SdlMixerAudio::~SdlMixerAudio() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
-        for (auto& [name, m] : music_) Mix_FreeMusic(m);
+        for (auto& [name, m] : music_) Mix_FreeMusic(m.music);
         Mix_CloseAudio();
     }
     if (audioSubsystem_) {
@@ -52,32 +52,42 @@ void SdlMixerAudio::reportUnplayable(std::string_view file, std::string_view rea
     reportMissingAsset("sound", file, reason);
 }
 
+namespace {
+
+SDL_RWops* readerOf(const std::vector<uint8_t>& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
 _Mix_Music* SdlMixerAudio::music(std::string_view file) {
-    if (auto it = music_.find(file); it != music_.end()) return it->second;
+    if (auto it = music_.find(file); it != music_.end()) return it->second.music;
     if (unplayable_.contains(file)) return nullptr;
-    std::optional<std::filesystem::path> path = findAsset(file);
-    if (!path) {
+    std::optional<std::vector<uint8_t>> bytes = readAsset(file);
+    if (!bytes) {
         reportUnplayable(file, {});
         return nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS(path->c_str());
-    if (!m) {
+    LoadedMusic loaded{nullptr, std::move(*bytes)};
+    // Freeing the music closes the reader; the bytes move with their buffer.
+    loaded.music = Mix_LoadMUS_RW(readerOf(loaded.bytes), 1);
+    if (!loaded.music) {
         reportUnplayable(file, Mix_GetError());
         return nullptr;
     }
-    music_.emplace(std::string(file), m);
-    return m;
+    return music_.emplace(std::string(file), std::move(loaded)).first->second.music;
 }
 
 Mix_Chunk* SdlMixerAudio::effect(std::string_view file) {
     if (auto it = effects_.find(file); it != effects_.end()) return it->second;
     if (unplayable_.contains(file)) return nullptr;
-    std::optional<std::filesystem::path> path = findAsset(file);
-    if (!path) {
+    std::optional<std::vector<uint8_t>> bytes = readAsset(file);
+    if (!bytes) {
         reportUnplayable(file, {});
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
+    // An effect is decoded whole; its bytes are not needed afterwards.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(readerOf(*bytes), 1);
     if (!chunk) {
         reportUnplayable(file, Mix_GetError());
         return nullptr;
@@ -107,7 +117,7 @@ void SdlMixerAudio::stopMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData && !currentMusic_.empty()) {
         if (auto it = music_.find(currentMusic_); it != music_.end()) {
-            Mix_FreeMusic(it->second);
+            Mix_FreeMusic(it->second.music);
             music_.erase(it);
         }
     }

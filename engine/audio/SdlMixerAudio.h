@@ -3,9 +3,11 @@
 // headless machine), it logs once and stays silent.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 
@@ -44,7 +46,13 @@ private:
 
     bool open_ = false;
     bool audioSubsystem_ = false;
-    std::map<std::string, _Mix_Music*, std::less<>> music_;
+    // SDL_mixer reads music from its bytes while it plays, so they are kept
+    // beside it until it is freed.
+    struct LoadedMusic {
+        _Mix_Music* music = nullptr;
+        std::vector<uint8_t> bytes;
+    };
+    std::map<std::string, LoadedMusic, std::less<>> music_;
     std::map<std::string, Mix_Chunk*, std::less<>> effects_;
     std::set<std::string, std::less<>> unplayable_;
     std::string currentMusic_;

@@ -9,6 +9,14 @@
 
 namespace pe {
 
+Texture* Texture::createFromAsset(std::string assetName, Size pixelSize) {
+    auto* t = autoreleased(new Texture());
+    t->name_ = assetName;
+    t->assetName_ = std::move(assetName);
+    t->size_ = pixelSize;
+    return t;
+}
+
 Texture* Texture::createFromFile(std::string name, std::filesystem::path path, Size pixelSize) {
     auto* t = autoreleased(new Texture());
     t->name_ = std::move(name);
@@ -62,8 +70,9 @@ void TextureCache::addTexture(std::string_view key, Texture* t) { textures_[std:
 
 Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* t = getTextureForKey(name)) return t;
-    std::optional<std::filesystem::path> path = findAsset(name);
-    std::optional<Size> size = path ? readPngSize(*path) : std::nullopt;
+    // The size comes from the header; the pixels are read again when drawn.
+    std::optional<std::vector<uint8_t>> bytes = readAsset(name);
+    std::optional<Size> size = bytes ? readPngSize(std::span<const uint8_t>(*bytes)) : std::nullopt;
     if (!size) {
         if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
             missing_.emplace_back(name);
@@ -71,7 +80,7 @@ Texture* TextureCache::addImage(std::string_view name) {
         }
         return nullptr;
     }
-    Texture* t = Texture::createFromFile(std::string(name), *path, *size);
+    Texture* t = Texture::createFromAsset(std::string(name), *size);
     textures_[std::string(name)] = t;
     return t;
 }
@@ -92,12 +101,12 @@ bool SpriteFrameCache::isSheetLoaded(std::string_view plist) const {
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plist) {
     if (isSheetLoaded(plist)) return true;
-    std::optional<std::filesystem::path> path = findAsset(plist);
-    if (!path) {
+    std::optional<std::vector<uint8_t>> bytes = readAsset(plist);
+    if (!bytes) {
         reportMissingAsset("sprite sheet", plist);
         return false;
     }
-    SpriteSheet sheet = readSpriteSheet(*path);
+    SpriteSheet sheet = parseSpriteSheet(asText(*bytes), plist);
     if (!sheet.ok) return false;
     // The sheet's image lies beside the sheet.
     std::string dir = std::filesystem::path(plist).parent_path().string();

@@ -24,17 +24,25 @@ struct TextureBackendData {
 
 class Texture : public Ref {
 public:
-    // A texture of an image file, `name` as the game asked for it.
+    // A texture of an image asset: the renderer reads its bytes through the
+    // asset source when it uploads it.
+    static Texture* createFromAsset(std::string assetName, Size pixelSize);
+    // A texture of an image file outside the assets (tools, tests).
     static Texture* createFromFile(std::string name, std::filesystem::path path, Size pixelSize);
     // A texture whose pixels are in memory (encoded image bytes, e.g. a PNG
     // embedded in a particle file).
     static Texture* createFromEncoded(std::string name, std::vector<uint8_t> encoded, Size pixelSize);
 
     const std::string& getName() const { return name_; }
+    // Empty unless the texture is an asset's.
+    const std::string& getAssetName() const { return assetName_; }
+    // Empty unless the texture is a file's.
     const std::filesystem::path& getPath() const { return path_; }
     const std::vector<uint8_t>& getEncoded() const { return encoded_; }
     Size getPixelSize() const { return size_; }
     Size getContentSize() const { return size_; }
+    // False for a render target's texture, whose pixels only its canvas makes.
+    bool hasPixelSource() const { return !assetName_.empty() || !path_.empty() || !encoded_.empty(); }
 
     // Renderer-owned data; `backendGeneration` tells a renderer whether the
     // data is its own (a reset renderer bumps its generation and reuploads).
@@ -43,6 +51,7 @@ public:
 
 private:
     std::string name_;
+    std::string assetName_;
     std::filesystem::path path_;
     std::vector<uint8_t> encoded_;
     Size size_;
@@ -79,7 +88,7 @@ class TextureCache {
 public:
     static TextureCache& instance();
     // The texture of an image asset, loaded once; nullptr (and one log line)
-    // when the file is missing or not a readable image.
+    // when the asset is missing or not a readable image.
     Texture* addImage(std::string_view name);
     Texture* getTextureForKey(std::string_view name) const;
     void addTexture(std::string_view key, Texture* t);

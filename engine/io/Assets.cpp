@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/host/Log.h"
+#include "engine/io/AssetSource.h"
 
 namespace pe {
 
@@ -12,6 +13,8 @@ namespace {
 struct AssetState {
     std::mutex mutex;
     std::optional<std::filesystem::path> root;
+    std::shared_ptr<const AssetSource> source;
+    unsigned generation = 0;
     std::vector<std::string> missing;
 };
 
@@ -25,24 +28,43 @@ std::filesystem::path defaultRoot() {
     return std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets";
 }
 
-// A name stays inside the asset folder when it is relative and never steps up.
-bool isSafeAssetName(std::string_view name) {
-    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
-    std::filesystem::path p{std::string(name)};
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
-    }
-    return true;
+const std::shared_ptr<const AssetSource>& folderSource() {
+    static const std::shared_ptr<const AssetSource> folder = std::make_shared<const FolderAssetSource>();
+    return folder;
 }
 
 }  // namespace
+
+void setAssetSource(std::shared_ptr<const AssetSource> source) {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.source = std::move(source);
+    ++s.generation;
+}
+
+std::shared_ptr<const AssetSource> assetSource() {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.source ? s.source : folderSource();
+}
+
+unsigned assetSourceGeneration() {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.generation;
+}
+
+// The source is held for the call, so replacing it meanwhile is safe.
+bool assetExists(std::string_view name) { return assetSource()->exists(name); }
+
+std::optional<std::vector<uint8_t>> readAsset(std::string_view name) { return assetSource()->read(name); }
 
 void setAssetRoot(std::filesystem::path root) {
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
     if (root.empty()) s.root.reset();
     else s.root = std::move(root);
+    ++s.generation;
 }
 
 std::filesystem::path assetRoot() {

@@ -1,8 +1,10 @@
-// Asset lookup by name. Names are relative to one asset folder
-// ("fonts/Marker Felt.ttf"); a name can never reach outside it.
+// Asset lookup by name. Names are relative to the assets
+// ("fonts/Marker Felt.ttf"); a name can never reach outside them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,13 +12,32 @@
 
 namespace pe {
 
-// Default: $PIMBRELLA_ASSETS if set, else the project's assets/ folder; an
+class AssetSource;
+
+// Where every asset reader gets its bytes. The default is the asset folder
+// below (a FolderAssetSource following assetRoot()); nullptr goes back to it.
+void setAssetSource(std::shared_ptr<const AssetSource> source);
+std::shared_ptr<const AssetSource> assetSource();
+// Counts changes of source or folder, so that caches keyed by asset name
+// (open fonts) know when a name may now mean other bytes.
+unsigned assetSourceGeneration();
+
+// Through the installed source; a refused name logs, an absent one does not.
+bool assetExists(std::string_view name);
+std::optional<std::vector<uint8_t>> readAsset(std::string_view name);
+// An asset's bytes as text (property lists), without a copy.
+inline std::string_view asText(const std::vector<uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The asset folder of the default source. Default: $PIMBRELLA_ASSETS if set, else the project's assets/ folder; an
 // empty path goes back to the default.
 void setAssetRoot(std::filesystem::path root);
 std::filesystem::path assetRoot();
 
-// The file of an asset, if it exists as a regular file. Absolute names and
-// names with a ".." component are refused with a log line.
+// The file of an asset in the asset folder, if it is a regular file there,
+// for desktop tools that need a path; the game's readers use readAsset.
+// Absolute names and names with a ".." component are refused with a log line.
 std::optional<std::filesystem::path> findAsset(std::string_view name);
 
 // Logs "missing <kind>: <name>" and records the name, so that tests can

@@ -322,6 +322,15 @@ std::optional<PlistValue> parsePlistQuietly(std::string_view xml, std::string& e
     return value;
 }
 
+// Text of a property list in memory: only the XML form is read.
+std::optional<PlistValue> plistFromTextQuietly(std::string_view text, std::string& error) {
+    if (text.starts_with("bplist")) {
+        error = "binary property lists are not supported";
+        return std::nullopt;
+    }
+    return parsePlistQuietly(text, error);
+}
+
 std::optional<PlistValue> loadPlistQuietly(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -343,18 +352,14 @@ std::optional<PlistValue> loadPlistQuietly(const std::filesystem::path& file, st
         error = "read error";
         return std::nullopt;
     }
-    if (bytes.starts_with("bplist")) {
-        error = "binary property lists are not supported";
-        return std::nullopt;
-    }
-    return parsePlistQuietly(bytes, error);
+    return plistFromTextQuietly(bytes, error);
 }
 
 }  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view sourceName) {
     std::string error;
-    std::optional<PlistValue> value = parsePlistQuietly(xml, error);
+    std::optional<PlistValue> value = plistFromTextQuietly(xml, error);
     if (!value)
         log("unreadable property list %.*s: %s", static_cast<int>(sourceName.size()), sourceName.data(),
             error.c_str());
@@ -467,41 +472,39 @@ std::optional<SpriteSheetFrame> parseFrame(const PlistValue& d, int format) {
     }
 }
 
-std::string sheetTextureName(const PlistValue& meta, const std::filesystem::path& file) {
+std::string sheetTextureName(const PlistValue& meta, std::string_view source) {
     for (const char* key : {"realTextureFileName", "textureFileName"}) {
         std::string name = meta[key].asString();
         if (!name.empty()) return name;
     }
     // Without metadata the image is named after the sheet.
-    return file.stem().string() + ".png";
+    return std::filesystem::path(source).stem().string() + ".png";
 }
 
-SpriteSheet damagedSheet(const std::filesystem::path& file, std::string_view reason) {
-    reportMissingAsset("sprite sheet", file.string(), reason);
+SpriteSheet damagedSheet(std::string_view source, std::string_view reason) {
+    reportMissingAsset("sprite sheet", source, reason);
     return SpriteSheet{};
 }
 
-}  // namespace
-
-SpriteSheet readSpriteSheet(const std::filesystem::path& file) {
-    std::string error;
-    std::optional<PlistValue> root = loadPlistQuietly(file, error);
-    if (!root) return damagedSheet(file, error);
+// `source` names the sheet in log lines and gives the default image name.
+SpriteSheet sheetFrom(const std::optional<PlistValue>& root, const std::string& error, std::string_view source) {
+    if (!root) return damagedSheet(source, error);
     const PlistValue& frames = (*root)["frames"];
-    if (!frames.isDict()) return damagedSheet(file, "no frames dictionary");
+    if (!frames.isDict()) return damagedSheet(source, "no frames dictionary");
 
     const PlistValue& meta = (*root)["metadata"];
     SpriteSheet sheet;
     sheet.format = meta["format"].asInt(0);
     if (sheet.format < 0 || sheet.format > 3)
-        return damagedSheet(file, "unknown format " + std::to_string(sheet.format));
-    sheet.textureFileName = sheetTextureName(meta, file);
+        return damagedSheet(source, "unknown format " + std::to_string(sheet.format));
+    sheet.textureFileName = sheetTextureName(meta, source);
     sheet.textureSize = parsePlistSize(meta["size"].asString()).value_or(Size{});
 
     for (const auto& [name, entry] : frames.entries()) {
         std::optional<SpriteSheetFrame> frame = parseFrame(entry, sheet.format);
         if (!frame) {
-            log("sprite sheet %s: frame \"%s\" has no readable rectangle, skipped", file.c_str(), name.c_str());
+            log("sprite sheet %.*s: frame \"%s\" has no readable rectangle, skipped", static_cast<int>(source.size()),
+                source.data(), name.c_str());
             continue;
         }
         frame->name = name;
@@ -514,6 +517,20 @@ SpriteSheet readSpriteSheet(const std::filesystem::path& file) {
     }
     sheet.ok = true;
     return sheet;
+}
+
+}  // namespace
+
+SpriteSheet readSpriteSheet(const std::filesystem::path& file) {
+    std::string error;
+    std::optional<PlistValue> root = loadPlistQuietly(file, error);
+    return sheetFrom(root, error, file.string());
+}
+
+SpriteSheet parseSpriteSheet(std::string_view xml, std::string_view sourceName) {
+    std::string error;
+    std::optional<PlistValue> root = plistFromTextQuietly(xml, error);
+    return sheetFrom(root, error, sourceName);
 }
 
 // ---- particle descriptions ----
@@ -593,19 +610,15 @@ void readParticleFields(const PlistValue& d, ParticleConfig& c) {
     c.yCoordFlipped = d["yCoordFlipped"].asInt(1);
 }
 
-ParticleConfig damagedParticles(const std::filesystem::path& file, std::string_view reason) {
-    reportMissingAsset("particle description", file.string(), reason);
+ParticleConfig damagedParticles(std::string_view source, std::string_view reason) {
+    reportMissingAsset("particle description", source, reason);
     return ParticleConfig{};
 }
 
-}  // namespace
-
-ParticleConfig readParticleConfig(const std::filesystem::path& file) {
-    std::string error;
-    std::optional<PlistValue> root = loadPlistQuietly(file, error);
-    if (!root) return damagedParticles(file, error);
-    if (!root->isDict()) return damagedParticles(file, "top value is not a dictionary");
-    if (!root->has("maxParticles")) return damagedParticles(file, "no maxParticles");
+ParticleConfig particlesFrom(const std::optional<PlistValue>& root, const std::string& error, std::string_view source) {
+    if (!root) return damagedParticles(source, error);
+    if (!root->isDict()) return damagedParticles(source, "top value is not a dictionary");
+    if (!root->has("maxParticles")) return damagedParticles(source, "no maxParticles");
 
     ParticleConfig config;
     readParticleFields(*root, config);
@@ -614,12 +627,26 @@ ParticleConfig readParticleConfig(const std::filesystem::path& file) {
         if (auto bytes = unpackTextureData(embedded)) {
             config.textureImageData = std::move(*bytes);
         } else {
-            log("particle description %s: embedded texture is damaged, using \"%s\"", file.c_str(),
-                config.textureFileName.c_str());
+            log("particle description %.*s: embedded texture is damaged, using \"%s\"", static_cast<int>(source.size()),
+                source.data(), config.textureFileName.c_str());
         }
     }
     config.ok = true;
     return config;
+}
+
+}  // namespace
+
+ParticleConfig readParticleConfig(const std::filesystem::path& file) {
+    std::string error;
+    std::optional<PlistValue> root = loadPlistQuietly(file, error);
+    return particlesFrom(root, error, file.string());
+}
+
+ParticleConfig parseParticleConfig(std::string_view xml, std::string_view sourceName) {
+    std::string error;
+    std::optional<PlistValue> root = plistFromTextQuietly(xml, error);
+    return particlesFrom(root, error, sourceName);
 }
 
 }  // namespace pe

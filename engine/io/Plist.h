@@ -104,6 +104,9 @@ struct SpriteSheet {
 
 // Missing or damaged file: one log line, reportMissingAsset, ok == false.
 SpriteSheet readSpriteSheet(const std::filesystem::path& file);
+// The same for a sheet's text in memory (an asset's bytes); `sourceName`
+// names it in log lines, and without metadata its image is named after it.
+SpriteSheet parseSpriteSheet(std::string_view xml, std::string_view sourceName);
 
 // ---- particle descriptions ----
 
@@ -147,5 +150,7 @@ struct ParticleConfig {
 
 // Missing or damaged file: one log line, reportMissingAsset, ok == false.
 ParticleConfig readParticleConfig(const std::filesystem::path& file);
+// The same for a description's text in memory (an asset's bytes).
+ParticleConfig parseParticleConfig(std::string_view xml, std::string_view sourceName);
 
 }  // namespace pe

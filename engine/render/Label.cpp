@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/TextureCache.h"
@@ -25,16 +26,45 @@ bool ttfReady() {
     return ok;
 }
 
-// Open fonts by file and pixel size; they live as long as the process. The
-// map is never destroyed: torn down at exit it would leave the open fonts
-// unreachable, a leak to the leak checker.
-TTF_Font* openFont(const std::string& path, int pixelSize) {
-    static auto& fonts = *new std::map<std::pair<std::string, int>, TTF_Font*>;
-    auto key = std::make_pair(path, pixelSize);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = ttfReady() ? TTF_OpenFont(path.c_str(), pixelSize) : nullptr;
-    if (!font && ttfReady()) log("font %s could not be read: %s", path.c_str(), TTF_GetError());
-    fonts[key] = font;  // a font that failed is not tried again
+// Open fonts by asset name and pixel size, with the bytes they were opened
+// from: SDL_ttf reads glyphs from those bytes as long as a font is open. A
+// change of asset source closes them all, since a name may now mean another
+// font. The cache is never destroyed: torn down at exit it would leave the
+// open fonts unreachable, a leak to the leak checker.
+struct FontCache {
+    unsigned generation = 0;
+    std::map<std::string, std::optional<std::vector<uint8_t>>, std::less<>> bytes;  // nullopt: unreadable
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+
+    void closeAllIfSourceChanged() {
+        if (generation == assetSourceGeneration()) return;
+        for (auto& [key, font] : fonts)
+            if (font) TTF_CloseFont(font);
+        fonts.clear();
+        bytes.clear();
+        generation = assetSourceGeneration();
+    }
+
+    const std::optional<std::vector<uint8_t>>& bytesOf(const std::string& name) {
+        auto it = bytes.find(name);
+        if (it == bytes.end()) it = bytes.emplace(name, readAsset(name)).first;
+        return it->second;
+    }
+};
+
+TTF_Font* openFont(const std::string& name, int pixelSize) {
+    static auto& cache = *new FontCache;
+    cache.closeAllIfSourceChanged();
+    auto key = std::make_pair(name, pixelSize);
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (ttfReady()) {
+        const std::optional<std::vector<uint8_t>>& bytes = cache.bytesOf(name);
+        // The font closes the RWops; the bytes stay in the cache.
+        if (bytes) font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize);
+        if (!font) log("font %s could not be read: %s", name.c_str(), bytes ? TTF_GetError() : "no such asset");
+    }
+    cache.fonts[key] = font;  // a font that failed is not tried again
     return font;
 }
 
@@ -80,8 +110,8 @@ Label::Label(std::string text, std::string fontFile, float fontSize, Size dimens
     : text_(std::move(text)), fontFile_(std::move(fontFile)), fontSize_(fontSize), dimensions_(dimensions),
       hAlign_(h), vAlign_(v) {
     setAnchorPoint({0.5f, 0.5f});
-    if (auto path = findAsset(fontFile_)) fontPath_ = path->string();
-    else reportMissingAsset("font", fontFile_);
+    fontFound_ = assetExists(fontFile_);
+    if (!fontFound_) reportMissingAsset("font", fontFile_);
     measure();
 }
 
@@ -107,7 +137,7 @@ void Label::measure() {
         texture_ = nullptr;
     }
     textSize_ = {};
-    TTF_Font* font = fontPath_.empty() ? nullptr : openFont(fontPath_, std::max(1, static_cast<int>(std::lround(fontSize_))));
+    TTF_Font* font = !fontFound_ ? nullptr : openFont(fontFile_, std::max(1, static_cast<int>(std::lround(fontSize_))));
     if (!font) {
         setContentSize({});
         return;
@@ -127,7 +157,7 @@ bool Label::makeTexture(float scale) {
     texture_ = nullptr;
     textureScale_ = scale;
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-    TTF_Font* font = fontPath_.empty() || text_.empty() ? nullptr : openFont(fontPath_, pixelSize);
+    TTF_Font* font = !fontFound_ || text_.empty() ? nullptr : openFont(fontFile_, pixelSize);
     if (!font) return false;
     SurfacePtr s = renderText(font, text_, dimensions_.width * scale, hAlign_);
     if (!s) return false;

@@ -51,7 +51,7 @@ private:
 
     std::string text_;
     std::string fontFile_;
-    std::string fontPath_;  // empty: the font is missing
+    bool fontFound_ = false;  // the font asset exists
     float fontSize_;
     Size dimensions_;
     TextHAlignment hAlign_;

@@ -45,9 +45,9 @@ BlendFunc straightAlpha(BlendFunc b) {
     return b;
 }
 
-ParticleSystem::PositionType readPositionType(const std::filesystem::path& file) {
+ParticleSystem::PositionType readPositionType(std::string_view xml, std::string_view name) {
     // Not every description has it; the common tools default to free.
-    std::optional<PlistValue> root = readPlist(file);
+    std::optional<PlistValue> root = parsePlist(xml, name);
     int t = root ? (*root)["positionType"].asInt(0) : 0;
     if (t == 1) return ParticleSystem::PositionType::RELATIVE;
     if (t == 2) return ParticleSystem::PositionType::GROUPED;
@@ -67,15 +67,15 @@ ParticleSystem::~ParticleSystem() {
 }
 
 bool ParticleSystem::initWithFile(std::string_view plistFile) {
-    std::optional<std::filesystem::path> path = findAsset(plistFile);
-    if (!path) {
+    std::optional<std::vector<uint8_t>> bytes = readAsset(plistFile);
+    if (!bytes) {
         reportMissingAsset("particle description", plistFile);
         return false;
     }
-    config_ = readParticleConfig(*path);
+    config_ = parseParticleConfig(asText(*bytes), plistFile);
     if (!config_.ok) return false;
     fileName_ = std::string(plistFile);
-    positionType_ = readPositionType(*path);
+    positionType_ = readPositionType(asText(*bytes), plistFile);
     duration_ = config_.duration;
     emissionRate_ = config_.emissionRate;
     setTotalParticles(config_.maxParticles);
@@ -94,7 +94,7 @@ void ParticleSystem::loadTexture(std::string_view plistFile) {
     if (!dir.empty() && !name.empty()) name = dir + "/" + name;
     TextureCache& cache = TextureCache::instance();
     Texture* t = name.empty() ? nullptr : cache.getTextureForKey(name);
-    if (!t && !name.empty() && (findAsset(name) || config_.textureImageData.empty())) t = cache.addImage(name);
+    if (!t && !name.empty() && (assetExists(name) || config_.textureImageData.empty())) t = cache.addImage(name);
     if (!t && !config_.textureImageData.empty()) {
         // The picture travels inside the description.
         std::string key = name.empty() ? std::string(plistFile) + "#texture" : name;

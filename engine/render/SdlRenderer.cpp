@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/host/Log.h"
+#include "engine/io/Assets.h"
+#include "engine/io/ImageInfo.h"
 #include "engine/render/RenderTexture.h"
 
 namespace pe {
@@ -147,18 +149,74 @@ bool SdlRenderer::readFrame(PixelImage& out) {
 
 namespace {
 
+// Images no texture can hold are refused before decoding: their header
+// alone would make the decoder ask for gigabytes.
+constexpr uint32_t kMaxImageSide = 16384;
+
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t littleEndian32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+
+// Every chunk from the signature to IEND lies whole within the bytes.
+// SDL_image's PNG reader ignores a short read, and libpng then goes on over
+// stale bytes: a file cut inside a chunk could loop for ever.
+bool pngChunksComplete(const std::vector<uint8_t>& b) {
+    size_t at = 8;
+    while (b.size() - at >= 8) {
+        size_t length = bigEndian32(&b[at]);
+        if (length > 0x7fffffffu || b.size() - at - 8 < length + 4) return false;
+        bool end = std::equal(&b[at + 4], &b[at + 8], "IEND");
+        at += 12 + length;
+        if (end) return true;
+    }
+    return false;
+}
+
+// The side lengths in a BMP's header (either header kind).
+std::pair<uint32_t, uint32_t> bmpSides(const std::vector<uint8_t>& b) {
+    if (b.size() < 26) return {0, 0};
+    if (littleEndian32(&b[14]) == 12) return {uint32_t(b[18] | b[19] << 8), uint32_t(b[20] | b[21] << 8)};
+    auto side = [](uint32_t v) { return static_cast<uint32_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(v)))); };
+    return {side(littleEndian32(&b[18])), side(littleEndian32(&b[22]))};
+}
+
+// Why the bytes are not decoded, or nothing.
+const char* refusal(const std::vector<uint8_t>& b, bool png) {
+    if (png) {
+        if (!pngChunksComplete(b)) return "a PNG cut short";
+        std::optional<Size> size = readPngSize(std::span<const uint8_t>(b));
+        if (!size || size->width > kMaxImageSide || size->height > kMaxImageSide) return "a PNG too large for a texture";
+        return nullptr;
+    }
+    auto [w, h] = bmpSides(b);
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) return "a BMP too large for a texture, or damaged";
+    return nullptr;
+}
+
 // Only the formats the engine ships or makes are decoded: PNG (the image
 // assets, textures embedded in particle files) and BMP (labels). Left to
 // itself SDL_image tries every decoder it has on whatever bytes come, and
 // some of them leak on damaged input (SVG).
 SDL_Surface* decodeImage(SDL_RWops* rw) {
     if (!rw) return nullptr;
-    SDL_Surface* surface = nullptr;
-    if (IMG_isPNG(rw)) surface = IMG_LoadPNG_RW(rw);
-    else if (IMG_isBMP(rw)) surface = IMG_LoadBMP_RW(rw);
-    else IMG_SetError("neither a PNG nor a BMP image");
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<Sint64>(SDL_RWsize(rw), 0)));
+    bytes.resize(SDL_RWread(rw, bytes.data(), 1, bytes.size()));
     SDL_RWclose(rw);
+    SDL_RWops* mem = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!mem) {
+        IMG_SetError("no bytes to decode");
+        return nullptr;
+    }
+    SDL_Surface* surface = nullptr;
+    bool png = IMG_isPNG(mem), bmp = IMG_isBMP(mem);
+    if (!png && !bmp) IMG_SetError("neither a PNG nor a BMP image");
+    else if (const char* why = refusal(bytes, png)) IMG_SetError("%s", why);
+    else surface = png ? IMG_LoadPNG_RW(mem) : IMG_LoadBMP_RW(mem);
+    SDL_RWclose(mem);
     return surface;
+}
+
+SDL_Surface* decodeBytes(const std::vector<uint8_t>& bytes) {
+    return decodeImage(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
 }
 
 }  // namespace
@@ -166,8 +224,11 @@ SDL_Surface* decodeImage(SDL_RWops* rw) {
 SDL_Texture* SdlRenderer::upload(Texture& texture) {
     SDL_Surface* surface = nullptr;
     if (!texture.getEncoded().empty()) {
-        const auto& bytes = texture.getEncoded();
-        surface = decodeImage(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+        surface = decodeBytes(texture.getEncoded());
+    } else if (!texture.getAssetName().empty()) {
+        std::optional<std::vector<uint8_t>> bytes = readAsset(texture.getAssetName());
+        if (bytes) surface = decodeBytes(*bytes);
+        else IMG_SetError("the asset can no longer be read");
     } else if (!texture.getPath().empty()) {
         surface = decodeImage(SDL_RWFromFile(texture.getPath().string().c_str(), "rb"));
     }
@@ -192,7 +253,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& constTexture) {
     Texture& texture = const_cast<Texture&>(constTexture);
     if (texture.backend && texture.backendGeneration == generation_) return dataOf(texture)->texture;
     // A lost render target waits for its canvas to make it again.
-    if (texture.getPath().empty() && texture.getEncoded().empty()) return nullptr;
+    if (!texture.hasPixelSource()) return nullptr;
     return upload(texture);
 }
 

@@ -10,12 +10,12 @@ constexpr const char* kSettingsFile = "app-settings.plist";
 
 AppSettings readSettings() {
     AppSettings s;
-    auto path = pe::findAsset(kSettingsFile);
-    if (!path) {
+    auto bytes = pe::readAsset(kSettingsFile);
+    if (!bytes) {
         pe::reportMissingAsset("settings", kSettingsFile);
         return s;
     }
-    auto root = pe::readPlist(*path);  // logs its own failure
+    auto root = pe::parsePlist(pe::asText(*bytes), kSettingsFile);  // logs its own failure
     if (!root || !root->isDict()) {
         pe::log("app settings: %s is not a dictionary; no addresses set", kSettingsFile);
         return s;

@@ -2,22 +2,15 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
+#include "engine/io/AssetSource.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/io/Plist.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::vector<uint8_t>> readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 bool startsWith(const std::vector<uint8_t>& bytes, std::string_view magic, size_t at = 0) {
     return bytes.size() >= at + magic.size() &&
@@ -53,23 +46,22 @@ std::string fontProblem(const std::vector<uint8_t>& bytes) {
     return "not a TrueType/OpenType font";
 }
 
-std::string plistProblem(const fs::path& file, const std::vector<uint8_t>& bytes) {
+std::string plistProblem(std::string_view name, const std::vector<uint8_t>& bytes) {
     std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::optional<pe::PlistValue> top = pe::parsePlist(xml, file.string());
+    std::optional<pe::PlistValue> top = pe::parsePlist(xml, name);
     if (!top) return "not a property list";
     return top->isDict() ? "" : "property list without a top dictionary";
 }
 
 // Empty when the file reads as its kind, else what is wrong.
-std::string problemOf(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return "missing";
-    std::optional<std::vector<uint8_t>> bytes = readBytes(file);
+std::string problemOf(const pe::AssetSource& source, std::string_view name) {
+    if (!source.exists(name)) return "missing";
+    std::optional<std::vector<uint8_t>> bytes = source.read(name);
     if (!bytes) return "cannot be read";
     if (bytes->empty()) return "empty";
-    std::string ext = file.extension().string();
+    std::string ext = fs::path(name).extension().string();
     if (ext == ".png") return pe::readPngSize(std::span<const uint8_t>(*bytes)) ? "" : "not a PNG image";
-    if (ext == ".plist") return plistProblem(file, *bytes);
+    if (ext == ".plist") return plistProblem(name, *bytes);
     if (ext == ".mp3") return mp3Problem(*bytes);
     if (ext == ".wav") return wavProblem(*bytes);
     if (ext == ".ttf") return fontProblem(*bytes);
@@ -79,9 +71,13 @@ std::string problemOf(const fs::path& file) {
 }  // namespace
 
 std::vector<std::string> missingOrUnreadableAssets(const std::filesystem::path& dir) {
+    return missingOrUnreadableAssets(pe::FolderAssetSource(dir));
+}
+
+std::vector<std::string> missingOrUnreadableAssets(const pe::AssetSource& source) {
     std::vector<std::string> problems;
     for (std::string_view name : allAssetNames()) {
-        std::string problem = problemOf(dir / fs::path(std::string(name)));
+        std::string problem = problemOf(source, name);
         if (!problem.empty()) problems.push_back(std::string(name) + ": " + problem);
     }
     return problems;

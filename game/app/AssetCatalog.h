@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace pe {
+class AssetSource;
+}
+
 // Every asset file name, relative to the asset folder ("fonts/Marker Felt.ttf"),
 // in the order of the asset manifest (tools/assets_manifest.py).
 std::span<const std::string_view> allAssetNames();
@@ -18,3 +22,5 @@ std::span<const std::string_view> allAssetNames();
 // or font that is empty or does not start as its format does. Catalog order;
 // empty when the folder is complete.
 std::vector<std::string> missingOrUnreadableAssets(const std::filesystem::path& dir);
+// The same check through an asset source (e.g. the one installed).
+std::vector<std::string> missingOrUnreadableAssets(const pe::AssetSource& source);

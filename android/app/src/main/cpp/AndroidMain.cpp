@@ -22,6 +22,8 @@
 #include "engine/host/Jni.h"
 #include "engine/host/Log.h"
 #include "engine/host/SdlWindowView.h"
+#include "engine/io/AssetSource.h"
+#include "engine/io/Assets.h"
 
 namespace {
 // The window fills the screen whatever is asked; this is only the size SDL
@@ -51,6 +53,8 @@ int SDL_main(int, char*[]) {
         pimbrellaNativeInit(pe::jniEnv());
         app = pe::Application::getInstance();
     }
+    // The assets are packed in the APK, not files: SDL's RWops reach them.
+    pe::setAssetSource(std::make_shared<pe::SdlAssetSource>());
     pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());
     pe::installWindowViewFactory(kRequestedPixels, true);
     app->initGLContextAttrs();

@@ -1,0 +1,83 @@
+#include "engine/io/AssetSource.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/host/Log.h"
+#include "engine/io/Assets.h"
+
+namespace pe {
+
+bool isSafeAssetName(std::string_view name) {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return false;
+    std::filesystem::path p{std::string(name)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p) {
+        if (part == "..") return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool checkName(std::string_view name) {
+    if (isSafeAssetName(name)) return true;
+    log("asset name refused (must be relative, without '..'): \"%.*s\"", static_cast<int>(name.size()), name.data());
+    return false;
+}
+
+}  // namespace
+
+bool AssetSource::exists(std::string_view name) const { return checkName(name) && existsChecked(std::string(name)); }
+
+std::optional<std::vector<uint8_t>> AssetSource::read(std::string_view name) const {
+    if (!checkName(name)) return std::nullopt;
+    return readChecked(std::string(name));
+}
+
+// ---- folder ----
+
+std::filesystem::path FolderAssetSource::pathOf(const std::string& name) const {
+    return (root_ ? *root_ : assetRoot()) / name;
+}
+
+bool FolderAssetSource::existsChecked(const std::string& name) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(pathOf(name), ec);
+}
+
+std::optional<std::vector<uint8_t>> FolderAssetSource::readChecked(const std::string& name) const {
+    std::filesystem::path path = pathOf(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// ---- SDL RWops ----
+
+bool SdlAssetSource::existsChecked(const std::string& name) const {
+    SDL_RWops* rw = SDL_RWFromFile((prefix_ + name).c_str(), "rb");
+    if (!rw) return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+std::optional<std::vector<uint8_t>> SdlAssetSource::readChecked(const std::string& name) const {
+    SDL_RWops* rw = SDL_RWFromFile((prefix_ + name).c_str(), "rb");
+    if (!rw) return std::nullopt;
+    size_t size = 0;
+    void* data = SDL_LoadFile_RW(rw, &size, 1);  // closes rw
+    if (!data) return std::nullopt;
+    const auto* begin = static_cast<const uint8_t*>(data);
+    std::vector<uint8_t> bytes(begin, begin + size);
+    SDL_free(data);
+    return bytes;
+}
+
+}  // namespace pe

@@ -1,0 +1,65 @@
+// Where asset bytes come from. On the desktop the assets are files in one
+// folder; on a device they are packed into the app and only SDL's RWops
+// reach them. Every asset reader goes through the installed source
+// (pe::setAssetSource in Assets.h), never to the filesystem itself.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pe {
+
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+
+    // Both refuse (with a log line) names that are absolute or step up with
+    // "..", whatever the source, so a name never reaches outside the assets.
+    bool exists(std::string_view name) const;
+    std::optional<std::vector<uint8_t>> read(std::string_view name) const;
+
+protected:
+    // Called with checked names only.
+    virtual bool existsChecked(const std::string& name) const = 0;
+    virtual std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const = 0;
+};
+
+// Files under a folder. Without a folder it follows pe::assetRoot() at every
+// call, so setAssetRoot keeps working (the desktop's default source).
+class FolderAssetSource final : public AssetSource {
+public:
+    FolderAssetSource() = default;
+    explicit FolderAssetSource(std::filesystem::path root) : root_(std::move(root)) {}
+
+protected:
+    bool existsChecked(const std::string& name) const override;
+    std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override;
+
+private:
+    std::filesystem::path pathOf(const std::string& name) const;
+    std::optional<std::filesystem::path> root_;
+};
+
+// Through SDL_RWFromFile: on Android a relative name opens an asset packed in
+// the APK; elsewhere it opens a file relative to the working directory. The
+// prefix ("" on a device) is put before every name.
+class SdlAssetSource final : public AssetSource {
+public:
+    explicit SdlAssetSource(std::string prefix = {}) : prefix_(std::move(prefix)) {}
+
+protected:
+    bool existsChecked(const std::string& name) const override;
+    std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override;
+
+private:
+    std::string prefix_;
+};
+
+// True for names that stay inside the assets: relative, no ".." part, no NUL.
+bool isSafeAssetName(std::string_view name);
+
+}  // namespace pe
