@@ -37,7 +37,7 @@ std::filesystem::path freshTemporaryStore() {
     return std::filesystem::path(dir ? dir : buf.data()) / "UserDefault.xml";
 }
 
-std::string demangledClassName(const void* object, const std::type_info& type) {
+std::string demangledClassName(const std::type_info& type) {
     int status = 0;
     char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
     std::string out = (status == 0 && name) ? name : type.name();
@@ -241,11 +241,10 @@ trace::Object HeadlessSession::snapshot() const {
     const StateReporter* reporter = nullptr;
     const Node* reporterNode = nullptr;
     if (scene) collectNodes(scene, nodes, reporter, reporterNode);
-    std::string className;
-    if (reporterNode) className = demangledClassName(reporterNode, typeid(*reporterNode));
-    else if (scene && !scene->getChildren().empty())
-        className = demangledClassName(scene->getChildren().front(), typeid(*scene->getChildren().front()));
-    else if (scene) className = demangledClassName(scene, typeid(*scene));
+    // The screen's class: the state reporter's, else the scene's first child's.
+    const Node* screen = reporterNode;
+    if (!screen && scene) screen = scene->getChildren().empty() ? scene : scene->getChildren().front();
+    std::string className = screen ? demangledClassName(typeid(*screen)) : std::string();
     fields["scene"] = className;
     fields["n"] = hooks_.currentScreen ? hooks_.currentScreen() : -1;
     trace::Object state = trace::Object::object();
