@@ -92,6 +92,13 @@ public:
         if (finish_) finish_();
     }
     pe::Scene* scene() const { return pe::Director::getInstance()->getRunningScene(); }
+    // The GL driver drawing the frames ("" without one).
+    std::string glRenderer() const {
+        using GetString = const unsigned char* (*)(unsigned);
+        auto get = window_ ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+        const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+        return name ? reinterpret_cast<const char*>(name) : "";
+    }
 
 private:
     // What a host does after every input event: the scene change asked for

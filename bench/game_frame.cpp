@@ -71,6 +71,7 @@ void BM_HeaviestFrame(benchmark::State& state, bool untilDrawn) {
         });
     }
     samples.report(state);
+    state.SetLabel(game.glRenderer());
     state.counters["scene"] = n;
     state.counters["nodes"] = nodes;
 }

@@ -1,7 +1,7 @@
 // Memory growth over 200 scene changes on GL offscreen at 768 x 1366: every
 // screen is visited once first (its pictures cached and on the GPU), then
 // the router changes scene 200 times through the screens in turn, drawing
-// half a second of frames on each. Reported in kB: the resident set and the
+// half a second of frames on each; both figures are taken on the same screen. Reported in kB: the resident set and the
 // heap in use, before and after, and their growth.
 #include "game_bench.h"
 
@@ -14,6 +14,8 @@
 using namespace gamebench;
 
 namespace {
+
+constexpr int kChanges = 200;
 
 long residentKb() {
     std::ifstream status("/proc/self/status");
@@ -44,10 +46,14 @@ void BM_MemoryOver200SceneChanges(benchmark::State& state) {
             game.route(n);
             game.frames(30);
         }
+        // Measured on the screen the 200 changes end on, so that both figures
+        // hold the same scene.
+        game.route(tourStop(kChanges - 1));
+        game.frames(30);
         game.waitForGpu();
         long rss0 = residentKb();
         double heap0 = heapKb();
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < kChanges; ++i) {
             game.route(tourStop(i));
             game.frames(30);
         }

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Writes the table of benchmark figures into docs/performance.md.
+
+Reads the results bench/run_all.sh left in its results folder (Google
+Benchmark JSON files, the autoplay's peak memory) and replaces the part of
+the page between the two "figures" markers; the rest of the page (the notes
+written by hand) is kept. A page without the markers gets them appended.
+
+    perf_report.py RESULTS_DIR PAGE [--rounds N] [--peer-note TEXT]
+"""
+import argparse
+import json
+import pathlib
+import re
+import statistics
+
+BEGIN = "<!-- figures:begin (written by bench/run_all.sh; edits here are lost) -->"
+END = "<!-- figures:end -->"
+
+SCREENS = [
+    "splash", "main screen", "activity strip", "girl face spa", "girl back spa", "girl hand spa",
+    "girl leg spa", "girl make-up", "girl dress-up", "boy back spa", "boy salon", "boy face spa",
+    "boy dress-up",
+]
+
+
+def load(results, name):
+    path = results / f"{name}.json"
+    if not path.exists():
+        return None
+    return json.loads(path.read_text())
+
+
+def runs(doc, pattern):
+    """The benchmark entries whose name matches `pattern`, by name."""
+    if not doc:
+        return {}
+    return {b["name"]: b for b in doc.get("benchmarks", []) if re.search(pattern, b["name"])}
+
+
+def median_ms(entry):
+    return entry["median_us"] / 1000 if entry and "median_us" in entry else None
+
+
+def one(doc, pattern):
+    found = list(runs(doc, pattern).values())
+    return found[0] if found else None
+
+
+def ms(v, digits=None):
+    if v is None:
+        return "not measured"
+    if digits is None:
+        digits = 3 if v < 1 else (2 if v < 10 else 1)
+    return f"{v:.{digits}f} ms"
+
+
+def verdict(value, goal):
+    if value is None:
+        return "not measured"
+    return "yes" if value <= goal else "**no**"
+
+
+def paired(results, rounds, what):
+    """(ours, peer, ratio) per round of the paired runs, medians in ms."""
+    out = []
+    for r in range(1, rounds + 1):
+        ours = median_ms(one(load(results, f"pair{r}-ours-{what}"), "drawn"))
+        peer = median_ms(one(load(results, f"pair{r}-peer-{what}"), "drawn"))
+        if ours is not None and peer is not None:
+            out.append((ours, peer, ours / peer))
+    return out
+
+
+def ratio_text(pairs):
+    if not pairs:
+        return "not measured"
+    ratios = [p[2] for p in pairs]
+    return f"{statistics.median(ratios):.2f} ({min(ratios):.2f} to {max(ratios):.2f}, {len(ratios)} pairs)"
+
+
+def builds(scenes, kind):
+    """Median build time in ms for each screen number."""
+    out = {}
+    for name, entry in runs(scenes, rf"^BM_Build/{kind}/\d+/").items():
+        n = int(name.split("/")[2])
+        out[n] = median_ms(entry)
+    return out
+
+
+def machine(results):
+    doc = load(results, "stroke") or load(results, "frame") or {}
+    ctx = doc.get("context", {})
+    frame = one(load(results, "frame"), "drawn")
+    gl = frame.get("label") if frame else None
+    loads = ", ".join(f"{x:.1f}" for x in ctx.get("load_avg", []))
+    parts = [f"{ctx.get('date', '?')}", f"{ctx.get('num_cpus', '?')} processors at {ctx.get('mhz_per_cpu', '?')} MHz"]
+    if loads:
+        parts.append(f"load average at start {loads}")
+    if gl:
+        parts.append(f"GL: {gl}")
+    return "; ".join(parts)
+
+
+def table(results, rounds, peer_note):
+    stroke = load(results, "stroke")
+    frame_doc = load(results, "frame")
+    scenes = load(results, "scenes")
+    startup = load(results, "startup")
+    memory = one(load(results, "memory"), "Memory")
+
+    gl_stroke = median_ms(one(stroke, "gl_drawn"))
+    gl_stroke_sent = median_ms(one(stroke, "gl_sent"))
+    null_stroke = median_ms(one(stroke, "/null/"))
+    frame = one(frame_doc, "drawn")
+    frame_ms = median_ms(frame)
+    frame_sent = median_ms(one(frame_doc, "sent"))
+    warm, cold = builds(scenes, "warm"), builds(scenes, "cold")
+    start_later = median_ms(one(startup, r"/1/"))
+    start_first = median_ms(one(startup, r"/0/"))
+    stroke_pairs, frame_pairs = paired(results, rounds, "stroke"), paired(results, rounds, "frame")
+
+    maxrss_file = results / "autoplay.maxrss"
+    peak_mb = None
+    if maxrss_file.exists():
+        text = maxrss_file.read_text().split()
+        if text and text[-1].isdigit():
+            peak_mb = int(text[-1]) / 1024
+
+    def worst(builds_ms):
+        if not builds_ms:
+            return None, None
+        n = max(builds_ms, key=builds_ms.get)
+        return builds_ms[n], n
+
+    warm_worst, warm_n = worst(warm)
+    cold_worst, cold_n = worst(cold)
+    scene_n = int(frame["scene"]) if frame and "scene" in frame else None
+    nodes = int(frame["nodes"]) if frame and "nodes" in frame else None
+
+    rows = [
+        ("one move event of a covering stroke (20 points, 620 visited points), GL offscreen, until drawn",
+         "≤ 0.3 ms", ms(gl_stroke), ratio_text(stroke_pairs), verdict(gl_stroke, 0.3)),
+        ("the same on the null renderer (the game's and engine's own cost)",
+         "≤ 0.03 ms", ms(null_stroke), "", verdict(null_stroke, 0.03)),
+        ("building a screen, warm caches (worst of 13)", "≤ 3 ms each",
+         f"{ms(warm_worst)} ({SCREENS[warm_n]})" if warm_n is not None else "not measured", "",
+         verdict(warm_worst, 3)),
+        ("building a screen, cold caches, to its first frame (worst of 13)", "≤ 30 ms each",
+         f"{ms(cold_worst)} ({SCREENS[cold_n]}); {sum(v <= 30 for v in cold.values())} of {len(cold)} within"
+         if cold_n is not None else "not measured", "", verdict(cold_worst, 30)),
+        (f"a full frame of the heaviest scene ({SCREENS[scene_n] if scene_n is not None else '?'}, "
+         f"{nodes} nodes, canvas, every emitter running) at 768 × 1366, until drawn",
+         "≤ 4 ms", ms(frame_ms), ratio_text(frame_pairs), verdict(frame_ms, 4)),
+        ("process start to the first drawn splash frame (a launch after the first)", "≤ 200 ms",
+         ms(start_later, 0), "", verdict(start_later, 200)),
+        ("the same, first launch (no stored preferences yet)", "≤ 200 ms", ms(start_first, 0), "",
+         verdict(start_first, 200)),
+        ("peak memory of the whole autoplay with drawing", "≤ 150 MB",
+         f"{peak_mb:.0f} MB" if peak_mb is not None else "not measured", "", verdict(peak_mb, 150)),
+        ("memory growth over 200 scene changes (resident set)", "≤ 2 MB",
+         f"{memory['rss_growth_kb'] / 1024:.1f} MB (heap in use {memory['heap_growth_kb'] / 1024:+.2f} MB)"
+         if memory else "not measured", "",
+         verdict(memory["rss_growth_kb"] / 1024 if memory else None, 2)),
+    ]
+
+    lines = [BEGIN, "", f"Measured {machine(results)}.", "",
+             "| figure | goal (median) | measured median | ours / peer | within goal |",
+             "|---|---|---|---|---|"]
+    lines += [f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows]
+    if peer_note:
+        lines += ["", f"Peer: {peer_note}."]
+    lines += ["", "Main thread only (the GPU may still draw when the call returns): "
+              f"move event {ms(gl_stroke_sent)}, heaviest frame {ms(frame_sent)}.", ""]
+
+    if warm or cold:
+        lines += ["| screen | build, warm | build and first frame, cold |", "|---|---|---|"]
+        for n in range(len(SCREENS)):
+            lines.append(f"| {n} {SCREENS[n]} | {ms(warm.get(n))} | {ms(cold.get(n))} |")
+        lines.append("")
+    if stroke_pairs or frame_pairs:
+        lines += ["Paired runs (ours, then the peer, in turn; medians of single events):", "",
+                  "| round | move event: ours | peer | ratio | frame: ours | peer | ratio |",
+                  "|---|---|---|---|---|---|---|"]
+        for i in range(max(len(stroke_pairs), len(frame_pairs))):
+            s = stroke_pairs[i] if i < len(stroke_pairs) else (None, None, None)
+            f = frame_pairs[i] if i < len(frame_pairs) else (None, None, None)
+            cell = lambda v: ms(v) if v is not None else ""
+            rat = lambda v: f"{v:.2f}" if v is not None else ""
+            lines.append(f"| {i + 1} | {cell(s[0])} | {cell(s[1])} | {rat(s[2])} | "
+                         f"{cell(f[0])} | {cell(f[1])} | {rat(f[2])} |")
+        lines.append("")
+    lines.append(END)
+    return "\n".join(lines)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("results", type=pathlib.Path)
+    ap.add_argument("page", type=pathlib.Path)
+    ap.add_argument("--rounds", type=int, default=5)
+    ap.add_argument("--peer-note", default="")
+    args = ap.parse_args()
+    block = table(args.results, args.rounds, args.peer_note)
+    page = args.page.read_text() if args.page.exists() else "# Performance\n"
+    if BEGIN in page and END in page:
+        head, rest = page.split(BEGIN, 1)
+        tail = rest.split(END, 1)[1]
+        page = head + block + tail
+    else:
+        page = page.rstrip("\n") + "\n\n" + block + "\n"
+    args.page.parent.mkdir(parents=True, exist_ok=True)
+    args.page.write_text(page)
+
+
+if __name__ == "__main__":
+    main()

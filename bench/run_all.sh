@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs the game's benchmark suite and writes its table of figures into
+# docs/performance.md (between the "figures" markers; the rest of the page
+# is kept).
+#
+#   bench/run_all.sh            build in $BUILD_DIR (default build/) and run all
+#   ROUNDS=9 bench/run_all.sh   more rounds of the paired runs against the peer
+#
+# What it runs: the game benchmarks (bench_game_*), the autoplay player with
+# drawing under /usr/bin/time (its peak memory), and, where SFML is installed
+# (Debian's libsfml-dev) and an X server can be started (Xvfb), the peer
+# benchmark paired with ours: ours, peer, ours, peer... so that a change of
+# the machine's speed during the run moves both sides of each ratio alike.
+# Raw results land in $BUILD_DIR/bench-results/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build}
+rounds=${ROUNDS:-5}
+out="$build_dir/bench-results"
+
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+targets=(pimbrella bench_game_stroke bench_game_scenes bench_game_frame bench_game_startup bench_game_memory)
+grep -q "^build bench_peer_sfml:" "$build_dir/build.ninja" && targets+=(bench_peer_sfml)
+cmake --build "$build_dir" --target "${targets[@]}"
+
+rm -rf "$out"
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+run() {  # run NAME BINARY [ARGS...]: one benchmark program, JSON into $out/NAME.json
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
+    { echo "$name failed:"; tail -5 "$out/$name.txt"; return 1; }
+}
+
+run stroke "$build_dir/bench_game_stroke"
+run scenes "$build_dir/bench_game_scenes"
+run frame "$build_dir/bench_game_frame"
+run startup "$build_dir/bench_game_startup"
+run memory "$build_dir/bench_game_memory"
+
+echo "== autoplay with drawing (peak memory)"
+/usr/bin/time -f "%M" -o "$out/autoplay.maxrss" \
+  "$build_dir/pimbrella" --headless --autoplay --render >"$out/autoplay.txt" 2>"$out/autoplay.err" ||
+  echo "the autoplay did not finish (see $out/autoplay.txt)"
+
+# --- the peer, paired with ours ---------------------------------------------------
+peer_note=""
+if [ ! -x "$build_dir/bench_peer_sfml" ]; then
+  peer_note="peer not built: SFML 2.5 is not installed (apt-get install libsfml-dev, then run again)"
+elif ! command -v Xvfb >/dev/null; then
+  peer_note="peer not run: SFML needs an X display and Xvfb is not installed"
+else
+  "$build_dir/bench_game_frame" --record "$out/frame-draws.txt"
+  # A private X server; -noreset keeps it up between the peer's GL contexts.
+  exec 9>"$out/xvfb.display"
+  Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1024x1536x24 >"$out/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do [ -s "$out/xvfb.display" ] && break; sleep 0.1; done
+  display=":$(head -1 "$out/xvfb.display")"
+  for r in $(seq "$rounds"); do
+    echo "== pair round $r of $rounds"
+    run "pair$r-ours-stroke" "$build_dir/bench_game_stroke" --benchmark_filter=gl_drawn
+    run "pair$r-peer-stroke" env DISPLAY="$display" "$build_dir/bench_peer_sfml" --benchmark_filter=CoverMove/drawn
+    run "pair$r-ours-frame" "$build_dir/bench_game_frame" --benchmark_filter=drawn
+    run "pair$r-peer-frame" env DISPLAY="$display" "$build_dir/bench_peer_sfml" --frame "$out/frame-draws.txt" \
+      --benchmark_filter=Frame/drawn
+  done
+  DISPLAY=$display "$build_dir/bench_peer_sfml" --frame "$out/frame-draws.txt" --shot "$out/frame-peer.png" || true
+fi
+
+python3 bench/perf_report.py "$out" docs/performance.md --rounds "$rounds" --peer-note "$peer_note"
+echo "wrote docs/performance.md"
