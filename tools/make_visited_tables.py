@@ -70,10 +70,10 @@ def eroded_intervals(region, y, x0, x1):
     return [(max(a, x0), min(b, x1)) for a, b in spans if min(b, x1) >= max(a, x0)]
 
 
-def lay_rows(region, spec, dy):
+def lay_rows(region, layout, dy):
     """Rows from the top of the extent down, points spread edge to edge."""
-    x0, x1, y0, y1 = spec["extent"]
-    dx = spec["typical"]
+    x0, x1, y0, y1 = layout["extent"]
+    dx = layout["typical"]
     pts = []
     y = float(y1)
     while y >= y0 - 1e-6:
@@ -93,20 +93,20 @@ def distance(p, q):
     return math.hypot(p[0] - q[0], p[1] - q[1])
 
 
-def with_fixed(region, spec, grid):
+def with_fixed(region, layout, grid):
     """Adds the fixed rows and the extent's extremes, clearing room round them."""
-    dx = spec["typical"]
+    dx = layout["typical"]
     clear = 0.7 * dx
-    fixed = [tuple(map(float, p)) for p in spec["fixed"].values()]
-    for extreme in extreme_points(region, spec, fixed + grid):
+    fixed = [tuple(map(float, p)) for p in layout["fixed"].values()]
+    for extreme in extreme_points(region, layout, fixed + grid):
         fixed.append(extreme)
     kept = [p for p in grid if all(distance(p, f) >= clear for f in fixed)]
     return fixed, kept
 
 
-def extreme_points(region, spec, pts):
+def extreme_points(region, layout, pts):
     """One point on each side of the extent that no point reaches yet."""
-    x0, x1, y0, y1 = spec["extent"]
+    x0, x1, y0, y1 = layout["extent"]
     out = []
     sides = [("x", x0, min), ("x", x1, max), ("y", y0, min), ("y", y1, max)]
     for axis, value, pick in sides:
@@ -122,7 +122,7 @@ def extreme_points(region, spec, pts):
                 if best is None or depth > best[0]:
                     best = (depth, cand)
         if best is None:
-            raise SystemExit(f"{spec['key']}: the outline does not reach {axis} = {value}")
+            raise SystemExit(f"{layout['key']}: the outline does not reach {axis} = {value}")
         out.append(best[1])
     return out
 
@@ -131,34 +131,34 @@ def nearest(p, pts):
     return min(distance(p, q) for q in pts if q is not p)
 
 
-def fit_count(region, spec):
+def fit_count(region, layout):
     """Row spacing chosen so that the table holds at least its count; the few
     points too many are taken from where the points stand closest."""
-    n = spec["count"]
+    n = layout["count"]
     lo, hi = 4.0, 40.0
     for _ in range(40):
         mid = (lo + hi) / 2
-        fixed, grid = with_fixed(region, spec, lay_rows(region, spec, mid))
+        fixed, grid = with_fixed(region, layout, lay_rows(region, layout, mid))
         if len(fixed) + len(grid) >= n:
             lo = mid
         else:
             hi = mid
-    fixed, grid = with_fixed(region, spec, lay_rows(region, spec, lo))
-    pts = fill_gaps(region, spec, fixed + grid)
+    fixed, grid = with_fixed(region, layout, lay_rows(region, layout, lo))
+    pts = fill_gaps(region, layout, fixed + grid)
     fixed_set = set(fixed)
     while len(pts) > n:
         candidates = sorted((p for p in pts if p not in fixed_set), key=lambda p: nearest(p, pts))
-        victim = next(p for p in candidates if removal_keeps_spacing(spec, pts, p))
+        victim = next(p for p in candidates if removal_keeps_spacing(layout, pts, p))
         pts.remove(victim)
     return pts, lo
 
 
-def fill_gaps(region, spec, pts):
+def fill_gaps(region, layout, pts):
     """Where a point stands farther from its nearest neighbour than the scene
     allows, a point is added halfway to that neighbour."""
-    if not spec["spacing"]:
+    if not layout["spacing"]:
         return pts
-    hi = spec["spacing"][1] - 0.5
+    hi = layout["spacing"][1] - 0.5
     pts = list(pts)
     for p in list(pts):
         q = min((q for q in pts if q is not p), key=lambda q: distance(p, q))
@@ -169,48 +169,48 @@ def fill_gaps(region, spec, pts):
     return pts
 
 
-def removal_keeps_spacing(spec, pts, victim):
-    if not spec["spacing"]:
+def removal_keeps_spacing(layout, pts, victim):
+    if not layout["spacing"]:
         return True
-    hi = spec["spacing"][1] - 0.5
+    hi = layout["spacing"][1] - 0.5
     rest = [p for p in pts if p is not victim]
     near = [p for p in rest if distance(p, victim) < 2 * hi]
     return all(nearest(p, rest) <= hi for p in near)
 
 
-def order_rows(pts, spec, dy):
+def order_rows(pts, layout, dy):
     """Serpentine order: rows top to bottom, alternating direction; then every
     fixed row is swapped to its index."""
-    x0, x1, y0, y1 = spec["extent"]
+    x0, x1, y0, y1 = layout["extent"]
     rows = {}
     for p in pts:
         rows.setdefault(round((y1 - p[1]) / dy), []).append(p)
     ordered = []
     for k, key in enumerate(sorted(rows)):
         ordered += sorted(rows[key], reverse=bool(k % 2))
-    for index, p in spec["fixed"].items():
+    for index, p in layout["fixed"].items():
         j = ordered.index(tuple(map(float, p)))
         ordered[index], ordered[j] = ordered[j], ordered[index]
     return ordered
 
 
-def build_table(spec):
-    region = REGIONS[spec["key"]]
-    pts, dy = fit_count(region, spec)
-    ordered = order_rows(pts, spec, dy)
+def build_table(layout):
+    region = REGIONS[layout["key"]]
+    pts, dy = fit_count(region, layout)
+    ordered = order_rows(pts, layout, dy)
     table = [(int(round(x)), int(round(y))) for x, y in ordered]
-    problems = check_table(spec, table, region)
+    problems = check_table(layout, table, region)
     if problems:
-        raise SystemExit(f"{spec['key']}: " + "; ".join(problems))
+        raise SystemExit(f"{layout['key']}: " + "; ".join(problems))
     return table, dy
 
 
-def check_table(spec, table, region):
+def check_table(layout, table, region):
     problems = []
-    x0, x1, y0, y1 = spec["extent"]
-    if len(table) != spec["count"]:
-        problems.append(f"{len(table)} rows, not {spec['count']}")
-    for i, p in spec["fixed"].items():
+    x0, x1, y0, y1 = layout["extent"]
+    if len(table) != layout["count"]:
+        problems.append(f"{len(table)} rows, not {layout['count']}")
+    for i, p in layout["fixed"].items():
         if table[i] != tuple(p):
             problems.append(f"row {i} is {table[i]}, not {p}")
     if len(set(table)) != len(table):
@@ -221,8 +221,8 @@ def check_table(spec, table, region):
     outside = [p for p in table if not region.contains(p, MARGIN - 1)]
     if outside:
         problems.append(f"{len(outside)} points off the outline, e.g. {outside[:3]}")
-    if spec["spacing"]:
-        lo, hi = spec["spacing"]
+    if layout["spacing"]:
+        lo, hi = layout["spacing"]
         fp = [tuple(map(float, p)) for p in table]
         nn = [nearest(p, fp) for p in fp]
         bad = [(table[i], round(d, 1)) for i, d in enumerate(nn) if not lo <= d <= hi]
@@ -251,36 +251,36 @@ struct VisitedPoint {
 
 
 def emit(tables):
-    decls = "".join(f"// {spec['scene']}: {spec['count']} points.\n"
-                    f"std::span<const VisitedPoint> {spec['accessor']}();\n"
-                    for spec, _ in tables)
+    decls = "".join(f"// {layout['scene']}: {layout['count']} points.\n"
+                    f"std::span<const VisitedPoint> {layout['accessor']}();\n"
+                    for layout, _ in tables)
     header = HEADER + decls
     body = ["// Generated by tools/make_visited_tables.py; see VisitedTables.h.\n",
             '#include "spa/VisitedTables.h"\n\nnamespace {\n']
-    for spec, table in tables:
-        name = "k" + spec["accessor"][0].upper() + spec["accessor"][1:]
+    for layout, table in tables:
+        name = "k" + layout["accessor"][0].upper() + layout["accessor"][1:]
         body.append(f"\nconstexpr VisitedPoint {name}[] = {{\n")
         for k in range(0, len(table), 8):
             row = ", ".join(f"{{{x}, {y}}}" for x, y in table[k:k + 8])
             body.append(f"    {row},\n")
         body.append("};\n")
     body.append("\n}  // namespace\n")
-    for spec, _ in tables:
-        name = "k" + spec["accessor"][0].upper() + spec["accessor"][1:]
-        body.append(f"\nstd::span<const VisitedPoint> {spec['accessor']}() {{ return {name}; }}\n")
+    for layout, _ in tables:
+        name = "k" + layout["accessor"][0].upper() + layout["accessor"][1:]
+        body.append(f"\nstd::span<const VisitedPoint> {layout['accessor']}() {{ return {name}; }}\n")
     return header, "".join(body)
 
 
 def main():
     check_only = "--check" in sys.argv
     tables = []
-    for spec in TABLES:
-        table, dy = build_table(spec)
+    for layout in TABLES:
+        table, dy = build_table(layout)
         fp = [tuple(map(float, p)) for p in table]
         nn = sorted(nearest(p, fp) for p in fp)
-        print(f"{spec['key']:10s} {len(table)} rows, row spacing {dy:.1f}, "
+        print(f"{layout['key']:10s} {len(table)} rows, row spacing {dy:.1f}, "
               f"nearest neighbour {nn[0]:.1f} / median {nn[len(nn) // 2]:.1f} / max {nn[-1]:.1f}")
-        tables.append((spec, table))
+        tables.append((layout, table))
     header, source = emit(tables)
     out_dir = os.path.join(ROOT, "game", "spa")
     paths = {os.path.join(out_dir, "VisitedTables.h"): header,

@@ -62,9 +62,9 @@ void BackSpa::createBodyNodes() {
     footer_ = addSprite(n.footer);
     dust_ = addSprite(n.dust);
     for (int i = 0; i < kPimples; ++i) {
-        SpriteSpec spec = n.pimple;
-        spec.at = centre(p_.pimples[i].x, p_.pimples[i].y);
-        pimples_[i] = addSprite(spec);
+        SpriteSpec desc = n.pimple;
+        desc.at = centre(p_.pimples[i].x, p_.pimples[i].y);
+        pimples_[i] = addSprite(desc);
     }
     if (!n.removerButtonAfterTool) removerButton_ = addSprite(n.removerButton);
 }
@@ -89,9 +89,9 @@ void BackSpa::createEarlyTools() {
 void BackSpa::createDropsAndRemover() {
     const BackSpaNodes& n = p_.nodes;
     for (int i = 0; i < kDrops; ++i) {
-        SpriteSpec spec = n.drop;
-        spec.at = centre(p_.drops[i].x, p_.drops[i].y);
-        drops_[i] = addSprite(spec);
+        SpriteSpec desc = n.drop;
+        desc.at = centre(p_.drops[i].x, p_.drops[i].y);
+        drops_[i] = addSprite(desc);
     }
     hintHand_ = addSprite(n.hintHand);
     removerTip_ = addSprite(n.removerTip);
@@ -117,9 +117,9 @@ void BackSpa::createStoneNodes() {
     for (int k = 0; k < kStones; ++k) {
         char image[64];
         std::snprintf(image, sizeof image, n.stone.image, k + 1);
-        SpriteSpec spec = n.stone;
-        spec.image = image;
-        stones_[k] = addSprite(spec);
+        SpriteSpec desc = n.stone;
+        desc.image = image;
+        stones_[k] = addSprite(desc);
     }
     for (int i = 0; i < kStones; ++i) {
         slotMarkers_[i] = addSprite(n.slotMarker);

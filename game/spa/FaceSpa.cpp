@@ -123,9 +123,9 @@ void FaceSpa::createHairs() {
     for (int i = 0; i < hairCount(); ++i) {
         char image[64];
         std::snprintf(image, sizeof image, p_.nodes.hair.image, i + 1);
-        SpriteSpec spec = p_.nodes.hair;
-        spec.image = image;
-        hairs_[i] = addSprite(spec);
+        SpriteSpec desc = p_.nodes.hair;
+        desc.image = image;
+        hairs_[i] = addSprite(desc);
         hairs_[i]->setPosition(fromCentre(p_.hairs[i]));
     }
 }

@@ -65,9 +65,9 @@ void LimbSpa::createWashTools() {
     pe::Size s = showerTool_->getContentSize();
     addParticles("shower_view1_particle.plist", {s.width / 2, s.height / 2 + 40}, -1, false, showerTool_);
     for (int i = 0; i < kLimbDrops; ++i) {
-        SpriteSpec spec = kDrop;
-        spec.at = p_.drops[i];
-        drops_[i] = addSprite(spec);
+        SpriteSpec desc = kDrop;
+        desc.at = p_.drops[i];
+        drops_[i] = addSprite(desc);
     }
 }
 

@@ -137,14 +137,14 @@ void SpaScene::createListeners() {
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-pe::Sprite* SpaScene::addSprite(const SpriteSpec& spec) {
-    pe::Sprite* s = pe::Sprite::create(spec.image);
-    s->setAnchorPoint(spec.anchor);
-    s->setPosition(at(spec.at));
-    s->setOpacity(spec.opacity);
-    s->setTag(spec.tag);
-    if (spec.hidden) hide(s);
-    addChild(s, spec.z);
+pe::Sprite* SpaScene::addSprite(const SpriteSpec& desc) {
+    pe::Sprite* s = pe::Sprite::create(desc.image);
+    s->setAnchorPoint(desc.anchor);
+    s->setPosition(at(desc.at));
+    s->setOpacity(desc.opacity);
+    s->setTag(desc.tag);
+    if (desc.hidden) hide(s);
+    addChild(s, desc.z);
     return s;
 }
 

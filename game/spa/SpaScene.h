@@ -187,7 +187,7 @@ protected:
     pe::Vec2 offLeft(float y) const { return {cx() - 768, y}; }
 
     // --- building nodes -----------------------------------------------------------
-    pe::Sprite* addSprite(const SpriteSpec& spec);
+    pe::Sprite* addSprite(const SpriteSpec& desc);
     // A running emitter as the child of `parent` (or of the scene when null).
     pe::ParticleSystemQuad* addParticles(const char* file, pe::Vec2 pos, int z, bool stopped,
                                          pe::Node* parent = nullptr);

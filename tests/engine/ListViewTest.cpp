@@ -29,19 +29,19 @@ struct ListSpec {
 class ListViewTest : public WidgetTest {
 protected:
     // A list at (100, 200) of touchable plain widgets tagged 0, 1, ...
-    ui::ListView* makeList(const ListSpec& spec) {
+    ui::ListView* makeList(const ListSpec& desc) {
         ui::ListView* list = ui::ListView::create();
-        list->setContentSize(spec.viewport);
+        list->setContentSize(desc.viewport);
         list->setPosition(100, 200);
         list->setBounceEnabled(true);
-        list->setItemsMargin(spec.margin);
-        list->setPadding(spec.padding.left, spec.padding.top, spec.padding.right, spec.padding.bottom);
-        list->setDirection(spec.direction);
+        list->setItemsMargin(desc.margin);
+        list->setPadding(desc.padding.left, desc.padding.top, desc.padding.right, desc.padding.bottom);
+        list->setDirection(desc.direction);
         scene->addChild(list);
-        for (size_t i = 0; i < spec.items.size(); ++i) {
+        for (size_t i = 0; i < desc.items.size(); ++i) {
             ui::Widget* item = ui::Widget::create();
             item->setTouchEnabled(true);
-            item->setContentSize(spec.items[i]);
+            item->setContentSize(desc.items[i]);
             item->setTag(static_cast<int>(i));
             record(item);
             list->pushBackCustomItem(item);
@@ -63,7 +63,7 @@ protected:
 TEST_F(ListViewTest, ItemsFollowEachOtherWithMarginsAndPadding) {
     struct Case {
         const char* name;
-        ListSpec spec;
+        ListSpec desc;
         std::vector<Vec2> corners;  // items' lower-left corners in the inner container
         Size inner;
         Vec2 innerPosition;
@@ -87,7 +87,7 @@ TEST_F(ListViewTest, ItemsFollowEachOtherWithMarginsAndPadding) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::ListView* list = makeList(c.spec);
+        ui::ListView* list = makeList(c.desc);
         std::vector<ui::Widget*> items = list->getItems();
         ASSERT_EQ(items.size(), c.corners.size());
         for (size_t i = 0; i < items.size(); ++i) {
