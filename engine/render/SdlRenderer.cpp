@@ -161,7 +161,7 @@ uint32_t littleEndian32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32
 // stale bytes: a file cut inside a chunk could loop for ever.
 bool pngChunksComplete(const std::vector<uint8_t>& b) {
     size_t at = 8;
-    while (b.size() - at >= 8) {
+    while (at + 8 <= b.size()) {
         size_t length = bigEndian32(&b[at]);
         if (length > 0x7fffffffu || b.size() - at - 8 < length + 4) return false;
         bool end = std::equal(&b[at + 4], &b[at + 8], "IEND");

@@ -165,6 +165,7 @@ public:
     // --- read-outs (tests, the dump) ------------------------------------------
     int activeTool() const { return activeTool_; }
     int visitedCount() const { return visitedCount_; }
+    std::span<pe::Sprite* const> visitedPoints() const { return visitedPoints_; }
     const SpaSceneConfig& config() const { return config_; }
 
     // The shared set-up skeleton (createSceneNodes() runs in the middle);

@@ -8,6 +8,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,32 +69,99 @@ TEST(Findings, NumbersBeyondTheIntegerRangeHoldAtItsEnds) {
     EXPECT_EQ((*v)["big"].asInt(), INT32_MAX);
 }
 
-// The image fuzzer: bytes that merely contain "<svg" went to SDL_image's SVG
-// decoder, which leaks on damaged input. Only PNG and BMP are decoded now;
-// anything else is refused with one log line.
-TEST(Findings, ImagesOtherThanPngAndBmpAreRefusedWithOneLine) {
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(target, nullptr);
-    pe::SdlRenderer renderer(SDL_CreateSoftwareRenderer(target),
-                             std::shared_ptr<void>(target, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); }));
-    renderer.setFrameMapping(8, {1, 1});
-    const std::string svg = "\xf3\xd1<svg\x03\x08N\x00\xb9\x00P LT";
-    pe::RefPtr<pe::Texture> texture =
-        pe::Texture::createFromEncoded("disguised", {svg.begin(), svg.end()}, {8, 8});
-    const pe::Vertex quad[4] = {{{0, 0}, {0, 1}, {255, 255, 255, 255}},
-                                {{8, 0}, {1, 1}, {255, 255, 255, 255}},
-                                {{0, 8}, {0, 0}, {255, 255, 255, 255}},
-                                {{8, 8}, {1, 0}, {255, 255, 255, 255}}};
-    std::vector<std::string> lines = logDuring([&] {
-        renderer.beginFrame({0, 0, 0, 255});
-        renderer.drawQuad(texture.get(), quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
-        renderer.drawQuad(texture.get(), quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
-        renderer.flush();
-    });
-    ASSERT_EQ(lines.size(), 1u) << "a second draw must not try (and log) again";
-    EXPECT_NE(lines[0].find("disguised"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("neither a PNG nor a BMP"), std::string::npos) << lines[0];
-    pe::AutoreleasePool::instance().drain();
+// Draws one texture on a software renderer (no window, no GPU), twice.
+class SoftwareCanvas {
+public:
+    SoftwareCanvas() {
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = std::make_unique<pe::SdlRenderer>(
+            SDL_CreateSoftwareRenderer(target),
+            std::shared_ptr<void>(target, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); }));
+        renderer_->setFrameMapping(8, {1, 1});
+        // The software renderer says once that it blends without GL factors.
+        logDuring([&] { drawTwice(nullptr); });
+    }
+    // The log lines of drawing `bytes` as an encoded texture.
+    std::vector<std::string> draw(const std::string& name, const std::string& bytes) {
+        pe::RefPtr<pe::Texture> texture = pe::Texture::createFromEncoded(name, {bytes.begin(), bytes.end()}, {8, 8});
+        std::vector<std::string> lines = logDuring([&] { drawTwice(texture.get()); });
+        pe::AutoreleasePool::instance().drain();
+        return lines;
+    }
+
+private:
+    void drawTwice(const pe::Texture* texture) {
+        const pe::Vertex quad[4] = {{{0, 0}, {0, 1}, {255, 255, 255, 255}},
+                                    {{8, 0}, {1, 1}, {255, 255, 255, 255}},
+                                    {{0, 8}, {0, 0}, {255, 255, 255, 255}},
+                                    {{8, 8}, {1, 0}, {255, 255, 255, 255}}};
+        renderer_->beginFrame({0, 0, 0, 255});
+        renderer_->drawQuad(texture, quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
+        renderer_->drawQuad(texture, quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
+        renderer_->flush();
+    }
+
+    std::unique_ptr<pe::SdlRenderer> renderer_;
+};
+
+std::string fileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct RefusedImage {
+    const char* what;
+    std::string bytes;
+    const char* reason;  // in the one log line
+};
+
+// The image fuzzer and damaged-asset play: bytes that merely contain "<svg"
+// went to SDL_image's SVG decoder, which leaks on damaged input; a BMP header
+// asking for terabytes was handed to the decoder; a PNG header may ask as
+// much. Only PNG and BMP are decoded now, and only what a texture can hold;
+// the rest is refused with one log line, once.
+TEST(Findings, ImagesThatCannotBeTexturesAreRefusedWithOneLine) {
+    std::string hugePng = fileBytes(PIMBRELLA_SOURCE_DIR "/assets/ftheSpr.png");
+    hugePng.replace(16, 8, std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8));  // 100000 x 100000
+    const RefusedImage kCases[] = {
+        {"svg", std::string("\xf3\xd1<svg\x03\x08N\x00\xb9\x00P LT", 16), "neither a PNG nor a BMP"},
+        {"bmp", fileBytes(PIMBRELLA_SOURCE_DIR "/tests/fuzz/corpus/image/bmp_header_too_large.bin"), "BMP too large"},
+        {"png", hugePng, "PNG too large"},
+    };
+    SoftwareCanvas canvas;
+    for (const RefusedImage& c : kCases) {
+        std::vector<std::string> lines = canvas.draw(c.what, c.bytes);
+        ASSERT_EQ(lines.size(), 1u) << c.what << ": a second draw must not try (and log) again";
+        EXPECT_NE(lines[0].find(c.what), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+}
+
+// Damaged-asset play: a PNG cut inside a chunk after the header (its tRNS
+// here) sent SDL_image's reader round for ever, since it ignores a short
+// read. Cut at every length, a PNG is decoded or refused, promptly.
+TEST(Findings, APngCutAnywhereNeverHangsTheDecoder) {
+    const std::string png = fileBytes(PIMBRELLA_SOURCE_DIR "/assets/ftheSpr.png");
+    ASSERT_GT(png.size(), 1000u);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(60);  // a hang ends the child by SIGALRM
+        SoftwareCanvas canvas;
+        for (size_t n = 1; n < png.size(); ++n)
+            if (auto lines = canvas.draw("cut", png.substr(0, n)); lines.size() != 1) {
+                std::fprintf(stderr, "cut at %zu: %zu log lines%s%s\n", n, lines.size(), lines.empty() ? "" : ", first: ",
+                             lines.empty() ? "" : lines[0].c_str());
+                std::_Exit(4);
+            }
+        std::vector<std::string> whole = canvas.draw("whole", png);
+        if (!whole.empty()) std::fprintf(stderr, "the whole PNG: %s\n", whole[0].c_str());
+        std::_Exit(whole.empty() ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the decoder hung on a cut PNG (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "4: a cut PNG did not give one log line; 5: the whole PNG did not decode";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
 #include "spa/SpaScene.h"
 #include "wardrobe/WardrobeScene.h"
@@ -164,9 +165,9 @@ std::string ScreenChecker::checkCareScreen(const pe::Node* layer, RandomPlayRepo
         return format("active tool %d is none of this screen's tools", tool);
 
     int points = 0, marked = 0;
-    for (const pe::Node* c : layer->getChildren()) {
-        if (c->describe().image != kVisitedPointImage) continue;
+    for (const pe::Sprite* c : spa->visitedPoints()) {
         ++points;
+        if (c->getParent() != layer) return format("visited point %d is not on the screen", points - 1);
         if (c->getOpacity() == kVisited) ++marked;
         else if (c->getOpacity() != kUnvisited)
             return format("visited point %d has opacity %d (neither %d nor %d)", points - 1, c->getOpacity(),
