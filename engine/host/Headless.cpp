@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -297,7 +299,8 @@ bool parseNumber(const std::string& word, double& out) {
     if (word.empty()) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
+    // Coordinates become floats, so a number must fit one.
+    return end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= FLT_MAX;
 }
 
 std::string trim(const std::string& s) {
@@ -340,11 +343,11 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
         std::getline(words, rest);
         rest = trim(rest);
         if (!shape->text && !rest.empty()) return fail("unexpected '" + rest + "'");
-        if (c.name == "frames" && (c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0])))
-            return fail("frames needs a whole number");
-        if (c.name == "drag" && (c.numbers[4] < 1 || c.numbers[4] != std::floor(c.numbers[4])))
-            return fail("drag needs a whole number of moves");
-        if (c.name == "route" && c.numbers[0] != std::floor(c.numbers[0])) return fail("route needs a whole number");
+        // These become ints, so they must fit one.
+        auto whole = [](double v, double least) { return v == std::floor(v) && v >= least && v <= INT_MAX; };
+        if (c.name == "frames" && !whole(c.numbers[0], 0)) return fail("frames needs a whole number");
+        if (c.name == "drag" && !whole(c.numbers[4], 1)) return fail("drag needs a whole number of moves");
+        if (c.name == "route" && !whole(c.numbers[0], INT_MIN)) return fail("route needs a whole number");
         if (c.name == "wait" && c.numbers[0] < 0) return fail("wait needs a time of 0 or more");
         if (c.name == "key") {
             if (rest != "back" && rest != "menu") return fail("key must be back or menu");

@@ -12,11 +12,13 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/TextureCache.h"
+#include "engine/host/Headless.h"
 #include "engine/host/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/render/Label.h"
@@ -162,6 +164,26 @@ TEST(Findings, APngCutAnywhereNeverHangsTheDecoder) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status)) << "the decoder hung on a cut PNG (signal " << WTERMSIG(status) << ")";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "4: a cut PNG did not give one log line; 5: the whole PNG did not decode";
+}
+
+// Found reading the script fuzzer's target: whole numbers of a script were
+// cast to int unchecked ("route 1e300" is undefined), and coordinates to
+// float. Such scripts are refused, naming the line; numbers that fit still
+// parse, routes without a screen among them.
+TEST(Findings, ScriptNumbersMustFitTheTypesTheyBecome) {
+    const char* kRefused[] = {"route 1e300", "route -3000000000", "frames 3000000000", "drag 0 0 1 1 1e10",
+                              "down 1e39 0", "move 0 -1e39"};
+    for (const char* line : kRefused) {
+        std::istringstream in(std::string("frames 1\n") + line + "\n");
+        std::string error;
+        EXPECT_FALSE(pe::parseScript(in, error)) << line;
+        EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << line << ": " << error;
+    }
+    std::istringstream fits("route 2147483647\nroute -1\nroute 13\nframes 0\ndrag 0 0 1 1 1\ndown 3e38 -3e38\n");
+    std::string error;
+    auto script = pe::parseScript(fits, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->size(), 6u);
 }
 
 }  // namespace
