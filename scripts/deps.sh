@@ -10,6 +10,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0 libegl1
   xvfb xauth
   fonts-dejavu-core
+  clang libclang-rt-14-dev llvm
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -62,11 +62,8 @@ ExternalProject_Add(pimbrella_sanitized
   USES_TERMINAL_CONFIGURE ON
   USES_TERMINAL_BUILD ON)
 
-set(PIMBRELLA_SANITIZER_ENV
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-  "SDL_VIDEODRIVER=offscreen"
-  "SDL_AUDIODRIVER=dummy")
+file(STRINGS ${CMAKE_SOURCE_DIR}/tests/reliability/sanitizers.env PIMBRELLA_SANITIZER_ENV REGEX "^[A-Z_]+=")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/reliability/sanitizers.env)
 
 if(NOT DEFINED PIMBRELLA_RANDOM_EVENTS)
   set(PIMBRELLA_RANDOM_EVENTS 200000)
@@ -81,6 +78,7 @@ function(pimbrella_reliability_test name filter)
     LABELS reliability)
 endfunction()
 
+# The four shards of RandomPlayTest.cpp (kShards there).
 foreach(shard 0 1 2 3)
   pimbrella_reliability_test(random_play.${shard} "Shards/RandomPlayTest.*/${shard}")
 endforeach()

@@ -375,7 +375,7 @@ void RandomPlay::tapSomething() {
 void RandomPlay::fastTaps() {
     std::optional<pe::Rect> target = someTarget(false);
     pe::Vec2 p = target ? pointIn(*target) : somePoint();
-    for (int i = between(2, 10); i > 0 && !done(); --i) {
+    for (int i = between(2, 10); i > 0 && !enough(); --i) {
         down(p);
         up(p);
     }
@@ -405,12 +405,12 @@ void RandomPlay::dragSomething() {
     } else if (how < (held ? 0.85 : 0.4)) {
         if ((over = someTarget(false))) {
             pe::Vec2 goal = pointIn(*over);
-            for (int i = between(1, 30); i > 0 && !done(); --i) step(p + (goal - p) * 0.35f);
+            for (int i = between(1, 30); i > 0 && !enough(); --i) step(p + (goal - p) * 0.35f);
         }
     }
     if (!over) {
         float angle = uniform(0, 6.2832f);
-        for (int i = between(1, held ? 80 : 30); i > 0 && !done(); --i) {
+        for (int i = between(1, held ? 80 : 30); i > 0 && !enough(); --i) {
             angle += uniform(-0.8f, 0.8f);
             float length = uniform(1, 60);
             step({std::clamp(p.x + length * std::cos(angle), -80.0f, window_.width + 80),
@@ -437,8 +437,8 @@ void RandomPlay::sweep(const pe::Rect& box, Step& step) {
     float rowGap = uniform(20, 50), stride = uniform(10, 35);
     bool rightward = chance(0.5);
     // A tool works above the finger, so the rows run on below the box.
-    for (float y = box.origin.y + box.size.height; y >= box.origin.y - 60 && !done(); y -= rowGap) {
-        for (float t = 0; t <= box.size.width && !done(); t += stride)
+    for (float y = box.origin.y + box.size.height; y >= box.origin.y - 60 && !enough(); y -= rowGap) {
+        for (float t = 0; t <= box.size.width && !enough(); t += stride)
             step({rightward ? box.origin.x + t : box.origin.x + box.size.width - t, y});
         rightward = !rightward;
     }
@@ -468,7 +468,7 @@ void RandomPlay::leaveAndReturn() {
         return;
     }
     background();
-    for (int i = between(0, 3); i > 0 && !done(); --i) {
+    for (int i = between(0, 3); i > 0 && !enough(); --i) {
         switch (between(0, 2)) {
             case 0: tapSomething(); break;
             case 1: frames(between(1, 20)); break;
@@ -484,13 +484,12 @@ void RandomPlay::routeSomewhere() {
 }
 
 RandomPlayReport RandomPlay::run() {
-    int episodeLeft = 0;
     while (!done()) {
-        if (episodeLeft <= 0) {
+        if (report_.events >= episodeEnd_) {
             episodeStart();
             // Two rounds of all screens at least, however short the run.
             int mean = static_cast<int>(std::clamp<std::uint64_t>(options_.events / (3 * kScreens), 50, 1500));
-            episodeLeft = between(mean / 2, mean * 3 / 2) * (patient_ ? 3 : 1);
+            episodeEnd_ = report_.events + between(mean / 2, mean * 3 / 2) * (patient_ ? 3 : 1);
             continue;
         }
         // Play that has left the episode's screen mostly goes back to it, so
@@ -499,7 +498,6 @@ RandomPlayReport RandomPlay::run() {
             route(episodeScreen_);
             continue;
         }
-        std::uint64_t before = report_.events;
         double pick = uniform(0, 1);
         if (pick < 0.30) tapSomething();
         else if (pick < 0.55) dragSomething();
@@ -510,7 +508,6 @@ RandomPlayReport RandomPlay::run() {
         else if (pick < 0.96) leaveAndReturn();
         else if (pick < 0.975) patient_ ? frames(1) : routeSomewhere();
         else frames(1);
-        episodeLeft -= static_cast<int>(report_.events - before);
     }
     session_.setEventCallback({});
     return report_;

@@ -125,6 +125,8 @@ private:
     int between(int lo, int hi);
     bool chance(double p);
     bool done() const { return report_.events >= options_.events || !report_.finding.empty(); }
+    // The run or the episode has had its events: a long sweep stops there.
+    bool enough() const { return done() || report_.events >= episodeEnd_; }
 
     pe::HeadlessSession& session_;
     RandomPlayOptions options_;
@@ -137,6 +139,7 @@ private:
     bool inBackground_ = false;
     std::vector<int> episodeOrder_;
     int episodeScreen_ = 0;
+    std::uint64_t episodeEnd_ = 0;  // the event count at which the episode ends
     bool patient_ = false;
 };
 
