@@ -181,17 +181,15 @@ std::string ScreenChecker::checkCareScreen(const pe::Node* layer, RandomPlayRepo
     return {};
 }
 
-std::string ScreenChecker::checkWardrobe(const pe::Node* layer) {
-    auto* wardrobe = dynamic_cast<const wardrobe::WardrobeScene*>(layer);
-    if (!wardrobe) return "a wardrobe screen that is not a wardrobe scene";
+std::string ScreenChecker::checkWardrobe(const wardrobe::WardrobeScene& wardrobe) {
     pe::trace::Object state = pe::trace::Object::object();
-    wardrobe->reportState(state);
+    wardrobe.reportState(state);
     const auto& worn = state["worn"];
     int categories = static_cast<int>(worn.size());
-    if (wardrobe->getCurrentCategory() < 0 || wardrobe->getCurrentCategory() >= categories)
-        return format("category %d outside 0..%d", wardrobe->getCurrentCategory(), categories - 1);
-    if (wardrobe->getChosenItem() < 0 || wardrobe->getChosenItem() >= kThumbnails)
-        return format("chosen item %d outside 0..%d", wardrobe->getChosenItem(), kThumbnails - 1);
+    if (wardrobe.getCurrentCategory() < 0 || wardrobe.getCurrentCategory() >= categories)
+        return format("category %d outside 0..%d", wardrobe.getCurrentCategory(), categories - 1);
+    if (wardrobe.getChosenItem() < 0 || wardrobe.getChosenItem() >= kThumbnails)
+        return format("chosen item %d outside 0..%d", wardrobe.getChosenItem(), kThumbnails - 1);
     for (const auto& [name, image] : worn.items()) {
         std::string stored = session_.stored(name, "");
         if (stored.empty()) continue;
@@ -215,7 +213,7 @@ std::string ScreenChecker::check(RandomPlayReport& report) {
     std::string name = className(layer);
     if (name != rule.className) return format("screen %d shows %s, not %s", shown_, name.c_str(), rule.className);
     if (!rule.tools.empty()) return checkCareScreen(layer, report);
-    if (name.find("_DressUp") != std::string::npos || name == "Girl_MakeUp") return checkWardrobe(layer);
+    if (auto* w = dynamic_cast<const wardrobe::WardrobeScene*>(layer)) return checkWardrobe(*w);
     return {};
 }
 
@@ -302,21 +300,21 @@ void RandomPlay::afterEvent(const std::string& line) {
 void RandomPlay::down(pe::Vec2 p) {
     session_.down(p);
     fingerDown_ = true;
-    afterEvent(format("down %g %g", p.x, p.y));
+    afterEvent(format("down %.3f %.3f", p.x, p.y));
 }
 void RandomPlay::move(pe::Vec2 p) {
     session_.move(p);
-    afterEvent(format("move %g %g", p.x, p.y));
+    afterEvent(format("move %.3f %.3f", p.x, p.y));
 }
 void RandomPlay::up(pe::Vec2 p) {
     session_.up(p);
     fingerDown_ = false;
-    afterEvent(format("up %g %g", p.x, p.y));
+    afterEvent(format("up %.3f %.3f", p.x, p.y));
 }
 void RandomPlay::cancel(pe::Vec2 p) {
     session_.cancel(p);
     fingerDown_ = false;
-    afterEvent(format("cancel %g %g", p.x, p.y));
+    afterEvent(format("cancel %.3f %.3f", p.x, p.y));
 }
 void RandomPlay::frames(int n) {
     session_.frames(n);
@@ -324,7 +322,7 @@ void RandomPlay::frames(int n) {
 }
 void RandomPlay::wait(double seconds) {
     session_.wait(seconds);
-    afterEvent(format("wait %g", seconds));
+    afterEvent(format("wait %.2f", seconds));
 }
 void RandomPlay::key(bool back) {
     back ? session_.keyBack() : session_.keyMenu();

@@ -30,6 +30,9 @@ namespace pe {
 class Node;
 class Scene;
 }  // namespace pe
+namespace wardrobe {
+class WardrobeScene;
+}
 
 namespace reliability {
 
@@ -72,7 +75,7 @@ private:
     std::string checkRouter();
     std::string checkNodes(const pe::Scene* scene);
     std::string checkCareScreen(const pe::Node* layer, RandomPlayReport& report);
-    std::string checkWardrobe(const pe::Node* layer);
+    std::string checkWardrobe(const wardrobe::WardrobeScene& wardrobe);
 
     pe::HeadlessSession& session_;
     int current_ = 0, previous_ = 0;  // as the trace's scene events tell them

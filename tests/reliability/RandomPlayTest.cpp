@@ -3,7 +3,10 @@
 // (scripts/long-reliability.sh asks for two million), PIMBRELLA_RANDOM_SEED
 // the first shard's seed; PIMBRELLA_RANDOM_KEEP_SCRIPT keeps the scripts of
 // passing runs too (they lie in the temporary folder).
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,6 +38,7 @@ void printReport(const reliability::RandomPlayReport& r, std::uint64_t seed) {
 }
 
 class RandomPlayTest : public game_test::GameTest, public ::testing::WithParamInterface<int> {};
+class RandomPlayReplay : public game_test::GameTest {};
 
 }  // namespace
 
@@ -64,3 +68,29 @@ TEST_P(RandomPlayTest, EveryInvariantHoldsAfterEveryEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayTest, ::testing::Range(0, kShards));
+
+// A finding is only as good as its replay: the script random play writes,
+// run by the replay driver's commands from the same start, ends in the same
+// state, node for node.
+TEST_F(RandomPlayReplay, TheWrittenScriptReplaysThePlayExactly) {
+    reliability::RandomPlayOptions options{.seed = 77, .events = 3000};
+    options.script = std::filesystem::temp_directory_path() / ("pimbrella-replay-" + std::to_string(getpid()));
+    pe::HeadlessOptions session;
+    session.seed = 77;
+    startGame(session);
+    ASSERT_EQ(reliability::RandomPlay(game(), options).run().finding, "");
+    game_test::Json played = dump();
+
+    std::ifstream in(*options.script);
+    std::string error;
+    auto script = pe::parseScript(in, error);
+    std::filesystem::remove(*options.script);
+    ASSERT_TRUE(script) << error;
+    startGame(session);
+    for (const pe::ScriptCommand& c : *script) pe::runCommand(game(), c);
+    game_test::Json replayed = dump();
+    EXPECT_EQ(replayed["t"], played["t"]);
+    EXPECT_EQ(replayed["n"], played["n"]);
+    EXPECT_EQ(replayed["state"], played["state"]);
+    EXPECT_EQ(replayed["nodes"], played["nodes"]);
+}
