@@ -11,8 +11,13 @@
 
 namespace {
 
+// In memory where the system has it: every write syncs to disk, and a disk
+// would make the fuzzer slow.
 std::filesystem::path scratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pimbrella-fuzz-store-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "pimbrella-fuzz-store-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     return pattern;
 }
@@ -26,7 +31,11 @@ std::string bytesOf(const std::filesystem::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
-    static const std::filesystem::path folder = scratchFolder();
+    static const std::filesystem::path folder = [] {
+        static std::filesystem::path made = scratchFolder();
+        std::atexit([] { std::filesystem::remove_all(made); });
+        return made;
+    }();
     const std::filesystem::path file = folder / "UserDefault.xml";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
