@@ -42,7 +42,8 @@ start store-kill "$san/reliability_tests" --gtest_filter='StoreDurability.*' --g
 start damaged-assets env PIMBRELLA_DAMAGED_EVENTS="${DAMAGED_EVENTS:-50000}" "$san/reliability_tests" --gtest_filter='Assets/*'
 for fuzzer in "$san"/fuzz_*; do
   name=$(basename "$fuzzer")
-  start "$name" tests/fuzz/run-fuzzer.sh "$fuzzer" "$seconds" "$build/fuzz-long/${name#fuzz_}"
+  # A fresh libFuzzer seed each long run (ctest keeps a fixed one).
+  start "$name" env PIMBRELLA_FUZZ_SEED="${FUZZ_SEED:-0}" tests/fuzz/run-fuzzer.sh "$fuzzer" "$seconds" "$build/fuzz-long/${name#fuzz_}"
 done
 
 failed=0
