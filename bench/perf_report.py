@@ -158,8 +158,9 @@ def table(results, rounds, peer_note):
          verdict(start_first, 200)),
         ("peak memory of the whole autoplay with drawing", "≤ 150 MB",
          f"{peak_mb:.0f} MB" if peak_mb is not None else "not measured", "", verdict(peak_mb, 150)),
-        ("memory growth over 200 scene changes (resident set)", "≤ 2 MB",
-         f"{memory['rss_growth_kb'] / 1024:.1f} MB (heap in use {memory['heap_growth_kb'] / 1024:+.2f} MB)"
+        ("memory growth over 200 scene changes (resident set, first two tours of the screens to the last two)", "≤ 2 MB",
+         f"{memory['rss_growth_kb'] / 1024:.1f} MB (heap in use {memory['heap_growth_kb'] / 1024:+.2f} MB; "
+         f"the resident set swings by {memory.get('rss_swing_kb', 0) / 1024:.1f} MB)"
          if memory else "not measured", "",
          verdict(memory["rss_growth_kb"] / 1024 if memory else None, 2)),
     ]
