@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/host/Headless.h"
+#include "engine/io/Assets.h"
 #include "reliability/RandomPlay.h"
 #include "support/GameSession.h"
 
@@ -118,6 +119,7 @@ class DamagedAssetsTest : public game_test::GameTest, public ::testing::WithPara
 protected:
     void TearDown() override {
         GameTest::TearDown();
+        pe::setAssetRoot({});  // the session set it; later tests read the real assets
         if (!folder_.empty()) fs::remove_all(folder_);
     }
     // The log lines since the last call.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <typeinfo>
+#include <utility>
 
 #include "app/GameController.h"
 #include "engine/core/Director.h"
@@ -286,7 +287,8 @@ void RandomPlay::afterEvent(const std::string& line) {
     if (script_.is_open()) script_ << line << '\n' << std::flush;
     ++report_.events;
     ++report_.eventsPerScreen[static_cast<size_t>(checker_.shownScreen())];
-    std::string fault = checker_.check(report_);
+    std::string fault = std::exchange(clockFault_, {});
+    if (fault.empty()) fault = checker_.check(report_);
     if (!fault.empty() && report_.finding.empty()) {
         report_.finding = format("after event %llu (%s) on screen %d: ", static_cast<unsigned long long>(report_.events),
                                  line.c_str(), checker_.shownScreen()) +
@@ -316,12 +318,21 @@ void RandomPlay::cancel(pe::Vec2 p) {
     fingerDown_ = false;
     afterEvent(format("cancel %.3f %.3f", p.x, p.y));
 }
+// Time runs on the screen and stands still in the background.
+void RandomPlay::checkClock(double before) {
+    bool ran = session_.time() > before;
+    if (ran == inBackground_) clockFault_ = inBackground_ ? "time passed in the background" : "no time passed";
+}
 void RandomPlay::frames(int n) {
+    double before = session_.time();
     session_.frames(n);
+    checkClock(before);
     afterEvent(format("frames %d", n));
 }
 void RandomPlay::wait(double seconds) {
+    double before = session_.time();
     session_.wait(seconds);
+    checkClock(before);
     afterEvent(format("wait %.2f", seconds));
 }
 void RandomPlay::key(bool back) {

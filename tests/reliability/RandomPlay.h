@@ -119,6 +119,7 @@ private:
     void foreground();
     void route(int n);
     void afterEvent(const std::string& line);
+    void checkClock(double before);
 
     // --- where to touch ---
     pe::Vec2 somePoint();
@@ -140,6 +141,7 @@ private:
     pe::Size window_{768, 1024};
     bool fingerDown_ = false;
     bool inBackground_ = false;
+    std::string clockFault_;  // found by the last frames or wait, reported after it
     std::vector<int> episodeOrder_;
     int episodeScreen_ = 0;
     std::uint64_t episodeEnd_ = 0;  // the event count at which the episode ends
