@@ -114,6 +114,7 @@ void ScreenChecker::onTraceEvent(const pe::trace::Object& e) {
         routerFault_ = format("router went %d -> %d but its previous number reads %d", current_, n, prev);
     previous_ = current_;
     current_ = n;
+    lastScene_ = nullptr;  // a new scene may come where the old one was freed
     if (n >= 0 && n < kScreens) shown_ = n;
 }
 
@@ -126,7 +127,7 @@ std::string ScreenChecker::checkRouter() {
     return {};
 }
 
-std::string ScreenChecker::checkNodes(const pe::Scene* scene) {
+std::string ScreenChecker::checkNodes(const pe::Scene* scene, RandomPlayReport& report) {
     size_t count = 0;
     std::string fault;
     std::vector<const pe::Node*> stack{scene};
@@ -146,9 +147,10 @@ std::string ScreenChecker::checkNodes(const pe::Scene* scene) {
     if (scene != lastScene_) {
         lastScene_ = scene;
         nodesWhenBuilt_ = count;
-    } else if (count > nodesWhenBuilt_ + static_cast<size_t>(growthAllowance_)) {
-        return format("the scene grew from %zu to %zu nodes", nodesWhenBuilt_, count);
     }
+    long growth = static_cast<long>(count) - static_cast<long>(nodesWhenBuilt_);
+    report.largestNodeGrowth = std::max(report.largestNodeGrowth, growth);
+    if (growth > growthAllowance_) return format("the scene grew from %zu to %zu nodes", nodesWhenBuilt_, count);
     return {};
 }
 
@@ -206,7 +208,7 @@ std::string ScreenChecker::check(RandomPlayReport& report) {
     if (std::string f = checkRouter(); !f.empty()) return f;
     const pe::Scene* scene = shownScene();
     if (!scene) return "no scene is running";
-    if (std::string f = checkNodes(scene); !f.empty()) return f;
+    if (std::string f = checkNodes(scene, report); !f.empty()) return f;
 
     const ScreenRule& rule = ruleOf(shown_);
     const pe::Node* layer = screenNode(scene);

@@ -3,7 +3,7 @@
 // headless session, with the running screen's invariants checked after
 // every event.
 //
-//   pe::HeadlessSession& s = startGame({.seed = 7});
+//   pe::HeadlessSession& s = startGame({.seed = 7});  // the same seed, for the replay
 //   reliability::RandomPlay play(s, {.seed = 7, .events = 50000});
 //   reliability::RandomPlayReport r = play.run();
 //   EXPECT_EQ(r.finding, "");
@@ -43,8 +43,9 @@ struct RandomPlayOptions {
     std::uint64_t events = 10000;
     // Every event as a script line, flushed as it goes (survives a crash).
     std::optional<std::filesystem::path> script;
-    // Extra node growth a screen may show over its size when built.
-    int nodeGrowthAllowance = 400;
+    // Nodes a screen may gain over its size when built (the screens build
+    // every node up front; a screen that keeps adding them leaks).
+    int nodeGrowthAllowance = 32;
 };
 
 struct RandomPlayReport {
@@ -55,6 +56,7 @@ struct RandomPlayReport {
     // The furthest phase each care screen reached (as its state reports it).
     std::map<int, int> deepestPhase;
     int largestVisitedCount = 0;
+    long largestNodeGrowth = 0;  // nodes a screen gained over its size when built
     std::string finding;  // empty: every invariant held
     std::uint64_t findingAt = 0;
 };
@@ -73,7 +75,7 @@ public:
 
 private:
     std::string checkRouter();
-    std::string checkNodes(const pe::Scene* scene);
+    std::string checkNodes(const pe::Scene* scene, RandomPlayReport& report);
     std::string checkCareScreen(const pe::Node* layer, RandomPlayReport& report);
     std::string checkWardrobe(const wardrobe::WardrobeScene& wardrobe);
 
@@ -83,7 +85,7 @@ private:
     std::string routerFault_;
     const pe::Scene* lastScene_ = nullptr;
     size_t nodesWhenBuilt_ = 0;
-    int growthAllowance_ = 400;
+    int growthAllowance_ = 32;
     friend class RandomPlay;
 };
 

@@ -34,7 +34,8 @@ void printReport(const reliability::RandomPlayReport& r, std::uint64_t seed) {
     }
     std::cout << "\n  deepest phase:";
     for (const auto& [screen, phase] : r.deepestPhase) std::cout << ' ' << screen << '=' << phase;
-    std::cout << "\n  largest visited count " << r.largestVisitedCount << "\n";
+    std::cout << "\n  largest visited count " << r.largestVisitedCount << ", largest node growth " << r.largestNodeGrowth
+              << "\n";
 }
 
 class RandomPlayTest : public game_test::GameTest, public ::testing::WithParamInterface<int> {};
