@@ -79,6 +79,14 @@ def ratio_text(pairs):
     return f"{statistics.median(ratios):.2f} ({min(ratios):.2f} to {max(ratios):.2f}, {len(ratios)} pairs)"
 
 
+def runs_text(value, medians):
+    if value is None:
+        return "not measured"
+    if len(medians) < 2:
+        return ms(value)
+    return f"{ms(value)} (median of {len(medians)} runs, {ms(min(medians))} to {ms(max(medians))})"
+
+
 def builds(scenes, kind):
     """Median build time in ms for each screen number."""
     out = {}
@@ -109,16 +117,21 @@ def table(results, rounds, peer_note):
     startup = load(results, "startup")
     memory = one(load(results, "memory"), "Memory")
 
-    gl_stroke = median_ms(one(stroke, "gl_drawn"))
+    stroke_pairs, frame_pairs = paired(results, rounds, "stroke"), paired(results, rounds, "frame")
+    # The GL figures are the medians over every run of ours (the suite's own
+    # and the paired rounds'): a software rasterizer on a shared machine
+    # moves a single run by tens of percent.
+    gl_stroke_runs = [v for v in [median_ms(one(stroke, "gl_drawn"))] + [p[0] for p in stroke_pairs] if v is not None]
+    gl_stroke = statistics.median(gl_stroke_runs) if gl_stroke_runs else None
     gl_stroke_sent = median_ms(one(stroke, "gl_sent"))
     null_stroke = median_ms(one(stroke, "/null/"))
     frame = one(frame_doc, "drawn")
-    frame_ms = median_ms(frame)
+    frame_runs = [v for v in [median_ms(frame)] + [p[0] for p in frame_pairs] if v is not None]
+    frame_ms = statistics.median(frame_runs) if frame_runs else None
     frame_sent = median_ms(one(frame_doc, "sent"))
     warm, cold = builds(scenes, "warm"), builds(scenes, "cold")
     start_later = median_ms(one(startup, r"/1/"))
     start_first = median_ms(one(startup, r"/0/"))
-    stroke_pairs, frame_pairs = paired(results, rounds, "stroke"), paired(results, rounds, "frame")
 
     maxrss_file = results / "autoplay.maxrss"
     peak_mb = None
@@ -140,7 +153,7 @@ def table(results, rounds, peer_note):
 
     rows = [
         ("one move event of a covering stroke (20 points, 620 visited points), GL offscreen, until drawn",
-         "≤ 0.3 ms", ms(gl_stroke), ratio_text(stroke_pairs), verdict(gl_stroke, 0.3)),
+         "≤ 0.3 ms", runs_text(gl_stroke, gl_stroke_runs), ratio_text(stroke_pairs), verdict(gl_stroke, 0.3)),
         ("the same on the null renderer (the game's and engine's own cost)",
          "≤ 0.03 ms", ms(null_stroke), "", verdict(null_stroke, 0.03)),
         ("building a screen, warm caches (worst of 13)", "≤ 3 ms each",
@@ -151,7 +164,7 @@ def table(results, rounds, peer_note):
          if cold_n is not None else "not measured", "", verdict(cold_worst, 30)),
         (f"a full frame of the heaviest scene ({SCREENS[scene_n] if scene_n is not None else '?'}, "
          f"{nodes} nodes, canvas, every emitter running) at 768 × 1366, until drawn",
-         "≤ 4 ms", ms(frame_ms), ratio_text(frame_pairs), verdict(frame_ms, 4)),
+         "≤ 4 ms", runs_text(frame_ms, frame_runs), ratio_text(frame_pairs), verdict(frame_ms, 4)),
         ("process start to the first drawn splash frame (a launch after the first)", "≤ 200 ms",
          ms(start_later, 0), "", verdict(start_later, 200)),
         ("the same, first launch (no stored preferences yet)", "≤ 200 ms", ms(start_first, 0), "",
