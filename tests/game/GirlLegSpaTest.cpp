@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LimbSpaPlay.h"
+#include "support/ScreenFrame.h"
 
 namespace game_test {
 namespace {
@@ -202,39 +203,14 @@ TEST_F(GirlLegSpaTest, TheHairFadesBehindTheMaskAndIsThenGone) {
 
 // --- what the player sees ------------------------------------------------------------
 
-struct Frame {
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-};
-
-Frame readFrame(const std::filesystem::path& png) {
-    Frame f;
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw) return f;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return f;
-    f.w = s->w;
-    f.h = s->h;
-    f.pixels.resize(static_cast<size_t>(f.w) * f.h);
-    for (int y = 0; y < f.h; ++y)
-        std::memcpy(&f.pixels[static_cast<size_t>(y) * f.w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, f.w * 4);
-    SDL_FreeSurface(s);
-    return f;
-}
-
 // The share of pixels above the footer (y > 300 points) that differ by more
 // than a little between two frames.
 double changedAboveFooter(const Frame& a, const Frame& b) {
     int changed = 0, total = 0;
     for (int row = 0; row < a.h - 300; ++row)
         for (int x = 0; x < a.w; ++x) {
-            uint32_t p = a.pixels[static_cast<size_t>(row) * a.w + x], q = b.pixels[static_cast<size_t>(row) * b.w + x];
-            int d = 0;
-            for (int shift = 0; shift < 24; shift += 8)
-                d = std::max(d, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
             ++total;
-            changed += d > 24;
+            changed += channelDistance(a.at(x, row), b.at(x, row)) > 24;
         }
     return total ? double(changed) / total : 0;
 }
@@ -253,11 +229,7 @@ protected:
         LimbSpaPlay::TearDown();
         std::filesystem::remove_all(dir_);
     }
-    Frame shoot(const std::string& name) {
-        std::filesystem::path png = dir_ / (name + ".png");
-        if (!game().shot(png)) return {};
-        return readFrame(png);
-    }
+    Frame shoot(const std::string& name) { return shootFrame(game(), dir_, name); }
     std::filesystem::path dir_;
 };
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BackSpaPlay.h"
+#include "support/ScreenFrame.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/Scene.h"
@@ -230,35 +231,6 @@ TEST_F(SpaNavigationTags, AnOtherTagGoesNowhere) {
 
 // --- what the player sees ------------------------------------------------------------
 
-// Reads a saved frame; empty when it cannot be read.
-struct Frame {
-    std::vector<uint32_t> pixels;
-    int w = 0, h = 0;
-    uint32_t at(int x, int y) const { return pixels[y * w + x]; }  // y from the top
-};
-
-Frame readFrame(const std::filesystem::path& png) {
-    Frame f;
-    SDL_Surface* raw = IMG_Load(png.c_str());
-    if (!raw) return f;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return f;
-    f.w = s->w;
-    f.h = s->h;
-    f.pixels.resize(f.w * f.h);
-    for (int y = 0; y < f.h; ++y)
-        std::memcpy(&f.pixels[y * f.w], static_cast<uint8_t*>(s->pixels) + y * s->pitch, f.w * 4);
-    SDL_FreeSurface(s);
-    return f;
-}
-
-int channelDistance(uint32_t a, uint32_t b) {
-    int d = 0;
-    for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
-    return d;
-}
-
 // The share of pixels in a square around (x, y) (design points, origin bottom
 // left) that differ by more than a little between two frames.
 double changedShare(const Frame& a, const Frame& b, pe::Vec2 p, int half) {
@@ -287,11 +259,7 @@ protected:
         BackSpaPlay::TearDown();
         if (!std::getenv("PIMBRELLA_KEEP_SHOTS")) std::filesystem::remove_all(dir_);
     }
-    Frame shoot(const std::string& name) {
-        std::filesystem::path png = dir_ / (name + ".png");
-        if (!game().shot(png)) return {};
-        return readFrame(png);
-    }
+    Frame shoot(const std::string& name) { return shootFrame(game(), dir_, name); }
     std::filesystem::path dir_;
 };
 
