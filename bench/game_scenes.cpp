@@ -2,11 +2,14 @@
 // 768 x 1366: from the router call until the new scene runs (factory,
 // set-up, scene change, the old scene released).
 //
-//   warm/N   the second and later visits: every picture, sheet and sound is
-//            in the caches and on the GPU
-//   cold/N   a first visit: the caches emptied before the call; timed up to
-//            the scene's first frame drawn, since pictures are decoded and
-//            sent to the GPU when they are first drawn
+//   warm/N     the second and later visits: every picture, sheet and sound
+//              is in the caches
+//   revisit/N  the same, timed up to the scene's first frame drawn: the
+//              pictures another screen's visit dropped from the GPU are
+//              decoded and sent again
+//   cold/N     a first visit: the caches emptied before the call; timed up
+//              to the scene's first frame drawn, since pictures are decoded
+//              and sent to the GPU when they are first drawn
 //
 // Between two timed builds the benchmark goes to another screen, as a player
 // does; the splash screen (0) is built by the start-up too.
@@ -27,7 +30,10 @@ void emptyCaches() {
     pe::SpriteFrameCache::instance().removeAll();
 }
 
-void BM_Build(benchmark::State& state, bool cold) {
+enum class Visit { Warm, Revisit, Cold };
+
+void BM_Build(benchmark::State& state, Visit visit) {
+    bool cold = visit == Visit::Cold, toFirstFrame = visit != Visit::Warm;
     int n = static_cast<int>(state.range(0));
     Game game(Drawing::Gl);
     if (!game.drawsPixels()) {
@@ -44,12 +50,12 @@ void BM_Build(benchmark::State& state, bool cold) {
         game.waitForGpu();
         samples.time(state, [&] {
             game.route(n);
-            if (cold) {
+            if (toFirstFrame) {
                 game.frames(1);
                 game.waitForGpu();
             }
         });
-        if (!cold) game.frames(1);
+        if (!toFirstFrame) game.frames(1);
     }
     samples.report(state);
 }
@@ -58,8 +64,9 @@ void allScreens(benchmark::internal::Benchmark* b) {
     for (int n = scenes::kFirst; n <= scenes::kLast; ++n) b->Arg(n);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 }
-BENCHMARK_CAPTURE(BM_Build, warm, false)->Apply(allScreens);
-BENCHMARK_CAPTURE(BM_Build, cold, true)->Apply(allScreens);
+BENCHMARK_CAPTURE(BM_Build, warm, Visit::Warm)->Apply(allScreens);
+BENCHMARK_CAPTURE(BM_Build, revisit, Visit::Revisit)->Apply(allScreens);
+BENCHMARK_CAPTURE(BM_Build, cold, Visit::Cold)->Apply(allScreens);
 
 }  // namespace
 

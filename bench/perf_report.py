@@ -129,7 +129,7 @@ def table(results, rounds, peer_note):
     frame_runs = [v for v in [median_ms(frame)] + [p[0] for p in frame_pairs] if v is not None]
     frame_ms = statistics.median(frame_runs) if frame_runs else None
     frame_sent = median_ms(one(frame_doc, "sent"))
-    warm, cold = builds(scenes, "warm"), builds(scenes, "cold")
+    warm, revisit, cold = builds(scenes, "warm"), builds(scenes, "revisit"), builds(scenes, "cold")
     start_later = median_ms(one(startup, r"/1/"))
     start_first = median_ms(one(startup, r"/0/"))
 
@@ -188,9 +188,10 @@ def table(results, rounds, peer_note):
               f"move event {ms(gl_stroke_sent)}, heaviest frame {ms(frame_sent)}.", ""]
 
     if warm or cold:
-        lines += ["| screen | build, warm | build and first frame, cold |", "|---|---|---|"]
+        lines += ["| screen | build, warm | build and first frame, revisit | build and first frame, cold |",
+                  "|---|---|---|---|"]
         for n in range(len(SCREENS)):
-            lines.append(f"| {n} {SCREENS[n]} | {ms(warm.get(n))} | {ms(cold.get(n))} |")
+            lines.append(f"| {n} {SCREENS[n]} | {ms(warm.get(n))} | {ms(revisit.get(n))} | {ms(cold.get(n))} |")
         lines.append("")
     if stroke_pairs or frame_pairs:
         lines += ["Paired runs (ours, then the peer, in turn; medians of single events):", "",

@@ -163,6 +163,9 @@ void Director::applyPendingScene() {
         running_->onEnterTransitionDidFinish();
     }
     if (outgoing) outgoing->release();
+    // Pictures only the old scene showed are unused now; the surplus goes
+    // before the new scene's first frame uploads its own.
+    TextureCache::instance().trimUnused();
 }
 
 void Director::mainLoop(float dt) {

@@ -66,10 +66,15 @@ Texture* TextureCache::getTextureForKey(std::string_view name) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::addTexture(std::string_view key, Texture* t) { textures_[std::string(key)] = t; }
+void TextureCache::addTexture(std::string_view key, Texture* t) { textures_[std::string(key)] = asked(t); }
+
+Texture* TextureCache::asked(Texture* t) {
+    if (t) t->lastAsked_ = ++clock_;
+    return t;
+}
 
 Texture* TextureCache::addImage(std::string_view name) {
-    if (Texture* t = getTextureForKey(name)) return t;
+    if (Texture* t = getTextureForKey(name)) return asked(t);
     // The size comes from the header; the pixels are read again when drawn.
     std::optional<std::vector<uint8_t>> bytes = readAsset(name);
     std::optional<Size> size = bytes ? readPngSize(std::span<const uint8_t>(*bytes)) : std::nullopt;
@@ -82,7 +87,35 @@ Texture* TextureCache::addImage(std::string_view name) {
     }
     Texture* t = Texture::createFromAsset(std::string(name), *size);
     textures_[std::string(name)] = t;
-    return t;
+    return asked(t);
+}
+
+namespace {
+// Only the cache holds it: no node draws it.
+bool unused(const Texture& t) { return t.getReferenceCount() == 1; }
+}  // namespace
+
+TextureCache::Usage TextureCache::usage() const {
+    Usage u;
+    for (const auto& [name, t] : textures_) (unused(*t) ? u.unusedBytes : u.inUseBytes) += t->residentBytes();
+    return u;
+}
+
+void TextureCache::trimUnused() {
+    std::vector<Texture*> candidates;
+    size_t kept = 0;
+    for (const auto& [name, t] : textures_)
+        if (unused(*t) && t->residentBytes() > 0) {
+            candidates.push_back(t.get());
+            kept += t->residentBytes();
+        }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Texture* a, const Texture* b) { return a->lastAsked_ < b->lastAsked_; });
+    for (Texture* t : candidates) {
+        if (kept <= unusedBudget_) break;
+        kept -= t->residentBytes();
+        t->backend.reset();
+    }
 }
 
 void TextureCache::removeAllTextures() {

@@ -5,6 +5,8 @@
 // the first time it draws the texture and keeps its own data in `backend`.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@ namespace pe {
 // A renderer's data for one texture (e.g. the GPU texture), owned by it.
 struct TextureBackendData {
     virtual ~TextureBackendData() = default;
+    // Bytes it holds on the GPU (0 for an image that could not be decoded).
+    virtual size_t bytes() const { return 0; }
 };
 
 class Texture : public Ref {
@@ -48,8 +52,12 @@ public:
     // data is its own (a reset renderer bumps its generation and reuploads).
     std::unique_ptr<TextureBackendData> backend;
     unsigned backendGeneration = 0;
+    // Bytes the renderer holds for it (0 before its upload).
+    size_t residentBytes() const { return backend ? backend->bytes() : 0; }
 
 private:
+    friend class TextureCache;
+    uint64_t lastAsked_ = 0;  // the cache's clock when it was last asked for
     std::string name_;
     std::string assetName_;
     std::filesystem::path path_;
@@ -84,6 +92,13 @@ private:
     std::string name_;
 };
 
+// Pictures stay in the cache once asked for (their sizes, so a revisit
+// builds its scene without reading a file). Their GPU copies stay while a
+// node uses them; those of pictures no node uses any more are kept only up
+// to a byte budget, the least recently asked for dropped first, and made
+// again when the picture is next drawn. The budget is 0 unless set: a tour
+// of the game's screens would otherwise keep every picture on the GPU
+// (130 MB), and a revisit pays only its first frame's uploads.
 class TextureCache {
 public:
     static TextureCache& instance();
@@ -94,12 +109,28 @@ public:
     void addTexture(std::string_view key, Texture* t);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+
+    void setUnusedBudget(size_t bytes) { unusedBudget_ = bytes; }
+    size_t unusedBudget() const { return unusedBudget_; }
+    // Drops the GPU copies of unused pictures, oldest first, until the rest
+    // of them hold at most the budget. Call at a safe point, when a scene
+    // change is complete and the old scene released.
+    void trimUnused();
+    struct Usage {
+        size_t inUseBytes = 0;   // uploaded pictures that nodes hold
+        size_t unusedBytes = 0;  // uploaded pictures only the cache holds
+    };
+    Usage usage() const;
     // Names asked for that could not be loaded (each reported once).
     const std::vector<std::string>& missing() const { return missing_; }
 
 private:
+    Texture* asked(Texture* t);
+
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::vector<std::string> missing_;
+    size_t unusedBudget_ = 0;
+    uint64_t clock_ = 0;
 };
 
 class SpriteFrameCache {

@@ -32,6 +32,7 @@ struct SdlTextureData final : TextureBackendData {
     int pixelWidth = 0, pixelHeight = 0;
 
     ~SdlTextureData() override;
+    size_t bytes() const override { return static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4; }
 };
 
 SdlTextureData::~SdlTextureData() {
@@ -243,6 +244,7 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     auto data = std::make_unique<SdlTextureData>();
     data->texture = sdl;
     data->owner = alive_;
+    if (sdl) SDL_QueryTexture(sdl, nullptr, nullptr, &data->pixelWidth, &data->pixelHeight);
     texture.backend = std::move(data);
     texture.backendGeneration = generation_;
     return sdl;
