@@ -1,5 +1,6 @@
 #include "engine/host/Application.h"
 
+#include <cstdlib>  // defines __GLIBC__ where it is glibc
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -8,28 +9,25 @@ namespace pe {
 
 namespace {
 Application* gApplication = nullptr;
-
-// Large blocks (decoded pictures, a software GPU's copies of them) get
-// mappings of their own, so the memory of a dropped picture goes back to the
-// system at once. Left to itself glibc raises this threshold after the first
-// large free, and later pictures stay in the heap between smaller blocks.
-void keepLargeBlocksApart() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
-}
 }  // namespace
 
 // The newest application is the running one.
-Application::Application() {
-    keepLargeBlocksApart();
-    gApplication = this;
-}
+Application::Application() { gApplication = this; }
 
 Application::~Application() {
     if (gApplication == this) gApplication = nullptr;
 }
 
 Application* Application::getInstance() { return gApplication; }
+
+// Left to itself glibc raises its mapping threshold to the size of each
+// mapped block freed, so after the first dropped picture the later ones land
+// in the heap between smaller blocks, and their memory stays there. A fixed
+// threshold keeps that from ever happening.
+void keepLargeBlocksApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 }  // namespace pe
