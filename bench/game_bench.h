@@ -28,7 +28,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Application.h"
 #include "engine/host/Log.h"
 #include "engine/host/SdlWindowView.h"
 #include "engine/io/Store.h"
@@ -44,7 +43,6 @@ enum class Drawing { Null, Gl };
 class Game {
 public:
     explicit Game(Drawing drawing, pe::Size screen = kTallScreen) {
-        pe::keepLargeBlocksApart();  // as the desktop program's main() does
         char pattern[] = "/tmp/pimbrella-gamebench-XXXXXX";
         if (const char* dir = mkdtemp(pattern)) scratch_ = dir;
         pe::setLogToStderr(false);  // a device writes these lines to its log; not timed here

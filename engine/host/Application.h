@@ -21,10 +21,4 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 };
 
-// Large blocks (decoded pictures, a software GPU's copies of them) in
-// mappings of their own, so that a dropped picture's memory goes back to the
-// system at once. A desktop program calls it first thing in main(), before
-// its window and GL driver allocate (glibc; elsewhere it does nothing).
-void keepLargeBlocksApart();
-
 }  // namespace pe

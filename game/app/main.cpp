@@ -56,7 +56,6 @@ int checkAssets(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    pe::keepLargeBlocksApart();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "--check-assets") return checkAssets(args);
     if (has(args, "--autoplay")) return runAutoplayCommandLine(args);
