@@ -22,8 +22,10 @@ using namespace gamebench;
 
 namespace {
 
-// A screen to leave to between two visits of `n`.
-int elsewhere(int n) { return n == scenes::kLevel ? scenes::kMain : scenes::kLevel; }
+// A screen to leave to between two visits of `n`. Not the main screen: it
+// comes through a fade that keeps the screen left alive (and its pictures on
+// the GPU) for half a second.
+int elsewhere(int n) { return n == scenes::kLevel ? scenes::kBoyDressUp : scenes::kLevel; }
 
 void emptyCaches() {
     pe::TextureCache::instance().removeAllTextures();
