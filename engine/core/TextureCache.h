@@ -97,8 +97,8 @@ private:
 // node uses them; those of pictures no node uses any more are kept only up
 // to a byte budget, the least recently asked for dropped first, and made
 // again when the picture is next drawn. The budget is 0 unless set: a tour
-// of the game's screens would otherwise keep every picture on the GPU
-// (130 MB), and a revisit pays only its first frame's uploads.
+// of many screens would otherwise keep every picture they showed on the GPU,
+// and a revisit pays only its first frame's uploads.
 class TextureCache {
 public:
     static TextureCache& instance();
