@@ -79,10 +79,13 @@ class Canvas:
 
 
 def save_png(img, path, palette=True):
-    """Writes an 8-bit palette PNG where that keeps the picture, else RGBA."""
+    """Writes an 8-bit palette PNG where that keeps the picture, else full
+    colour (RGB when the picture is opaque)."""
     if palette:
         q = img.quantize(colors=256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
         q.save(path, optimize=True)
+    elif img.getchannel("A").getextrema() == (255, 255):
+        img.convert("RGB").save(path, optimize=True)
     else:
         img.save(path, optimize=True)
 

@@ -1,6 +1,8 @@
 """Backgrounds, the front screens' pictures and buttons, and the activity
-cards. Backgrounds are 768 x 1664 and drawn in design points with the screen
-centre at the picture's centre, so they also fill screens taller than 1024."""
+cards. Backgrounds are BG_W x BG_H and drawn in design points with the screen
+centre at the picture's centre: at the 768-point width they fill every screen
+from 3:4 (H = 1024) up to 21:9 (H = 1792), and what only taller screens show
+is drawn as part of the room, not stretched."""
 
 import math
 import os
@@ -13,7 +15,8 @@ from art import (INK, LEAF, LILAC, MINT, ORANGE, PINK, ROSE, SKY, SUN, WATER, WH
                  highlight, lighter, line, mix, paint, path_capsule, path_circle, path_drop, path_ellipse,
                  path_heart, path_polygon, path_round_rect, path_smooth, path_star, rgb, soft_disc, text)
 
-TOP, BOTTOM = 1344, -320  # design y range of a 1664-tall background
+BG_W, BG_H = 768, 1792
+TOP, BOTTOM = 512 + BG_H // 2, 512 - BG_H // 2  # design y range of a background
 
 
 def wall(ctx, colour, stripe=None, stripe_w=48):
@@ -57,6 +60,40 @@ def flower(ctx, x, y, col, r=12):
     paint(ctx, lambda c: path_circle(c, x, y, r * 0.6), SUN, width=2)
 
 
+def wall_shelf(ctx, x0, x1, y):
+    """A short wooden shelf on the wall, its top at y, with two brackets."""
+    for bx in (x0 + 30, x1 - 30):
+        paint(ctx, lambda c: path_polygon(c, [(bx - 6, y - 10), (bx + 6, y - 10), (bx + 6, y - 46)]), darker(WOOD, 0.9),
+              width=2.5)
+    paint(ctx, lambda c: path_round_rect(c, x0 - 10, y - 16, x1 - x0 + 20, 16, 6), WOOD, width=3)
+
+
+def towel_rolls(ctx, x, y, colour):
+    """Three rolled towels stacked as a pyramid on a shelf at y."""
+    for dx, dy in ((0, 22), (44, 22), (22, 62)):
+        paint(ctx, lambda c: path_circle(c, x + dx, y + dy, 21), colour, width=3)
+        paint(ctx, lambda c: path_circle(c, x + dx, y + dy, 9), darker(colour, 0.9), width=2)
+
+
+def jar(ctx, x, y, colour):
+    paint(ctx, lambda c: path_round_rect(c, x - 22, y, 44, 56, 12), lighter(colour, 0.3), width=3)
+    paint(ctx, lambda c: path_round_rect(c, x - 16, y + 52, 32, 14, 5), WOOD, width=2.5)
+    highlight(ctx, x - 10, y + 30, 4, 14, rotation_deg=0, alpha=0.7)
+
+
+def garland(ctx, y_ends, y_mid, colour):
+    """A string of little flags sagging across the room under the ceiling."""
+    def y_at(x):
+        t = x / 768
+        return y_ends - (y_ends - y_mid) * 4 * t * (1 - t)
+    line(ctx, [(x, y_at(x)) for x in range(-20, 800, 16)], darker(WOOD, 0.8), 3)
+    colours = [colour, SUN, MINT, LILAC, WHITE]
+    for k, x in enumerate(range(30, 768, 60)):
+        y = y_at(x) - 2
+        col = colours[k % len(colours)]
+        paint(ctx, lambda c: path_polygon(c, [(x - 18, y), (x + 18, y), (x, y - 40)]), col, width=2.5)
+
+
 def spa_bed(ctx, x0, x1, y0, y1, colour, pillow=None):
     paint(ctx, lambda c: path_round_rect(c, x0 - 16, y0 - 24, x1 - x0 + 32, y1 - y0 + 30, 60), darker(colour, 0.85),
           width=4)
@@ -90,11 +127,18 @@ def spa_room(cv, p):
         spa_bed(ctx, 40, 728, 230, 900, p["bed"])
     for x, y in ((64, 350), (704, 350)):
         candle(ctx, x, y)
-    # plants stand above the 1024-point screen, seen on taller screens only
-    plant(ctx, 70, 1130, 0.9)
-    plant(ctx, 698, 1130, 0.9)
+    # above the 1024-point screen, seen on taller screens only: plants on
+    # wall shelves, rolled towels and jars, a garland under the ceiling
+    plant(ctx, 70, 1110, 0.9)
+    plant(ctx, 698, 1110, 0.9)
     for x, y in ((70, 700), (700, 720), (50, 1180), (720, 1200)):
         flower(ctx, x, y, p.get("flower", PINK))
+    towel = lighter(p.get("flower", PINK), 0.35)
+    for x0, x1 in ((0, 230), (538, 768)):
+        wall_shelf(ctx, x0, x1, 1272)
+        towel_rolls(ctx, x0 + 40 if x0 == 0 else x0 + 90, 1272, towel)
+        jar(ctx, x0 + 190 if x0 == 0 else x0 + 50, 1272, p["stripe"] if p.get("stripe") else WHITE)
+    garland(ctx, 1402, 1362, p.get("flower", PINK))
 
 
 def barber(cv, p):
@@ -133,6 +177,13 @@ def barber(cv, p):
     paint(ctx, lambda c: path_round_rect(c, 0, 520, 96, 18, 6), WOOD, width=3)
     for i, col in enumerate([SKY, PINK, MINT]):
         paint(ctx, lambda c: path_round_rect(c, 10 + i * 28, 538, 22, 54, 6), col, width=3)
+    # above the 1024-point screen: shelves of towels and bottles, a garland
+    for x0, x1 in ((0, 200), (568, 768)):
+        wall_shelf(ctx, x0, x1, 1230)
+    towel_rolls(ctx, 40, 1230, WHITE)
+    for i, col in enumerate([SKY, PINK, MINT]):
+        paint(ctx, lambda c: path_round_rect(c, 600 + i * 46, 1230, 30, 70 - i * 10, 8), col, width=3)
+    garland(ctx, 1390, 1330, RED)
 
 
 def dress_room(cv, p):
@@ -163,6 +214,8 @@ def dress_room(cv, p):
             bx, by = cx + math.cos(a) * (r + 14), cy + math.sin(a) * (r + 14)
             soft_disc(ctx, bx, by, 22, SUN, alpha=0.6, inner=0.3)
             paint(ctx, lambda c: path_circle(c, bx, by, 9), rgb("#fff6c8"), width=2)
+    garland(ctx, 1395, 1335, lighter(p["wall"], 0.2) if not p.get("curtains")
+            else p["curtains"])
     deco = p.get("deco", "hearts")
     for _ in range(22):
         x, y = rng.uniform(20, 748), rng.uniform(420, TOP)
@@ -173,25 +226,57 @@ def dress_room(cv, p):
             paint(ctx, lambda c: path_heart(c, x, y, rng.uniform(6, 12), y_down=False), col, outline=False, alpha=0.8)
 
 
+# The main screen's "Privacy Policy" label (white) stands 65 points from the
+# right edge and 20 below the top on every screen height: in the picture's
+# design points a column right of x = 620 from y = 990 (H = 1024) up to the
+# top. The sky there is deep enough for white text and kept free of clouds.
+LABEL_COLUMN = (620, 990)
+
+
+def in_label_column(x, y, r=0):
+    return x + r > LABEL_COLUMN[0] and y + r > LABEL_COLUMN[1]
+
+
+def cloud(ctx, cx, cy, s, alpha=0.9):
+    """Four puffs drawn as one shape, then laid on the sky see-through."""
+    ctx.push_group()
+    for dx, dy, r in ((-50, 0, 40), (0, 20, 55), (55, 0, 42), (10, -15, 45)):
+        paint(ctx, lambda c: path_circle(c, cx + dx * s, cy + dy * s, r * s), WHITE, outline=False)
+    ctx.pop_group_to_source()
+    ctx.paint_with_alpha(alpha)
+
+
+def rainbow(ctx, cx, cy, r, band=16):
+    for k, col in enumerate([RED, ORANGE, SUN, LEAF, WATER, LILAC]):
+        ctx.new_path()
+        ctx.arc(cx, cy, r - k * band, 0, math.pi)
+        ctx.set_source_rgba(*col, 0.75)
+        ctx.set_line_width(band)
+        ctx.stroke()
+
+
 def sky_screen(cv, p):
     ctx = cv.ctx
     g = cairo.LinearGradient(0, TOP, 0, BOTTOM)
-    g.add_color_stop_rgb(0, *rgb(p.get("top", "#8fd0ff")))
-    g.add_color_stop_rgb(1, *rgb(p.get("bottom", "#ffd1e3")))
+    for y, colour in p["sky"]:
+        g.add_color_stop_rgb((TOP - y) / (TOP - BOTTOM), *rgb(colour))
     ctx.set_source(g)
     ctx.paint()
     rng = random.Random(p.get("seed", 5))
     if p.get("stripes"):
-        for x in range(-1600, 1600, 120):
+        for x in range(-BG_H - 120, 800, 120):
             ctx.new_path()
-            path_polygon(ctx, [(x, BOTTOM), (x + 60, BOTTOM), (x + 60 + 1664, TOP), (x + 1664, TOP)])
+            path_polygon(ctx, [(x, BOTTOM), (x + 60, BOTTOM), (x + 60 + BG_H, TOP), (x + BG_H, TOP)])
             ctx.set_source_rgba(1, 1, 1, 0.18)
             ctx.fill()
-    for cx, cy, s in ((130, 1040, 1.0), (600, 1180, 0.8), (660, 880, 0.6), (90, 1300, 0.7)):
-        for dx, dy, r in ((-50, 0, 40), (0, 20, 55), (55, 0, 42), (10, -15, 45)):
-            paint(ctx, lambda c: path_circle(c, cx + dx * s, cy + dy * s, r * s), WHITE, outline=False, alpha=0.9)
-    for _ in range(40):
+    if p.get("rainbow"):
+        rainbow(ctx, *p["rainbow"])
+    for cx, cy, s in p["clouds"]:
+        cloud(ctx, cx, cy, s)
+    for _ in range(int(40 * BG_H / 1664)):
         x, y, r = rng.uniform(0, 768), rng.uniform(BOTTOM, TOP), rng.uniform(8, 26)
+        if p.get("label") and in_label_column(x, y, r):
+            continue
         ctx.new_path()
         path_circle(ctx, x, y, r)
         ctx.set_source_rgba(1, 1, 1, 0.3)
@@ -201,10 +286,23 @@ def sky_screen(cv, p):
         ctx.stroke()
         highlight(ctx, x - r * 0.3, y + r * 0.3, r * 0.25, r * 0.14, rotation_deg=25, alpha=0.9)
     if p.get("ground"):
-        paint(ctx, lambda c: path_smooth(c, [(-100, 300), (200, 360), (500, 330), (868, 370), (868, BOTTOM - 50),
-                                             (-100, BOTTOM - 50)]), rgb("#bfe9a8"), width=4)
+        meadow(ctx, rng)
+
+
+def meadow(ctx, rng):
+    """Green hills from the horizon down to the picture's foot, with flowers
+    and bushes all the way down (tall screens show far below the kids)."""
+    paint(ctx, lambda c: path_smooth(c, [(-100, 300), (200, 360), (500, 330), (868, 370), (868, BOTTOM - 50),
+                                         (-100, BOTTOM - 50)]), rgb("#bfe9a8"), width=4)
+    paint(ctx, lambda c: path_smooth(c, [(-100, 40), (260, 90), (560, 20), (868, 70), (868, BOTTOM - 50),
+                                         (-100, BOTTOM - 50)]), rgb("#aee09a"), width=3)
+    for x, y, s in ((90, -60, 1.0), (690, -150, 1.1), (330, -300, 0.9)):
+        for dx, dy, r in ((-30, 0, 30), (0, 14, 36), (32, 0, 28)):
+            paint(ctx, lambda c: path_circle(c, x + dx * s, y + dy * s, r * s), rgb("#8fd07f"), width=3)
+    for band_top, band_bottom in ((300, 120), (20, BOTTOM + 20)):
         for x in range(20, 768, 70):
-            flower(ctx, x + rng.uniform(-10, 10), rng.uniform(120, 300), rng.choice([PINK, SUN, LILAC, WHITE]), 9)
+            y = rng.uniform(band_bottom, band_top)
+            flower(ctx, x + rng.uniform(-10, 10), y, rng.choice([PINK, SUN, LILAC, WHITE]), 9)
 
 
 # ------------------------------------------------------------ front end

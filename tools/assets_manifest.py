@@ -20,9 +20,14 @@ from geometry import Region
 _entries = []
 
 
-def image(name, size, shows, draw, at=None, **params):
+def image(name, size, shows, draw, at=None, palette=True, **params):
     _entries.append(dict(name=name, kind="image", size=tuple(size), shows=shows, draw=draw, at=at,
-                         params=params))
+                         palette=palette, params=params))
+
+
+def background(name, shows, draw, **params):
+    """A scene's background, centred on the screen (CX, CY)."""
+    image(name, BG, shows, draw, at=(CX, CY), palette=False, **params)
 
 
 def other(name, kind, shows, make, size=None, catalog=True, **params):
@@ -33,6 +38,10 @@ def other(name, kind, shows, make, size=None, catalog=True, **params):
 def shifted(poly, dx):
     return [(x + dx, y) for x, y in poly]
 
+
+# Backgrounds: opaque full colour, so that their skies and walls shade
+# smoothly (a 256-colour palette bands them into seams).
+BG = (screens.BG_W, screens.BG_H)
 
 # Scene positions at H = 1024 (cx, cy = 384, 512).
 CX, CY = 384, 512
@@ -245,18 +254,18 @@ PAIRS = {"mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pschee
 
 
 def wardrobe_items(assets_dir):
-    image("girl_dressup.png", (768, 1664), "the dress-up room: pink wall, curtains, a spotlight on the stage",
-          screens.dress_room, at=(CX, CY), wall=(1.0, 0.82, 0.89), stripe=(1.0, 0.9, 0.94), floor=(0.85, 0.7, 0.9),
+    background("girl_dressup.png", "the dress-up room: pink wall, curtains, a spotlight on the stage",
+          screens.dress_room, wall=(1.0, 0.82, 0.89), stripe=(1.0, 0.9, 0.94), floor=(0.85, 0.7, 0.9),
           curtains=(0.72, 0.56, 0.94), spot=True)
     image("GirlDress.png", (360, 800), "the girl to dress: white top and pink shorts, short brown hair",
           wardrobe.girl_dress_body, at=(CX, CY + 100))
-    image("mackup_ps.png", (768, 1664), "the make-up room: a round mirror with lights", screens.dress_room,
-          at=(CX, CY), wall=(0.86, 0.8, 1.0), stripe=(0.92, 0.88, 1.0), floor=(1.0, 0.85, 0.9),
+    background("mackup_ps.png", "the make-up room: a round mirror with lights", screens.dress_room,
+          wall=(0.86, 0.8, 1.0), stripe=(0.92, 0.88, 1.0), floor=(1.0, 0.85, 0.9),
           mirror=(360, 620, 270))
     image("mackup_psgirl.png", (520, 760), "the girl's face close up, ready for make-up", wardrobe.makeup_girl,
           at=(CX, CY + 30))
-    image("boy dressup.png", (768, 1664), "the boy's room: blue wall with stars, wooden floor", screens.dress_room,
-          at=(CX, CY), wall=(0.7, 0.86, 1.0), stripe=(0.78, 0.9, 1.0), floor=(0.85, 0.68, 0.5), spot=True,
+    background("boy dressup.png", "the boy's room: blue wall with stars, wooden floor", screens.dress_room,
+          wall=(0.7, 0.86, 1.0), stripe=(0.78, 0.9, 1.0), floor=(0.85, 0.68, 0.5), spot=True,
           deco="stars")
     image("boy_BODY.png", (320, 800), "the boy to dress: vest, blue shorts and red sneakers",
           wardrobe.boy_dress_body, at=(CX, CY + 100))
@@ -276,28 +285,35 @@ def wardrobe_items(assets_dir):
 
 
 def backgrounds():
-    spa = dict(draw=screens.spa_room, at=(CX, CY))
-    image("backspa_ps_girl_.png", (768, 1664), "the girl's back-spa room: peach wall, a cream massage bed, "
+    spa = dict(draw=screens.spa_room)
+    background("backspa_ps_girl_.png", "the girl's back-spa room: peach wall, a cream massage bed, "
           "candles and plants", kind="back", wall=(1.0, 0.86, 0.8), stripe=(1.0, 0.91, 0.87), floor=(0.96, 0.8, 0.72),
           bed=(1.0, 0.97, 0.9), bed_x=(110, 640, 344), **spa)
-    image("backspa_ps-boy.png", (768, 1664), "the boy's back-spa room: blue wall, a white massage bed",
+    background("backspa_ps-boy.png", "the boy's back-spa room: blue wall, a white massage bed",
           kind="back", wall=(0.78, 0.9, 1.0), stripe=(0.85, 0.93, 1.0), floor=(0.7, 0.84, 0.95), bed=(0.98, 0.98, 1.0),
           bed_x=(150, 680, 396), flower=(0.55, 0.78, 1.0), **spa)
-    image("girl_facespa.png", (768, 1664), "the girl's face-spa room: lilac wall, a pillow under her head",
+    background("girl_facespa.png", "the girl's face-spa room: lilac wall, a pillow under her head",
           kind="face", wall=(0.9, 0.84, 1.0), stripe=(0.94, 0.9, 1.0), floor=(0.84, 0.76, 0.95), bed=(1.0, 1.0, 1.0),
           bed_x=(0, 0, 353), **spa)
-    image("boy_facespa.png", (768, 1664), "the boy's face-spa room: mint wall, a pillow under his head",
+    background("boy_facespa.png", "the boy's face-spa room: mint wall, a pillow under his head",
           kind="face", wall=(0.8, 0.95, 0.88), stripe=(0.87, 0.97, 0.92), floor=(0.7, 0.88, 0.8), bed=(1.0, 1.0, 1.0),
           bed_x=(0, 0, 387), flower=(0.55, 0.78, 1.0), **spa)
-    image("legspa_ps.png", (768, 1664), "the hand and leg spa room: warm yellow wall, a towel-covered table",
+    background("legspa_ps.png", "the hand and leg spa room: warm yellow wall, a towel-covered table",
           kind="limb", wall=(1.0, 0.93, 0.75), stripe=(1.0, 0.96, 0.84), floor=(0.95, 0.82, 0.62), bed=(1.0, 0.96, 0.98),
           bed_x=(0, 0, 0), **spa)
-    image("boy_saloon.png", (768, 1664), "the barber's shop: striped wall, a big mirror, a barber's pole",
-          screens.barber, at=(CX, CY))
-    image("play_screen.png", (768, 1664), "the title screen's sky with clouds, bubbles and a flower meadow",
-          screens.sky_screen, at=(CX, CY), ground=True)
-    image("level_screen.png", (768, 1664), "the activity screen's pastel background with stripes and bubbles",
-          screens.sky_screen, at=(CX, CY), top="#ffd1e3", bottom="#c9b8ff", stripes=True, seed=8)
+    background("boy_saloon.png", "the barber's shop: striped wall, a big mirror, a barber's pole",
+          screens.barber)
+    # The title screen's sky deepens upwards so that the white privacy label
+    # reads wherever a screen's top edge falls; clouds keep left of it.
+    background("play_screen.png", "the title screen's sky with a rainbow, clouds, bubbles and a flower meadow",
+               screens.sky_screen, ground=True, label=True, rainbow=(384, 250, 430),
+               sky=[(screens.TOP, "#2a74c8"), (990, "#3480d2"), (700, "#7cc2f6"), (330, "#d4efff")],
+               clouds=[(110, 1020, 0.8), (330, 1160, 0.7), (120, 1330, 0.9), (470, 1390, 0.6), (560, 880, 0.55),
+                       (90, 640, 0.5)])
+    background("level_screen.png", "the activity screen's pastel background with stripes and bubbles",
+               screens.sky_screen, stripes=True, seed=8, sky=[(screens.TOP, "#ffd1e3"), (screens.BOTTOM, "#c9b8ff")],
+               clouds=[(130, 1040, 1.0), (600, 1180, 0.8), (660, 880, 0.6), (90, 1300, 0.7), (420, 1370, 0.6),
+                       (560, -250, 0.7)])
 
 
 def front_end():

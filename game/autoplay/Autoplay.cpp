@@ -31,8 +31,14 @@ ActivityResult notReached(const ActivitySpec& a) {
 
 std::vector<SheetRow> sheetRows(const AutoplayReport& report) {
     std::vector<SheetRow> rows;
+    if (!report.screens.empty()) {
+        SheetRow row{"screens", {}};
+        for (const ScreenShot& s : report.screens) row.cells.push_back({s.file, s.name});
+        rows.push_back(std::move(row));
+    }
     for (const ActivityResult& a : report.activities) {
         SheetRow row{a.name + " (" + std::to_string(a.scene) + ")", {}};
+        if (a.startShot) row.cells.push_back({*a.startShot, "0 start"});
         int n = 0;
         for (const PhaseResult& p : a.phases) {
             ++n;
@@ -44,9 +50,9 @@ std::vector<SheetRow> sheetRows(const AutoplayReport& report) {
 }
 
 void writeSheet(AutoplayReport& report, const std::filesystem::path& dir) {
-    int done = 0, total = 0, pictures = 0;
-    for (const ActivityResult& a : report.activities)
-        for (const PhaseResult& p : a.phases) pictures += p.shot ? 1 : 0;
+    int done = 0, total = 0;
+    size_t pictures = 0;
+    for (const SheetRow& row : sheetRows(report)) pictures += row.cells.size();
     if (pictures == 0) {
         std::cerr << "pimbrella: no picture could be taken, so there is no contact sheet\n";
         return;
@@ -98,6 +104,7 @@ AutoplayReport playGame(pe::HeadlessSession& session, const AutoplayOptions& opt
             report.activities[i + 1].stuck = "not reached: the next-activity item did not lead here";
     }
     if (!report.reachedFirstActivity) report.activities.front().stuck = "not reached from the start of the game";
+    report.screens = player.screenShots();
     report.gameSeconds = session.time();
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (options.shots) writeSheet(report, *options.shots);
@@ -208,7 +215,7 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
     autoplay::AutoplayReport report = autoplay::playGame(session, play);
     autoplay::printReport(std::cout, report);
     if (report.contactSheet) {
-        std::cout << "pictures of every completed phase: " << play.shots->string() << "\n";
+        std::cout << "pictures of every screen and phase: " << play.shots->string() << "\n";
         std::cout << "contact sheet: " << report.contactSheet->string() << "\n";
     }
     return report.allFinished() ? 0 : 1;

@@ -1,6 +1,8 @@
-// `pimbrella --headless --autoplay [--only N] [--render --shots DIR]
+// `pimbrella --headless --autoplay [--only N] [--render --shots DIR] [--screen WxH]
 // [--store FILE] [--seed N]`: plays the whole game by touches, from the
 // splash through the chain of activities, and prints a row per activity.
+// With --shots, a picture of each screen on the way and of every phase, and
+// a contact sheet of them; --screen WxH picks the screen's pixels.
 #pragma once
 
 #include <filesystem>
@@ -16,11 +18,12 @@ namespace autoplay {
 
 struct AutoplayOptions {
     std::optional<int> only;                     // just the activity of this scene number, entered by the router
-    std::optional<std::filesystem::path> shots;  // a picture per completed phase and the contact sheet
+    std::optional<std::filesystem::path> shots;  // a picture per screen and completed phase, and the contact sheet
 };
 
 struct AutoplayReport {
     bool reachedFirstActivity = false;
+    std::vector<ScreenShot> screens;             // the front screens' pictures (with shots)
     std::vector<ActivityResult> activities;      // every activity asked for, played or not
     std::optional<std::filesystem::path> contactSheet;
     double gameSeconds = 0;

@@ -49,6 +49,19 @@ bool choiceInFlight(const Screen& s) { return s.state.value("inFlight", false); 
 
 }  // namespace
 
+namespace {
+
+// "01-girl-back-spa-03-towel.png": the activity's place in the chain, the
+// phase's number (00 as the activity opens) and names.
+std::string phaseShotName(int chainIndex, const std::string& activity, size_t phase, const std::string& phaseName) {
+    char name[160];
+    std::snprintf(name, sizeof name, "%02d-%s-%02zu-%s.png", chainIndex + 1, slug(activity).c_str(), phase,
+                  slug(phaseName).c_str());
+    return name;
+}
+
+}  // namespace
+
 int ActivityResult::phasesDone() const {
     return static_cast<int>(std::count_if(phases.begin(), phases.end(), [](const PhaseResult& p) { return p.done; }));
 }
@@ -108,8 +121,13 @@ std::optional<Screen> Player::waitUntil(const std::function<bool(const Screen&)>
 // --- entering and leaving --------------------------------------------------------------
 
 bool Player::reachActivityStrip() {
+    if (shotsDir_) {
+        session_.wait(0.5);  // the splash's fade in
+        if (look().number == 0) shootScreen("00-1-splash.png", "splash");
+    }
     if (!waitUntil([](const Screen& s) { return s.number == 1; }, 10)) return false;
     session_.wait(0.6);  // the main screen's fade
+    shootScreen("00-2-main-screen.png", "main screen");
     for (int round = 0; round < kChoiceRounds; ++round) {
         Screen s = look();
         const SeenNode* play = nullptr;
@@ -119,6 +137,7 @@ bool Player::reachActivityStrip() {
         tap(play->centre());
         if (waitUntil([](const Screen& s) { return s.number == 2; }, 1)) {
             session_.wait(0.3);
+            shootScreen("00-3-activity-strip.png", "activity strip");
             return true;
         }
     }
@@ -165,6 +184,7 @@ ActivityResult Player::play(const ActivitySpec& activity, int chainIndex) {
     ActivityResult r;
     r.scene = activity.scene;
     r.name = activity.name;
+    r.startShot = shoot(phaseShotName(chainIndex, r.name, 0, "start"));
 
     if (activity.wardrobe()) {
         Screen s = look();
@@ -196,12 +216,18 @@ void Player::finishPhase(ActivityResult& r, size_t index, int chainIndex) {
     PhaseResult& p = r.phases[index];
     p.done = true;
     session_.wait(0.5);  // the praise burst and the hand-over are under way
-    if (!shotsDir_) return;
-    char name[160];
-    std::snprintf(name, sizeof name, "%02d-%s-%02zu-%s.png", chainIndex + 1, slug(r.name).c_str(), index + 1,
-                  slug(p.name).c_str());
-    std::filesystem::path file = *shotsDir_ / name;
-    if (session_.shot(file)) p.shot = file;
+    p.shot = shoot(phaseShotName(chainIndex, r.name, index + 1, p.name));
+}
+
+std::optional<std::filesystem::path> Player::shoot(const std::string& fileName) {
+    if (!shotsDir_) return std::nullopt;
+    std::filesystem::path file = *shotsDir_ / fileName;
+    if (!session_.shot(file)) return std::nullopt;
+    return file;
+}
+
+void Player::shootScreen(const std::string& fileName, const std::string& name) {
+    if (std::optional<std::filesystem::path> file = shoot(fileName)) screenShots_.push_back({*file, name});
 }
 
 bool Player::playPhase(const PhaseSpec& phase) {

@@ -25,9 +25,16 @@ struct PhaseResult {
     std::optional<std::filesystem::path> shot;  // the picture taken when it was done
 };
 
+// A picture of a screen the player passed through (with shots only).
+struct ScreenShot {
+    std::filesystem::path file;
+    std::string name;
+};
+
 struct ActivityResult {
     int scene = -1;
     std::string name;
+    std::optional<std::filesystem::path> startShot;  // the activity as it opens
     std::vector<PhaseResult> phases;
     int touches = 0;
     std::string stuck;  // what the player saw when a phase would not end
@@ -42,7 +49,8 @@ struct ActivityResult {
 class Player {
 public:
     // With `shotsDir`, a picture of the screen is saved after each completed
-    // phase (the session must draw with the GL renderer).
+    // phase, as each activity opens, and of the splash, main screen and
+    // activity strip on the way in (the session must draw with the GL renderer).
     explicit Player(pe::HeadlessSession& session, std::optional<std::filesystem::path> shotsDir = {});
 
     // From the start of the app: waits out the splash, then touches the main
@@ -56,6 +64,8 @@ public:
     ActivityResult play(const ActivitySpec& activity, int chainIndex);
     // Touches the next-activity item; true once scene `expect` shows.
     bool goNext(int expect);
+    // The front screens' pictures taken so far, in the order seen.
+    const std::vector<ScreenShot>& screenShots() const { return screenShots_; }
 
 private:
     // --- the finger --------------------------------------------------------------
@@ -88,9 +98,13 @@ private:
     bool dressCategory(const std::string& category);
     // Marks phase `index` done, lets the hand-over start and takes its picture.
     void finishPhase(ActivityResult& result, size_t index, int chainIndex);
+    // Saves the screen as `fileName` in the shots folder; the file when it was written.
+    std::optional<std::filesystem::path> shoot(const std::string& fileName);
+    void shootScreen(const std::string& fileName, const std::string& name);
 
     pe::HeadlessSession& session_;
     std::optional<std::filesystem::path> shotsDir_;
+    std::vector<ScreenShot> screenShots_;
     // Remembers why a phase would not end (the first reason wins).
     bool fail(std::string why);
 

@@ -156,29 +156,37 @@ TEST_F(Playthrough, WardrobeOfAnEarlierRunIsDressedAnew) {
 
 // --- pictures ------------------------------------------------------------------------------
 
-TEST_F(Playthrough, ShotsOfEveryPhaseAndAContactSheet) {
+// On a phone's screen: the pictures have the screen's pixels.
+TEST_F(Playthrough, ShotsOfTheOpeningAndEveryPhaseAndAContactSheet) {
     const std::filesystem::path dir = ::testing::TempDir() + "/playthrough-shots";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     pe::HeadlessOptions rendered;
     rendered.render = true;
     rendered.drawEveryFrame = false;
+    rendered.screen = {1080, 2340};
     autoplay::AutoplayOptions options = only(12);
     options.shots = dir;
     AutoplayReport r = play(options, rendered);
     ASSERT_TRUE(r.allFinished()) << describe(r);
     const ActivityResult& row = r.activities.front();
+    std::vector<std::filesystem::path> shots;
+    ASSERT_TRUE(row.startShot);
+    shots.push_back(*row.startShot);
     for (const autoplay::PhaseResult& p : row.phases) {
         ASSERT_TRUE(p.shot) << p.name;
-        std::optional<pe::Size> size = pe::readPngSize(*p.shot);
-        ASSERT_TRUE(size) << p.shot->string();
-        EXPECT_EQ(*size, (pe::Size{768, 1024}));
+        shots.push_back(*p.shot);
+    }
+    for (const std::filesystem::path& shot : shots) {
+        std::optional<pe::Size> size = pe::readPngSize(shot);
+        ASSERT_TRUE(size) << shot.string();
+        EXPECT_EQ(*size, (pe::Size{1080, 2340})) << shot.string();
     }
     ASSERT_TRUE(r.contactSheet);
     std::optional<pe::Size> sheet = pe::readPngSize(*r.contactSheet);
     ASSERT_TRUE(sheet);
-    // One row of three pictures beside the row titles.
-    EXPECT_GT(sheet->width, 3 * 150);
+    // One row of the opening and three phases beside the row titles.
+    EXPECT_GT(sheet->width, 4 * 150);
     EXPECT_GT(sheet->height, 200);
     std::filesystem::remove_all(dir);
 }
