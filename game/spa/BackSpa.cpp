@@ -170,14 +170,14 @@ bool BackSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
     // A placement whose finger lifted on the very move that snapped it has
     // had no move event to finalise it; do it before the next pick.
     finaliseStonePlacement();
-    if (touched(soapTool_, p) && isIdle(soapButton_)) pickSoap(p);
+    if (touched(soapTool_, p) && readyToBake(bakeNodes(p_.soapBake))) pickSoap(p);
     if (touched(showerButton_, p)) pickShower();
     if (touched(towelButton_, p)) pickTowel();
     if (touched(removerButton_, p)) pickRemover(p);
     if (touched(stoneButton_, p) && stoneButtonGuard()) pickStoneButton();
     for (int k = 0; k < kStones; ++k)
         if (touched(stones_[k], p) && takeOffGuard()) pickStoneToTakeOff(k);
-    if (touched(maskTool_, p)) pickMaskBottle(p);
+    if (touched(maskTool_, p) && readyToBake(bakeNodes(p_.maskBake))) pickMaskBottle(p);
     if (touched(steamerButton_, p) && steamerGuard()) pickSteamer();
     return true;
 }
@@ -196,15 +196,13 @@ void BackSpa::pickSoap(pe::Vec2 p) {
 void BackSpa::pickShower() {
     hide(showerButton_);
     playTap();
-    showerTool_->setPosition(showerButton_->getPosition());
-    show(showerTool_);
+    takeUp(showerTool_, showerButton_->getPosition());
     activeTool_ = kShower;
 }
 
 void BackSpa::pickTowel() {
     hide(towelButton_);
-    towelTool_->setPosition(home());
-    show(towelTool_);
+    takeUp(towelTool_, home());
     playTap();
     activeTool_ = kTowel;
 }
@@ -212,13 +210,11 @@ void BackSpa::pickTowel() {
 void BackSpa::pickRemover(pe::Vec2 p) {
     activeTool_ = kRemover;
     removerButton_->stopAllActions();
-    removerTool_->setPosition(p.x - 60, p.y + 60);
+    takeUp(removerTool_, {p.x - 60, p.y + 60});
     removerTip_->setPosition(p.x - 60, p.y);
-    show(removerTool_);
     show(removerTip_);
     hide(removerButton_);
     playTap();
-    removerTool_->stopAllActions();
     for (pe::Sprite* mark : popMarks_) show(mark);
 }
 
@@ -243,6 +239,7 @@ void BackSpa::pickStoneToTakeOff(int k) {
 }
 
 void BackSpa::pickMaskBottle(pe::Vec2 p) {
+    takeUp(maskTool_);
     show(maskLayer_);
     activeTool_ = kMaskBottle;
     playTap();
@@ -265,8 +262,7 @@ bool BackSpa::steamerGuard() const {
 
 void BackSpa::pickSteamer() {
     hide(steamerButton_);
-    show(steamerTool_);
-    steamerTool_->stopAllActions();
+    takeUp(steamerTool_);
     playTap();
     activeTool_ = kSteamer;
     show(progress_);

@@ -180,16 +180,11 @@ bool BoySaloon::onTouchBegan(pe::Touch* touch, pe::Event*) {
 void BoySaloon::pick(int slot, pe::Vec2 p) {
     const ToolRule& rule = kTools[slot];
     Tool& t = tools_[slot];
-    show(t.sprite);
+    takeUp(t.sprite, rule.pickUnderFinger ? p : home());
     playTap();
     t.button->stopAllActions();
     hide(t.button);
-    if (rule.pickUnderFinger) {
-        tipProbe_->setPosition(p + kTipOffset);
-        t.sprite->setPosition(p);
-    } else {
-        t.sprite->setPosition(home());
-    }
+    if (rule.pickUnderFinger) tipProbe_->setPosition(p + kTipOffset);
     activeTool_ = rule.value;
     if (rule.pickShowsFoam) show(shavingFoam_);
 }

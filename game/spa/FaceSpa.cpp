@@ -169,12 +169,12 @@ std::vector<pe::Node*> FaceSpa::bakeNodes(std::span<const FaceBake> items) const
 bool FaceSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
     pe::Vec2 p = toScene(touch);
     // Each test stands alone; the guards keep the tools apart in practice.
-    if (touched(soapTool_, p) && soapButton_->getTag() != 1 && isIdle(soapButton_)) pickSoap(p);
+    if (touched(soapTool_, p) && soapButton_->getTag() != 1 && readyToBake(bakeNodes(p_.soapBake))) pickSoap(p);
     if (touched(showerButton_, p)) pickShower();
     if (touched(towelButton_, p)) pickTowel();
     if (touched(removerHandle(), p)) pickRemover(p);
     if (touched(moverHandle(), p)) pickMover(p);
-    if (touched(brushButton_, p)) pickBrush();
+    if (touched(brushButton_, p) && readyToBake(bakeNodes(p_.maskBake))) pickBrush();
     if (touched(steamerButton_, p) && progress_->getPercentage() != 0) pickSteamer();
     return true;
 }
@@ -196,8 +196,7 @@ void FaceSpa::pickSoap(pe::Vec2 p) {
 void FaceSpa::pickShower() {
     playTap();
     hide(showerButton_);
-    showerTool_->setPosition(showerButton_->getPosition());
-    show(showerTool_);
+    takeUp(showerTool_, showerButton_->getPosition());
     raise(showerTool_);
     activeTool_ = kFaceShower;
 }
@@ -205,7 +204,7 @@ void FaceSpa::pickShower() {
 void FaceSpa::pickTowel() {
     playTap();
     hide(towelButton_);
-    show(towelTool_);
+    takeUp(towelTool_);
     raise(towelTool_);
     activeTool_ = kFaceTowel;
 }
@@ -214,10 +213,8 @@ void FaceSpa::pickRemover(pe::Vec2 p) {
     playTap();
     activeTool_ = kFaceRemover;
     if (removerButton_ && !p_.toolSpritesArePicked) hide(removerButton_);
-    removerTool_->setPosition(p.x - 60, p.y + 60);
+    takeUp(removerTool_, {p.x - 60, p.y + 60});
     raise(removerTool_);
-    show(removerTool_);
-    removerTool_->stopAllActions();
     show(removerTip_);  // it stays fully transparent: only its box matters
     for (pe::Sprite* mark : popMarks_) show(mark);
 }
@@ -229,14 +226,12 @@ void FaceSpa::pickMover(pe::Vec2 p) {
         moverButton_->stopAllActions();
         hide(moverButton_);
     }
-    moverTool_->setPosition(p);
     if (p_.moverTipShown) {
         moverTip_->setPosition(p.x - 60, p.y + 10);
         show(moverTip_);
     }
-    show(moverTool_);
+    takeUp(moverTool_, p);
     if (p_.moverRisesWhenPicked) raise(moverTool_);
-    moverTool_->stopAllActions();
 }
 
 void FaceSpa::pickBrush() {
@@ -254,7 +249,7 @@ void FaceSpa::pickSteamer() {
     playTap();
     hide(steamerButton_);
     if (p_.steamerPickStopsButton) steamerButton_->stopAllActions();
-    show(steamerTool_);
+    takeUp(steamerTool_);  // it stays where it lies until the first move
     raise(steamerTool_);
     activeTool_ = kFaceSteamer;
     show(progress_);
@@ -349,9 +344,9 @@ void FaceSpa::dragMover(pe::Vec2 p) {
     if (p_.removerAndMoverHideEyeCloth) hide(eyeCloth_);
     pluck_ = pe::Animation::createWithImageFiles({kPluckFrames[0], kPluckFrames[1]}, kPluckFrameTime);
     for (int i = 0; i < hairCount(); ++i) {
-        // A plucked hair keeps a one-point box: a tip landing on that very
-        // point hits it again, which replays the cut and changes nothing else.
-        if (!meets(moverTip_, hairs_[i])) continue;
+        // A plucked hair keeps a one-point box that the tip can still meet:
+        // it is not plucked again (no cut, no pluck).
+        if (hairs_[i]->getTag() == kWiped || !meets(moverTip_, hairs_[i])) continue;
         moverTool_->runAction(pe::Repeat::create(pe::Animate::create(pluck_.get()), p_.pluckRepeats));
         hide(hairs_[i]);
         playSound(kCutSound);

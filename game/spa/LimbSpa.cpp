@@ -110,10 +110,10 @@ bool LimbSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
     pe::Vec2 p = toScene(touch);
     // The soap is picked by its tool sprite, and not while its button still
     // slides in.
-    if (touched(soapTool_, p) && soapButton_->getTag() != 1 && isIdle(soapButton_)) pickSoap(p);
+    if (touched(soapTool_, p) && soapButton_->getTag() != 1 && readyToBake(bakeNodes(p_.soapBake))) pickSoap(p);
     if (touched(showerButton_, p)) pickShower();
     if (touched(towelButton_, p)) pickTowel();
-    if (touched(brushButton_, p)) pickBrush();
+    if (touched(brushButton_, p) && readyToBake(bakeNodes(p_.maskBake))) pickBrush();
     if (touched(steamerButton_, p) && progress_->getPercentage() != 0) pickSteamer();
     return true;
 }
@@ -130,20 +130,16 @@ void LimbSpa::pickSoap(pe::Vec2 p) {
         canvasBake(bakeNodes(p_.soapBake), [this] { soapLayer_->setOpacity(255); });
 }
 
-// A pick ends what the tool's last release still runs (its way home, its hiding).
 void LimbSpa::pickShower() {
     hide(showerButton_);
-    showerTool_->stopAllActions();
-    showerTool_->setPosition(showerButton_->getPosition());
-    show(showerTool_);
+    takeUp(showerTool_, showerButton_->getPosition());
     playTap();
     activeTool_ = kShower;
 }
 
 void LimbSpa::pickTowel() {
     hide(towelButton_);
-    towelTool_->stopAllActions();
-    show(towelTool_);
+    takeUp(towelTool_);
     playTap();
     activeTool_ = kTowel;
 }
@@ -162,8 +158,7 @@ void LimbSpa::pickBrush() {
 // The steamer tool stays where it lies until the first move.
 void LimbSpa::pickSteamer() {
     hide(steamerButton_);
-    steamerTool_->stopAllActions();
-    show(steamerTool_);
+    takeUp(steamerTool_);
     playTap();
     activeTool_ = kSteamer;
     show(progress_);

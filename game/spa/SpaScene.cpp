@@ -1,5 +1,6 @@
 #include "spa/SpaScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -257,6 +258,22 @@ void SpaScene::finishCoveringPhase() {
     canvas_->setVisible(false);
     playPraise();
     VisitedReset();
+}
+
+// --- picking ---------------------------------------------------------------------------------
+
+void SpaScene::takeUp(pe::Node* tool) {
+    tool->stopAllActions();
+    show(tool);
+}
+
+void SpaScene::takeUp(pe::Node* tool, pe::Vec2 where) {
+    takeUp(tool);
+    tool->setPosition(where);
+}
+
+bool SpaScene::readyToBake(std::span<pe::Node* const> nodes) {
+    return std::all_of(nodes.begin(), nodes.end(), [](const pe::Node* n) { return !n || isIdle(n); });
 }
 
 // --- sounds ---------------------------------------------------------------------------------

@@ -24,6 +24,8 @@
 // 4. Override onTouchBegan / onTouchMoved / onTouchEnded with the scene's
 //    tool rules. The building blocks:
 //      - picking:  touched(node, p) (never true for a hidden node),
+//                  takeUp(tool) for a tool sprite shown while held,
+//                  readyToBake(bake) in the guard of a covering tool,
 //                  playTap(), show()/hide() (scale 1 / 0)
 //      - covering: canvasBake({nodes...}, afterChange) at the first pick,
 //                  coverStroke(touch, tool, target, threshold) on each move,
@@ -216,6 +218,17 @@ protected:
         return a->getBoundingBox().intersectsRect(b->getBoundingBox());
     }
     static bool isIdle(const pe::Node* n) { return n->getNumberOfRunningActions() == 0; }
+
+    // --- picking --------------------------------------------------------------------
+    // Takes a held tool up, shown, where it lies or at `where`. Whatever its last
+    // release still runs (its 0.2 s way home, its hiding) ends here, so a tool
+    // taken up again at once stays with the finger.
+    static void takeUp(pe::Node* tool);
+    static void takeUp(pe::Node* tool, pe::Vec2 where);
+    // A covering phase starts with a bake of these nodes; a tool button still
+    // sliding in would stay in that picture half-way. The pick of a covering
+    // tool waits until every node of its bake has come to rest.
+    static bool readyToBake(std::span<pe::Node* const> nodes);
 
     // --- sounds -------------------------------------------------------------------------
     void playTap();

@@ -56,7 +56,7 @@ TEST_P(FaceSpaChain, EveryPhaseCompletesByTouchesWithPraiseAndBursts) {
             EXPECT_EQ(count("PimplePop.mp3"), spa::kFacePimples);
         }
         if (phaseNo == 5) {
-            EXPECT_GE(count("eyebrocut.mp3"), static_cast<int>(params().hairs.size()));
+            EXPECT_EQ(count("eyebrocut.mp3"), static_cast<int>(params().hairs.size())) << "one cut per hair";
         }
         game().wait(kSteps[phaseNo - 1].settle);
     }
@@ -259,10 +259,9 @@ TEST_F(GirlFaceSpaTest, APimplePopsOnceAndTheMarkersPulseOnlyWhileDragging) {
     }
 }
 
-// A plucked hair keeps a box of a single point; only a tip that lands on
-// exactly that point hits it again, replaying the cut and the pluck and
-// changing nothing else. The girl's tip is never seen.
-TEST_F(GirlFaceSpaTest, APluckedHairIsHitAgainOnlyOnItsVeryPoint) {
+// The girl's tip is a single point and is never seen (a plucked hair is not
+// cut again: see QuickTouchesTest).
+TEST_F(GirlFaceSpaTest, TheMoverPlucksWithAnUnseenTip) {
     enter(kGirlFace);
     playUntil(5);
     const std::string hair = hairImage(0);
@@ -275,14 +274,6 @@ TEST_F(GirlFaceSpaTest, APluckedHairIsHitAgainOnlyOnItsVeryPoint) {
     EXPECT_EQ(node(hair)["tag"], 0);
     EXPECT_EQ(node(hair)["scale"], 0);
     EXPECT_EQ(node("CloseNormal1.png", 1)["scale"], 0) << "the girl's mover tip stays unseen";
-    game().wait(1.0);  // the pluck (two 0.4 s runs) is over
-
-    game().move(moverFingerFor(spot) + pe::Vec2{0.5f, 0});
-    EXPECT_EQ(count("eyebrocut.mp3"), 1);
-    game().move(moverFingerFor(spot));
-    EXPECT_EQ(count("eyebrocut.mp3"), 2);
-    EXPECT_EQ(moverTool()["actions"], 1) << "the pluck plays again";
-    EXPECT_EQ(phase(), 5);
     EXPECT_EQ(praiseCount(), 0);
     game().up(sceneCentre());
 }
