@@ -1,6 +1,7 @@
 #include "screens/SplashScreen.h"
 
 #include <array>
+#include <climits>
 
 #include "app/GameController.h"
 #include "app/SceneRegistry.h"
@@ -60,7 +61,9 @@ void SplashScreen::loadStoredData() {
     gc->setSFXEnabled(gc->getBoolForKey("isSFXEnable", true));
     gc->setBGMEnabled(gc->getBoolForKey("isBGMEnable", true));
     gc->seVibrateEnabled(gc->getBoolForKey("isVibrateEnable", true));
-    gc->setIntegerForKey("gameCounter", gc->getIntegerForKey("gameCounter", 0) + 1);
+    // The counter stays at its top rather than overflow after 2^31 - 1 launches.
+    int launches = gc->getIntegerForKey("gameCounter", 0);
+    gc->setIntegerForKey("gameCounter", launches < INT_MAX ? launches + 1 : INT_MAX);
 }
 
 bool SplashScreen::loadAsset(unsigned index) {

@@ -69,6 +69,16 @@ TEST_F(SplashScreenTest, DamagedTextsAreNormalised) {
     EXPECT_EQ(stored("hair"), "7");
 }
 
+// The counter saturates at the top of its range (an overflow there is
+// undefined) and a number beyond the range reads as that top.
+TEST_F(SplashScreenTest, LaunchCounterStopsAtTheTopOfItsRange) {
+    for (const char* text : {"2147483646", "2147483647", "99999999999"}) {
+        preset({{"gameCounter", text}});
+        launch();
+        EXPECT_EQ(stored("gameCounter"), "2147483647") << text;
+    }
+}
+
 struct MusicCase {
     bool effects, music, plays;
 };
