@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Utf8.h"
+
 #ifdef __ANDROID__
 #include <android/log.h>
 #endif
@@ -50,7 +52,10 @@ void writeToPlatform(const char* tag, const std::string& line) {
 #endif
 }
 
-void emit(const char* tag, const std::string& line) {
+void emit(const char* tag, std::string line) {
+    // A file name or a stored text may carry any bytes; a sink that writes
+    // JSON or a terminal needs text.
+    if (!isValidUtf8(line)) line = validUtf8(line);
     LogState& s = state();
     std::vector<LogSink> sinks;
     bool toStderr;
@@ -76,7 +81,7 @@ void log(const char* fmt, ...) {
     va_start(args, fmt);
     std::string line = formatLine(fmt, args);
     va_end(args);
-    emit("pe", line);
+    emit("pe", std::move(line));
 }
 
 void logTagged(const char* tag, const char* fmt, ...) {
@@ -84,7 +89,7 @@ void logTagged(const char* tag, const char* fmt, ...) {
     va_start(args, fmt);
     std::string line = formatLine(fmt, args);
     va_end(args);
-    emit(tag ? tag : "pe", line);
+    emit(tag ? tag : "pe", std::move(line));
 }
 
 int addLogSink(LogSink sink) {

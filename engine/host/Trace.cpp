@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Utf8.h"
 #include "engine/core/Director.h"
 
 namespace pe::trace {
@@ -11,6 +12,17 @@ Sink& sink() {
     static Sink s;
     return s;
 }
+// JSON is UTF-8 and its writer throws on anything else, while names and
+// stored texts may carry any bytes: every string is made valid on the way in.
+void makeTextValid(Object& value) {
+    if (value.is_string()) {
+        auto& text = value.get_ref<Object::string_t&>();
+        if (!isValidUtf8(text)) text = validUtf8(text);
+    } else if (value.is_structured()) {
+        for (Object& item : value) makeTextValid(item);
+    }
+}
+
 }  // namespace
 
 void setSink(Sink s) { sink() = std::move(s); }
@@ -24,6 +36,7 @@ void emit(std::string_view ev, const Object& fields) {
     o["t"] = std::round(Director::getInstance()->getTotalTime() * 1000.0) / 1000.0;
     o["ev"] = ev;
     for (auto it = fields.begin(); it != fields.end(); ++it) o[it.key()] = it.value();
+    makeTextValid(o);
     sink()(o);
 }
 

@@ -1,19 +1,15 @@
 #include "engine/io/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include <SDL.h>
 #include <pugixml.hpp>
 
+#include "engine/base/Utf8.h"
 #include "engine/host/Log.h"
 #include "engine/io/Base64.h"
+#include "engine/io/StoreFile.h"
 
 // File layout:
 //   <store format="1">
@@ -33,21 +29,11 @@ constexpr const char* kEntryName = "entry";
 
 // Length of the UTF-8 sequence at s[i] if it is a valid XML character, else 0.
 size_t xmlCharLength(std::string_view s, size_t i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) return (c >= 0x20 || c == '\t' || c == '\n') ? 1 : 0;
-    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (len == 0 || c > 0xF4 || i + len > s.size()) return 0;
-    uint32_t cp = c & (0x3F >> (len - 1));
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr uint32_t kMinForLength[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kMinForLength[len] || cp > 0x10FFFF) return 0;  // overlong, or beyond Unicode
-    if (cp >= 0xD800 && cp <= 0xDFFF) return 0;               // surrogates
-    if (cp == 0xFFFE || cp == 0xFFFF) return 0;               // not XML characters
-    return len;
+    Utf8Char c = decodeUtf8At(s, i);
+    if (c.length == 0) return 0;
+    if (c.codePoint < 0x20) return (c.codePoint == '\t' || c.codePoint == '\n') ? 1 : 0;
+    if (c.codePoint == 0xFFFE || c.codePoint == 0xFFFF) return 0;  // not XML characters
+    return c.length;
 }
 
 // True when the text survives XML element content unchanged: the parser
@@ -73,55 +59,81 @@ std::optional<std::string> decodeBase64Text(std::string_view text) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = "read error";
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
+using Values = std::map<std::string, std::string, std::less<>>;
+
+// What a store file held: every entry that could be read, how many could
+// not, and what was wrong ("" for a sound file).
+struct ParsedStore {
+    Values values;
+    size_t lost = 0;
+    std::string damage;
+};
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// Takes one <entry> element into the values; false when its key or its
+// base64 cannot be read.
+bool takeEntry(pugi::xml_node entry, Values& values) {
+    std::optional<std::string> key;
+    if (pugi::xml_attribute plain = entry.attribute("key")) key = plain.value();
+    else if (pugi::xml_attribute coded = entry.attribute("key-base64")) key = decodeBase64Text(coded.value());
+    std::string_view text = entry.child_value();
+    std::optional<std::string> value = std::string_view(entry.attribute("encoding").value()) == "base64"
+                                           ? decodeBase64Text(text)
+                                           : std::optional<std::string>(text);
+    if (!key || !value) return false;
+    values[std::move(*key)] = std::move(*value);  // a later entry of the same key wins, as in a sound file
+    return true;
 }
 
-// The entries of a store document, or the reason it is not one.
-std::optional<std::map<std::string, std::string, std::less<>>> parseStore(std::string_view xml,
-                                                                          std::string& error) {
+// Where the next "<entry" element starts at or after `from`.
+size_t findEntryStart(std::string_view xml, size_t from) {
+    for (size_t at = xml.find("<entry", from); at != std::string_view::npos; at = xml.find("<entry", at + 1)) {
+        size_t after = at + 6;
+        if (after < xml.size() && std::string_view(" \t\r\n>/").find(xml[after]) != std::string_view::npos) return at;
+    }
+    return std::string_view::npos;
+}
+
+// For a file that is not a sound document: reads each complete <entry>
+// element on its own, up to the next one, so that damage anywhere costs
+// only the entries it touches. A cut entry is lost, never read cut short.
+void recoverEntries(std::string_view xml, ParsedStore& parsed) {
+    for (size_t start = findEntryStart(xml, 0); start != std::string_view::npos;) {
+        size_t next = findEntryStart(xml, start + 1);
+        std::string_view span = xml.substr(start, next == std::string_view::npos ? xml.size() - start : next - start);
+        size_t close = span.find("</entry>");
+        size_t gt = span.find('>');
+        size_t length = close != std::string_view::npos              ? close + 8
+                        : gt != std::string_view::npos && gt > 0 && span[gt - 1] == '/' ? gt + 1
+                                                                      : 0;
+        pugi::xml_document fragment;
+        bool read = length > 0 && fragment.load_buffer(span.data(), length, kParseFlags) &&
+                    std::string_view(fragment.document_element().name()) == kEntryName &&
+                    takeEntry(fragment.document_element(), parsed.values);
+        if (!read) ++parsed.lost;
+        start = next;
+    }
+}
+
+ParsedStore parseStore(std::string_view xml) {
+    ParsedStore parsed;
     pugi::xml_document doc;
-    pugi::xml_parse_result result =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    if (!result) {
-        error = std::string("XML error at byte ") + std::to_string(result.offset) + ": " + result.description();
-        return std::nullopt;
-    }
+    pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size(), kParseFlags);
     pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != kRootName) {
-        error = "top element is not <store>";
-        return std::nullopt;
+    if (result && std::string_view(root.name()) == kRootName) {
+        for (pugi::xml_node entry : root.children(kEntryName))
+            if (!takeEntry(entry, parsed.values)) ++parsed.lost;
+        if (parsed.lost > 0) parsed.damage = "entries with a missing key or bad base64";
+        return parsed;
     }
-    std::map<std::string, std::string, std::less<>> values;
-    for (pugi::xml_node entry : root.children(kEntryName)) {
-        std::optional<std::string> key;
-        if (pugi::xml_attribute plain = entry.attribute("key")) key = plain.value();
-        else if (pugi::xml_attribute coded = entry.attribute("key-base64")) key = decodeBase64Text(coded.value());
-        std::string_view text = entry.child_value();
-        std::optional<std::string> value = std::string_view(entry.attribute("encoding").value()) == "base64"
-                                               ? decodeBase64Text(text)
-                                               : std::optional<std::string>(text);
-        if (!key || !value) {
-            error = "entry with a missing key or bad base64";
-            return std::nullopt;
-        }
-        values[std::move(*key)] = std::move(*value);
-    }
-    return values;
+    parsed.damage = result ? std::string("top element is not <store>")
+                           : "XML error at byte " + std::to_string(result.offset) + ": " + result.description();
+    recoverEntries(xml, parsed);
+    return parsed;
 }
 
-std::string serializeStore(const std::map<std::string, std::string, std::less<>>& values) {
+std::string serializeStore(const Values& values) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(kRootName);
     root.append_attribute("format") = 1;
@@ -141,95 +153,57 @@ std::string serializeStore(const std::map<std::string, std::string, std::less<>>
     return std::move(out).str();
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a failure here loses nothing written.
-void syncDirectory(const std::filesystem::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes "<file>.tmp", flushes it to disk and renames it over the file.
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::string("cannot create ") + tmp.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
-        error = std::string("cannot write ") + tmp.string() + ": " + std::strerror(savedErrno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncDirectory(file.parent_path());
-    return true;
-}
-
-// "<file>.corrupt", or the first free "<file>.corrupt.N", so that an earlier
-// damaged file is never overwritten.
-std::filesystem::path freeCorruptName(const std::filesystem::path& file) {
-    std::filesystem::path base = file;
-    base += ".corrupt";
-    std::error_code ec;
-    if (!std::filesystem::exists(base, ec)) return base;
-    for (int n = 1;; ++n) {
-        std::filesystem::path candidate = base;
-        candidate += "." + std::to_string(n);
-        if (!std::filesystem::exists(candidate, ec)) return candidate;
-    }
-}
-
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void KeyValueStore::load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;  // nothing stored yet
-    std::string error;
-    std::optional<std::string> bytes = readWholeFile(file_, error);
+    if (file_.empty()) {
+        keepInMemory("no file is named (the path is empty)");
+        return;
+    }
+    StoreFileRead read = readStoreFile(file_, kMaxFileBytes);
+    target_ = read.target;
+    using Kind = StoreFileRead::Kind;
+    if (read.kind == Kind::Absent) return;  // nothing stored yet
+    if (read.kind == Kind::Unusable) {
+        keepInMemory(read.why);
+        return;
+    }
     // An empty file holds nothing worth keeping aside.
-    if (bytes && bytes->empty()) return;
-    if (bytes) {
-        if (auto values = parseStore(*bytes, error)) {
-            values_ = std::move(*values);
-            return;
+    if (read.fileSize > 0) {
+        ParsedStore parsed = parseStore(read.bytes);
+        if (read.fileSize > kMaxFileBytes)
+            parsed.damage = "it holds " + std::to_string(read.fileSize) + " bytes, more than the " +
+                            std::to_string(kMaxFileBytes) + " a store may hold; read up to there";
+        values_ = std::move(parsed.values);
+        if (!parsed.damage.empty()) {
+            if (read.kind == Kind::ReadOnly)
+                log("store %s is damaged (%s): kept %zu entries, lost %zu; left as it is", file_.c_str(),
+                    parsed.damage.c_str(), values_.size(), parsed.lost);
+            else keepDamagedFileAside(parsed.damage, parsed.lost);
         }
     }
-    moveDamagedFileAside(error);
+    if (read.kind == Kind::ReadOnly) keepInMemory(read.why);
 }
 
-void KeyValueStore::moveDamagedFileAside(const std::string& reason) {
-    std::filesystem::path aside = freeCorruptName(file_);
-    std::error_code ec;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        log("store %s is damaged (%s) and could not be moved aside (%s); starting empty", file_.c_str(),
-            reason.c_str(), ec.message().c_str());
-    } else {
-        log("store %s is damaged (%s); kept as %s, starting empty", file_.c_str(), reason.c_str(), aside.c_str());
+void KeyValueStore::keepInMemory(const std::string& why) {
+    savesToFile_ = false;
+    log("store %s: %s; choices are kept for this run only, nothing will be saved", file_.c_str(), why.c_str());
+}
+
+void KeyValueStore::keepDamagedFileAside(const std::string& damage, size_t lost) {
+    std::string error;
+    std::optional<std::filesystem::path> aside = moveFileAside(target_, error);
+    if (!aside) {
+        log("store %s is damaged (%s): kept %zu entries, lost %zu; it could not be moved aside (%s)", file_.c_str(),
+            damage.c_str(), values_.size(), lost, error.c_str());
+        return;
     }
+    log("store %s is damaged (%s): kept %zu entries, lost %zu; the damaged file is kept as %s", file_.c_str(),
+        damage.c_str(), values_.size(), lost, aside->c_str());
+    // What was kept is on disk again at once, not only after the next write.
+    if (!values_.empty()) unsaved_ = !save(serializeStore(values_));
 }
 
 std::optional<std::string> KeyValueStore::get(std::string_view key) const {
@@ -246,17 +220,27 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view def)
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
     bool unchanged = it != values_.end() && it->second == value;
-    if (it == values_.end()) values_.emplace(std::string(key), std::string(value));
-    else if (!unchanged) it->second.assign(value);
     // A value the file holds already costs no rewrite (two disk flushes); after
     // a failed save the file is behind, so every write tries again.
-    if (!unchanged || unsaved_) unsaved_ = !save();
+    if (!unchanged || unsaved_) {
+        std::optional<std::string> before = it == values_.end() ? std::nullopt : std::optional(it->second);
+        values_[std::string(key)] = value;
+        std::string bytes = serializeStore(values_);
+        if (bytes.size() > kMaxFileBytes) {
+            if (before) values_[std::string(key)] = std::move(*before);
+            else values_.erase(values_.find(key));
+            log("store: the value of \"%.64s\" is not stored: the store would hold %zu bytes, more than its %zu",
+                std::string(key).c_str(), bytes.size(), kMaxFileBytes);
+            return;
+        }
+        if (savesToFile_) unsaved_ = !save(bytes);
+    }
     if (onWrite) onWrite(key, value);
 }
 
-bool KeyValueStore::save() const {
+bool KeyValueStore::save(const std::string& bytes) const {
     std::string error;
-    if (writeFileAtomically(file_, serializeStore(values_), error)) return true;
+    if (writeFileAtomically(target_, bytes, error)) return true;
     log("store not saved: %s", error.c_str());
     return false;
 }

@@ -1,4 +1,9 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 #include <pugixml.hpp>
 
@@ -114,21 +119,48 @@ TEST(StoreTest, WriteHookSeesTheValueAlreadyOnDisk) {
 
 namespace {
 
-const Text kDamagedFiles[] = {
-    {"not XML", "this is not a store"},
-    {"cut off mid-file", "<store format=\"1\"><entry key=\"a\">1</entry><entry key=\"b\">2"},
-    {"another XML document", "<plist><dict/></plist>"},
-    {"bad base64 value", "<store><entry key=\"a\" encoding=\"base64\">!!!</entry></store>"},
-    {"entry without key", "<store><entry>1</entry></store>"},
-    {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+struct DamagedFile {
+    const char* what;
+    std::string text;
+    std::map<std::string, std::string> kept;
+    size_t lost;
 };
+
+const std::string kTwoEntries = "<store format=\"1\">\n  <entry key=\"a\">1</entry>\n  <entry key=\"b\">2</entry>\n";
+
+const DamagedFile kDamagedFiles[] = {
+    {"not XML", "this is not a store", {}, 0},
+    {"another XML document", "<plist><dict/></plist>", {}, 0},
+    {"binary garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {}, 0},
+    {"cut inside the last entry's text", kTwoEntries + "  <entry key=\"c\">3", {{"a", "1"}, {"b", "2"}}, 1},
+    {"cut inside a start tag", kTwoEntries + "  <entry ke", {{"a", "1"}, {"b", "2"}}, 1},
+    {"cut after an entry", kTwoEntries, {{"a", "1"}, {"b", "2"}}, 0},
+    {"garbage between entries",
+     "<store><entry key=\"a\">1</entry><entry key=\"b\">2</entr\x01<<entry key=\"c\" encoding=\"base64\">Mw==</entry>"
+     "<entry key=\"empty\"/></store>",
+     {{"a", "1"}, {"c", "3"}, {"empty", ""}},
+     1},
+    {"bad base64 among sound entries",
+     "<store><entry key=\"a\" encoding=\"base64\">!!!</entry><entry key=\"b\">2</entry></store>", {{"b", "2"}}, 1},
+    {"entry without key", "<store><entry>1</entry><entry key=\"gameCounter\">41</entry></store>",
+     {{"gameCounter", "41"}}, 1},
+};
+
+std::map<std::string, std::string> valuesOf(const KeyValueStore& store, const std::vector<std::string>& keys) {
+    std::map<std::string, std::string> out;
+    for (const auto& key : keys)
+        if (auto v = store.get(key)) out[key] = *v;
+    return out;
+}
 
 }  // namespace
 
-// A damaged file reads as empty, is kept beside the store as .corrupt with one
-// log line, and the next write makes a sound file.
-TEST(StoreTest, DamagedFileIsKeptAsideAndTheStoreStartsOver) {
-    for (const Text& damaged : kDamagedFiles) {
+// A damaged file keeps every entry that can still be read (damage costs only
+// the entries it touches), is kept beside the store as .corrupt with one log
+// line that counts what was kept and lost, and what was kept is on disk at once.
+TEST(StoreTest, DamagedFileKeepsItsReadableEntriesAndIsKeptAside) {
+    const std::vector<std::string> keys = {"a", "b", "c", "empty", "gameCounter"};
+    for (const DamagedFile& damaged : kDamagedFiles) {
         SCOPED_TRACE(damaged.what);
         TempDir dir;
         const auto file = dir / "UserDefault.xml";
@@ -136,18 +168,191 @@ TEST(StoreTest, DamagedFileIsKeptAsideAndTheStoreStartsOver) {
 
         LogCapture capture;
         KeyValueStore store(file);
-        EXPECT_EQ(store.getString("a", "default"), "default");
-        EXPECT_EQ(store.size(), 0u);
+        EXPECT_EQ(valuesOf(store, keys), damaged.kept);
+        EXPECT_EQ(store.size(), damaged.kept.size());
         ASSERT_EQ(capture.lines.size(), 1u);
+        const std::string counts =
+            "kept " + std::to_string(damaged.kept.size()) + " entries, lost " + std::to_string(damaged.lost);
+        EXPECT_NE(capture.lines[0].find(counts), std::string::npos) << capture.lines[0];
         EXPECT_NE(capture.lines[0].find("UserDefault.xml.corrupt"), std::string::npos) << capture.lines[0];
         EXPECT_EQ(readFile(dir / "UserDefault.xml.corrupt"), damaged.text);
-        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(valuesOf(KeyValueStore(file), keys), damaged.kept) << "what was kept is on disk before any write";
 
-        store.setString("a", "1");
-        EXPECT_EQ(KeyValueStore(file).get("a"), "1");
+        store.setString("a", "9");
+        EXPECT_EQ(KeyValueStore(file).get("a"), "9");
         EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.corrupt"}));
         EXPECT_EQ(capture.lines.size(), 1u);
     }
+}
+
+// Paths where no store can be kept: nothing there is moved, replaced or
+// opened for writing (a FIFO is never opened at all, so it cannot hang the
+// start); the store runs in memory and says so once.
+TEST(StoreTest, PathThatIsNoStoreFileIsLeftAloneAndTheStoreRunsInMemory) {
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path(const TempDir&)> make;
+        const char* why;  // in the one log line
+    };
+    const Case kCases[] = {
+        {"a folder", [](const TempDir& d) { std::filesystem::create_directory(d / "s.xml"); return d / "s.xml"; },
+         "is a folder"},
+        {"a FIFO", [](const TempDir& d) { EXPECT_EQ(mkfifo((d / "s.xml").c_str(), 0644), 0); return d / "s.xml"; },
+         "is a FIFO"},
+        {"a device", [](const TempDir&) { return std::filesystem::path("/dev/null"); }, "is a device"},
+        {"a link to a device",
+         [](const TempDir& d) { std::filesystem::create_symlink("/dev/zero", d / "s.xml"); return d / "s.xml"; },
+         "is a device"},
+        {"a loop of links",
+         [](const TempDir& d) {
+             std::filesystem::create_symlink("t.xml", d / "s.xml");
+             std::filesystem::create_symlink("s.xml", d / "t.xml");
+             return d / "s.xml";
+         },
+         "loop"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::filesystem::path path = c.make(dir);
+        const std::vector<std::string> before = dir.fileNames();
+        alarm(30);  // a blocking open would hang here: end the test instead
+        LogCapture capture;
+        KeyValueStore store(path);
+        store.setString("music", "on");
+        alarm(0);
+        EXPECT_FALSE(store.savesToFile());
+        EXPECT_EQ(store.get("music"), "on") << "the run goes on with the value in memory";
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find(c.why), std::string::npos) << capture.lines[0];
+        EXPECT_NE(capture.lines[0].find("nothing will be saved"), std::string::npos) << capture.lines[0];
+        EXPECT_EQ(dir.fileNames(), before) << "nothing moved aside, replaced or added";
+    }
+}
+
+// Not as root, which reads any file.
+TEST(StoreTest, UnreadableFileIsLeftAlone) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    TempDir dir;
+    writeFile(dir / "s.xml", "<store><entry key=\"a\">1</entry></store>");
+    std::filesystem::permissions(dir / "s.xml", std::filesystem::perms::none);
+    LogCapture capture;
+    KeyValueStore store(dir / "s.xml");
+    store.setString("a", "2");
+    EXPECT_FALSE(store.savesToFile());
+    EXPECT_EQ(capture.count("nothing will be saved"), 1u);
+    std::filesystem::permissions(dir / "s.xml", std::filesystem::perms::owner_read);
+    EXPECT_EQ(readFile(dir / "s.xml"), "<store><entry key=\"a\">1</entry></store>");
+}
+
+// A read-only store is read, and stays as it is: writes live in memory.
+TEST(StoreTest, ReadOnlyFileIsReadButNeverReplaced) {
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        TempDir dir;
+        const std::string text =
+            std::string("<store><entry key=\"a\">1</entry><entry key=\"b\">2</entry>") + (damaged ? "<entry" : "</store>");
+        writeFile(dir / "s.xml", text);
+        std::filesystem::permissions(dir / "s.xml", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+        LogCapture capture;
+        KeyValueStore store(dir / "s.xml");
+        EXPECT_EQ(store.get("a"), "1");
+        EXPECT_EQ(store.get("b"), "2");
+        store.setString("a", "3");
+        store.setString("c", "4");
+        EXPECT_EQ(store.get("a"), "3");
+        EXPECT_FALSE(store.savesToFile());
+        EXPECT_EQ(readFile(dir / "s.xml"), text);
+        EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml"}));
+        EXPECT_EQ(capture.count("read-only"), 1u);
+        EXPECT_EQ(capture.count("is damaged"), damaged ? 1u : 0u);
+        EXPECT_EQ(capture.lines.size(), damaged ? 2u : 1u);
+    }
+}
+
+// A store path that is a symbolic link (even to a file not made yet, or
+// through a chain of links) keeps writing through to its target; damage is
+// kept aside beside the target, and the links stay links.
+TEST(StoreTest, LinkedStoreWritesThroughToItsTarget) {
+    for (const char* kind : {"existing", "not yet made", "chain", "damaged"}) {
+        SCOPED_TRACE(kind);
+        TempDir dir;
+        std::filesystem::create_directory(dir / "real");
+        const auto target = dir / "real" / "UserDefault.xml";
+        const std::string k = kind;
+        if (k == "existing" || k == "chain") writeFile(target, "<store><entry key=\"a\">1</entry></store>");
+        if (k == "damaged") writeFile(target, "<store><entry key=\"a\">1</entry><entr");
+        std::filesystem::create_symlink("real/UserDefault.xml", dir / "link.xml");
+        std::filesystem::path path = dir / "link.xml";
+        if (k == "chain") {
+            std::filesystem::create_symlink(dir / "link.xml", dir / "outer.xml");
+            path = dir / "outer.xml";
+        }
+        LogCapture capture;
+        KeyValueStore store(path);
+        EXPECT_EQ(store.get("a"), k == "not yet made" ? std::nullopt : std::optional<std::string>("1"));
+        store.setString("b", "2");
+        EXPECT_TRUE(store.savesToFile());
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.xml"));
+        EXPECT_EQ(KeyValueStore(target).get("b"), "2");
+        EXPECT_EQ(std::filesystem::exists(dir / "real" / "UserDefault.xml.corrupt"), k == "damaged");
+        EXPECT_EQ(capture.lines.size(), k == "damaged" ? 1u : 0u);
+    }
+}
+
+// An empty path names no file: it is refused once, and nothing in the
+// working folder is touched (it used to delete a ".tmp" there).
+TEST(StoreTest, EmptyPathIsRefusedAndTouchesNothing) {
+    TempDir dir;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    writeFile(dir / ".tmp", "someone else's");
+    {
+        LogCapture capture;
+        KeyValueStore store("");
+        store.setString("a", "1");
+        EXPECT_EQ(store.get("a"), "1");
+        EXPECT_FALSE(store.savesToFile());
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find("path is empty"), std::string::npos) << capture.lines[0];
+    }
+    std::filesystem::current_path(before);
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{".tmp"}));
+    EXPECT_EQ(readFile(dir / ".tmp"), "someone else's");
+}
+
+// A store holds at most kMaxFileBytes: a larger file is read only up to
+// there (so start-up stays quick) and rewritten with what that part held; a
+// write that would pass the bound is refused, and the file stays valid.
+TEST(StoreTest, StoreSizeIsBounded) {
+    TempDir dir;
+    const auto file = dir / "s.xml";
+    std::string big = "<store>\n<entry key=\"gameCounter\">7</entry>\n";
+    const std::string filler = "<entry key=\"x\">" + std::string(1000, 'x') + "</entry>\n";
+    while (big.size() < 3 * KeyValueStore::kMaxFileBytes) big += filler;
+    big += "<entry key=\"late\">beyond the bound</entry>\n</store>\n";
+    writeFile(file, big);
+    {
+        LogCapture capture;
+        KeyValueStore store(file);
+        EXPECT_EQ(store.get("gameCounter"), "7");
+        EXPECT_EQ(store.get("late"), std::nullopt);
+        ASSERT_EQ(capture.lines.size(), 1u);
+        EXPECT_NE(capture.lines[0].find("more than the 1048576 a store may hold"), std::string::npos) << capture.lines[0];
+        EXPECT_EQ(readFile(dir / "s.xml.corrupt"), big) << "the large file is kept aside whole";
+    }
+    EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxFileBytes);
+
+    KeyValueStore store(file);
+    LogCapture capture;
+    store.setString("huge", std::string(KeyValueStore::kMaxFileBytes, 'h'));
+    EXPECT_EQ(store.get("huge"), std::nullopt);
+    store.setString("gameCounter", std::string(KeyValueStore::kMaxFileBytes, '8'));
+    EXPECT_EQ(store.get("gameCounter"), "7") << "a refused write keeps the old value";
+    EXPECT_EQ(capture.count("is not stored"), 2u);
+    store.setString("gameCounter", "8");
+    EXPECT_EQ(KeyValueStore(file).get("gameCounter"), "8");
+    EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxFileBytes);
 }
 
 TEST(StoreTest, EarlierCorruptCopiesAreNeverOverwritten) {

@@ -1,6 +1,6 @@
 // The store file reader: any bytes in the store file open as a store (the
-// file's values, or empty with the damaged file kept aside), and whatever
-// was read survives a write and a fresh read unchanged.
+// file's values, or those that could be recovered with the damaged file kept
+// aside), and whatever was read survives a write and a fresh read unchanged.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     pe::KeyValueStore store(file);
     if (std::filesystem::exists(folder / "UserDefault.xml.corrupt")) {
-        if (store.size() != 0) fuzz::broken("a damaged file was kept aside, yet values were read");
         if (bytesOf(folder / "UserDefault.xml.corrupt") != input) fuzz::broken("the file kept aside is not the damaged one");
+        // What was recovered from the damaged file is on disk again at once.
+        if (pe::KeyValueStore(file).size() != store.size()) fuzz::broken("the entries kept were not written back");
     }
 
     // The same write on the store as read and on a fresh read of its file
