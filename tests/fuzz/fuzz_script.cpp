@@ -1,6 +1,6 @@
 // The replay script parser, and the game running what it accepts: a script
 // parses into well-formed commands or into an error naming its line, and a
-// parsed script runs on the game without a crash.
+// parsed script runs on the game, and its trace is written, without a crash.
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.echoLogToStderr = false;
     options.seed = 1;
     pe::HeadlessSession session(options, gameHeadlessHooks());
+    // Every event is written out as the driver writes its trace.
+    session.setEventCallback([](const pe::trace::Object& o) { (void)o.dump(); });
     session.start();
     for (const auto& c : *script) {
         if (c.name == "shot") continue;  // writes a file where the script says

@@ -1,0 +1,102 @@
+// What an attack from outside found (damaged stores and asset folders,
+// hostile replay scripts, odd screens), one case each, run under the
+// sanitizers. The store's own cases are in tests/engine/StoreTest.cpp.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameHooks.h"
+#include "engine/host/Headless.h"
+#include "engine/host/Log.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pe-hostile-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The replay driver run as the program runs it; its status and its trace,
+// one parsed object a line (a line that is not JSON fails the test).
+struct Replay {
+    int status = -1;
+    std::vector<Json> events;
+
+    std::vector<Json> of(const std::string& ev) const {
+        std::vector<Json> out;
+        for (const Json& e : events)
+            if (e["ev"] == ev) out.push_back(e);
+        return out;
+    }
+    bool logged(const std::string& text) const {
+        for (const Json& e : of("log"))
+            if (e["text"].get<std::string>().find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+Replay replay(const ScratchFolder& dir, const std::string& script, std::vector<std::string> extra = {}) {
+    std::ofstream(dir / "script.txt", std::ios::binary) << script;
+    std::vector<std::string> args = {"--headless", "--script", (dir / "script.txt").string(), "--trace",
+                                     (dir / "trace.jsonl").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    Replay r;
+    pe::setLogToStderr(false);
+    r.status = pe::runReplayCommandLine(args, gameHeadlessHooks());
+    pe::setLogToStderr(true);
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        try {
+            r.events.push_back(Json::parse(line));
+        } catch (const Json::exception& e) {
+            ADD_FAILURE() << "not a JSON line (" << e.what() << "): " << line;
+        }
+    }
+    return r;
+}
+
+// Bytes that are not UTF-8 in a stored value, a shot's name and a store path
+// made the JSON writer throw, which ended the run (release build included).
+// They reach the trace replaced; what is stored keeps its own bytes.
+TEST(Findings, TextThatIsNotUtf8ReachesTheTraceReplaced) {
+    ScratchFolder dir;
+    const std::string store = (dir / "st\xff" / "s.xml").string();  // a folder that is not there: a log line
+    Replay r = replay(dir, "set hair \xff\xfe" "7\nshot bad\xc3.png\nframes 1\ndump\n", {"--store", store});
+    EXPECT_EQ(r.status, 0);
+    bool valueReplaced = false;
+    for (const Json& e : r.of("store"))
+        valueReplaced |= e["key"] == "hair" && e["value"] == std::string(kReplacement) + kReplacement + "7";
+    EXPECT_TRUE(valueReplaced);
+    EXPECT_TRUE(r.logged(std::string("shot bad") + kReplacement + ".png"));
+    EXPECT_TRUE(r.logged(std::string("st") + kReplacement));
+    EXPECT_EQ(r.of("dump").size(), 1u);
+}
+
+}  // namespace
