@@ -20,6 +20,7 @@
 #include "engine/host/OpenUrl.h"
 #include "engine/host/SdlWindowView.h"
 #include "engine/host/StateReport.h"
+#include "engine/host/TraceEvents.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Store.h"
 
@@ -92,7 +93,7 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     Director::reset();
     trace::setSink([this](const trace::Object& o) { record(o); });
     setLogToStderr(options_.echoLogToStderr);
-    logSink_ = addLogSink([](std::string_view line) { trace::emit("log", {{"text", line}}); });
+    logSink_ = trace::emitLogLines();
 
     if (options_.assets) setAssetRoot(*options_.assets);
     clearMissingAssetsReported();
@@ -103,19 +104,13 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
         ownsStore_ = true;
     }
     setUserStoreFile(storePath_);
-    userStore().onWrite = [](std::string_view key, std::string_view value) {
-        trace::emit("store", {{"key", key}, {"value", value}});
-    };
+    userStore().onWrite = trace::emitStoreWrite;
     setOpenUrlHandler([](std::string_view url) {
-        trace::emit("url", {{"url", url}});
+        trace::emitUrl(url);
         return true;
     });
     auto recording = std::make_unique<RecordingAudio>();
-    recording->setListener([](const AudioCall& call) {
-        if (call.op == "play_sfx") trace::emit("sfx", {{"name", call.name}});
-        else if (call.op == "play_bgm") trace::emit("bgm", {{"name", call.name}, {"loop", call.loop}});
-        else trace::emit("audio", {{"op", call.op}});
-    });
+    recording->setListener(trace::emitAudioCall);
     setAudioEngine(std::move(recording));
 
     Size screen = options_.screen;
@@ -165,15 +160,20 @@ void HeadlessSession::afterInput() {
     AutoreleasePool::instance().drain();
 }
 
+void HeadlessSession::frame() {
+    Director::getInstance()->mainLoop(kFrame);
+    if (options_.afterFrame) options_.afterFrame();
+}
+
 void HeadlessSession::frames(int n) {
-    for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
+    for (int i = 0; i < n; ++i) frame();
 }
 
 void HeadlessSession::wait(double seconds) {
     double passed = 0;
     // A frame's time is a float; sums within a millionth count as reached.
     while (passed < seconds - 1e-6) {
-        Director::getInstance()->mainLoop(kFrame);
+        frame();
         passed += kFrame;
     }
 }
@@ -234,7 +234,7 @@ trace::Object HeadlessSession::dump() {
     return events_.empty() ? fields : events_.back();
 }
 
-trace::Object HeadlessSession::snapshot() const {
+trace::Object describeRunningScene(int screenNumber) {
     trace::Object fields = trace::Object::object();
     Scene* scene = Director::getInstance()->getRunningScene();
     // During a transition the incoming scene is the one being set up.
@@ -248,12 +248,16 @@ trace::Object HeadlessSession::snapshot() const {
     if (!screen && scene) screen = scene->getChildren().empty() ? scene : scene->getChildren().front();
     std::string className = screen ? demangledClassName(typeid(*screen)) : std::string();
     fields["scene"] = className;
-    fields["n"] = hooks_.currentScreen ? hooks_.currentScreen() : -1;
+    fields["n"] = screenNumber;
     trace::Object state = trace::Object::object();
     if (reporter) reporter->reportState(state);
     fields["state"] = state;
     fields["nodes"] = std::move(nodes);
     return fields;
+}
+
+trace::Object HeadlessSession::snapshot() const {
+    return describeRunningScene(hooks_.currentScreen ? hooks_.currentScreen() : -1);
 }
 
 bool HeadlessSession::shot(const std::filesystem::path& png) {

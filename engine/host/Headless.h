@@ -24,6 +24,7 @@ struct HeadlessOptions {
     bool render = false;                           // draw with GL (offscreen); needed by shot()
     bool drawEveryFrame = true;                    // with render: false draws only for shot()
     bool echoLogToStderr = true;
+    std::function<void()> afterFrame;              // after every frame (a page lets the browser draw)
 };
 
 // What the driver needs from the app; the engine knows nothing else of it.
@@ -85,6 +86,7 @@ public:
 private:
     void record(const trace::Object& o);
     void afterInput();
+    void frame();
     void touch(int phase, Vec2 p);
 
     HeadlessOptions options_;
@@ -97,6 +99,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// `scene`, `n` (the screen number given), `state` (from the StateReporter
+// node, if any) and `nodes`, depth first. During a transition: the
+// incoming scene.
+trace::Object describeRunningScene(int screenNumber);
 
 // --- replay scripts -----------------------------------------------------------
 

@@ -78,7 +78,10 @@ constexpr uint64_t kLongestFrameWaitNs = 1'000'000'000;
 SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool visibleWindow) {
     if (!initVideo(visibleWindow)) return nullptr;
     applyContextAttributes();
-    Uint32 flags = SDL_WINDOW_OPENGL | (visibleWindow ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    // High-DPI: the frame is the display's pixels (a browser's canvas at the
+    // device's pixel ratio); touches and the mouse come in window points.
+    Uint32 flags = SDL_WINDOW_OPENGL |
+                   (visibleWindow ? SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI : SDL_WINDOW_HIDDEN);
     SDL_Window* raw = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        static_cast<int>(pixels.width), static_cast<int>(pixels.height), flags);
     if (!raw) {

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -93,9 +96,24 @@ std::optional<T> parseNumber(std::string_view text) {
     text = trim(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+#if !defined(__cpp_lib_to_chars)
+    // A library without from_chars for reals (the browser build's): strtod,
+    // in the C locale the program never leaves, minus its extra hex form.
+    if constexpr (std::is_floating_point_v<T>) {
+        if (text.empty() || text.find_first_of("xX") != std::string_view::npos) return std::nullopt;
+        std::string copy(text);
+        char* end = nullptr;
+        errno = 0;
+        value = static_cast<T>(std::strtod(copy.c_str(), &end));
+        if (errno == ERANGE || end != copy.c_str() + copy.size()) return std::nullopt;
+        return value;
+    } else
+#endif
+    {
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+        return value;
+    }
 }
 
 // The integer part of a finite real, held at the ends of the 64-bit range

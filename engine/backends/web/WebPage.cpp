@@ -1,0 +1,134 @@
+#include "engine/backends/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/host/Log.h"
+#include "engine/host/OpenUrl.h"
+
+namespace pe::web {
+
+namespace {
+
+// The value of `name` in the address's query ("" for a bare ?name), or
+// null when absent. The caller frees it.
+EM_JS(char*, pimbrella_query_value, (const char* name), {
+    var params = new URLSearchParams(window.location.search);
+    var key = UTF8ToString(name);
+    if (!params.has(key)) return 0;
+    var value = params.get(key);
+    var size = lengthBytesUTF8(value) + 1;
+    var text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
+});
+
+EM_JS(void, pimbrella_console_line, (const char* line, int error), {
+    var text = UTF8ToString(line);
+    if (error) console.error(text);
+    else console.log(text);
+});
+
+// The store's folder is mounted on IndexedDB before the game starts
+// (store.pre.js); this writes it back, one transaction per copy.
+EM_JS(void, pimbrella_sync_store, (), {
+    var store = Module.pimbrellaStore;
+    if (!store || !store.mounted) return;
+    if (store.busy) { store.again = true; return; }
+    store.busy = true;
+    FS.syncfs(false, function(err) {
+        store.busy = false;
+        if (err) console.warn('the store could not be kept in this browser: ' + err);
+        if (store.again) { store.again = false; _pimbrella_store_synced_again(); }
+    });
+});
+
+EM_JS(void, pimbrella_open_tab, (const char* url), {
+    var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    if (!opened) console.warn('the browser kept a new tab from opening');
+});
+
+EM_JS(double, pimbrella_canvas_css_size, (int height), {
+    var box = Module.canvas.getBoundingClientRect();
+    return height ? box.height : box.width;
+});
+
+// The page wraps this import to pause the module until the next animation
+// frame (page.js); as compiled it does nothing.
+EM_JS(void, pimbrella_yield_frame, (), {});
+
+std::optional<std::string> queryValue(const char* name) {
+    std::unique_ptr<char, decltype(&std::free)> text(pimbrella_query_value(name), &std::free);
+    if (!text) return std::nullopt;
+    return std::string(text.get());
+}
+
+std::function<void(bool)>& visibilityCallback() {
+    static std::function<void(bool)> callback;
+    return callback;
+}
+
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (visibilityCallback()) visibilityCallback()(e->hidden);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+PageOptions pageOptions() {
+    PageOptions o;
+    o.trace = queryValue("trace").has_value();
+    o.autoplay = queryValue("autoplay").has_value();
+    if (std::optional<std::string> seed = queryValue("seed")) {
+        char* end = nullptr;
+        unsigned long v = std::strtoul(seed->c_str(), &end, 10);
+        if (!seed->empty() && *end == '\0' && seed->front() != '-' && v <= 0xffffffffUL) o.seed = static_cast<unsigned>(v);
+        else log("page: ?seed needs a whole number, not \"%s\"; the game's own seed stays", seed->c_str());
+    }
+    return o;
+}
+
+void consoleLine(const std::string& line, bool error) { pimbrella_console_line(line.c_str(), error ? 1 : 0); }
+
+std::filesystem::path storeFile() { return "/store/UserDefault.xml"; }
+
+void syncStore() { pimbrella_sync_store(); }
+
+bool openInNewTab(std::string_view url) {
+    if (!isWebUrl(url)) {
+        log("open URL refused (only http and https pages are opened): %.*s", static_cast<int>(url.size()), url.data());
+        return false;
+    }
+    pimbrella_open_tab(std::string(url).c_str());
+    return true;
+}
+
+Size canvasCssSize() {
+    return {static_cast<float>(pimbrella_canvas_css_size(0)), static_cast<float>(pimbrella_canvas_css_size(1))};
+}
+
+Size canvasPixels() {
+    double ratio = emscripten_get_device_pixel_ratio();
+    Size css = canvasCssSize();
+    return {static_cast<float>(static_cast<int>(css.width * ratio)), static_cast<float>(static_cast<int>(css.height * ratio))};
+}
+
+void yieldToBrowser() { pimbrella_yield_frame(); }
+
+bool pageHidden() {
+    EmscriptenVisibilityChangeEvent e;
+    return emscripten_get_visibility_status(&e) == EMSCRIPTEN_RESULT_SUCCESS && e.hidden;
+}
+
+void onVisibilityChange(std::function<void(bool)> callback) {
+    visibilityCallback() = std::move(callback);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+}
+
+}  // namespace pe::web
+
+// A store write came while a copy was under way: copy again now that it ended.
+extern "C" EMSCRIPTEN_KEEPALIVE void pimbrella_store_synced_again() { pe::web::syncStore(); }

@@ -1,0 +1,53 @@
+// The browser page around the game: what its address asks for, its console,
+// links out, the store kept in IndexedDB, and the page's visibility.
+//
+// Implements: the test hooks of the address (?trace, ?autoplay, ?seed=N);
+// console lines; links opened in a new tab (web addresses only); the store
+// file in a folder that the page mirrors into IndexedDB (read before the
+// game starts, written back after every store write); whether the page is
+// hidden.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace pe::web {
+
+struct PageOptions {
+    bool trace = false;             // ?trace: the trace's JSON lines on the console
+    bool autoplay = false;          // ?autoplay: the game plays itself
+    std::optional<unsigned> seed;   // ?seed=N: the random seed after start-up
+};
+
+// The options in the page's address; an unreadable seed is left out with a log line.
+PageOptions pageOptions();
+// One line on the console (console.log, or console.error when `error`).
+void consoleLine(const std::string& line, bool error = false);
+
+// The store's file, in the folder the page mirrors into IndexedDB.
+std::filesystem::path storeFile();
+// Copies the folder into IndexedDB now, or as soon as the copy under way ends;
+// a copy is one IndexedDB transaction, so a closed tab leaves the old or the new.
+void syncStore();
+
+// Opens a web address (http, https) in a new tab; anything else is refused with a log line.
+bool openInNewTab(std::string_view url);
+
+// The canvas's size in CSS pixels, and in device pixels (times the device's pixel ratio).
+Size canvasCssSize();
+Size canvasPixels();
+
+// Lets the browser draw and handle events, where it can pause the module
+// (WebAssembly's promise integration) and the caller runs under the
+// promising entry the page calls; otherwise returns at once.
+void yieldToBrowser();
+
+bool pageHidden();
+// Called with true when the page becomes hidden, false when it is visible again.
+void onVisibilityChange(std::function<void(bool hidden)> callback);
+
+}  // namespace pe::web

@@ -1,0 +1,20 @@
+// The trace events of the app's services, as the replay driver and the
+// browser page's ?trace write them.
+#pragma once
+
+#include <string_view>
+
+#include "engine/audio/RecordingAudio.h"
+
+namespace pe::trace {
+
+// A "log" event for every engine log line from now on; the log sink's id.
+int emitLogLines();
+// "store" {key, value}.
+void emitStoreWrite(std::string_view key, std::string_view value);
+// "url" {url}.
+void emitUrl(std::string_view url);
+// "sfx" {name}, "bgm" {name, loop}, or "audio" {op} for the other calls.
+void emitAudioCall(const AudioCall& call);
+
+}  // namespace pe::trace

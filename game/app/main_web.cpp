@@ -1,0 +1,115 @@
+// The browser program: the game in the page's canvas. With ?autoplay the
+// autoplay player plays the whole game in it instead, started by the page
+// through pimbrella_autoplay.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/GameHooks.h"
+#include "autoplay/Autoplay.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/web/WebLoop.h"
+#include "engine/backends/web/WebPage.h"
+#include "engine/core/Director.h"
+#include "engine/host/Application.h"
+#include "engine/host/OpenUrl.h"
+#include "engine/host/SdlWindowView.h"
+#include "engine/host/Trace.h"
+#include "engine/host/TraceEvents.h"
+#include "engine/io/Store.h"
+
+namespace {
+
+// ?trace: the replay driver's events, one JSON line each on the console.
+void traceToConsole() {
+    pe::trace::setSink([](const pe::trace::Object& o) { pe::web::consoleLine(o.dump()); });
+    pe::trace::emitLogLines();
+}
+
+void useBrowserServices(bool trace) {
+    pe::setUserStoreFile(pe::web::storeFile());
+    pe::userStore().onWrite = [trace](std::string_view key, std::string_view value) {
+        if (trace) pe::trace::emitStoreWrite(key, value);
+        pe::web::syncStore();
+    };
+    pe::setOpenUrlHandler([trace](std::string_view url) {
+        if (trace) pe::trace::emitUrl(url);
+        return pe::web::openInNewTab(url);
+    });
+    auto speakers = std::make_unique<pe::SdlMixerAudio>();
+    if (trace) {
+        auto recording = std::make_unique<pe::RecordingAudio>(std::move(speakers));
+        recording->setListener([](const pe::AudioCall& call) { pe::trace::emitAudioCall(call); });
+        pe::setAudioEngine(std::move(recording));
+    } else {
+        pe::setAudioEngine(std::move(speakers));
+    }
+}
+
+// The platform's start-up in the page: entry point, context attributes,
+// launch finished, then a frame per animation frame.
+void playInPage(const pe::web::PageOptions& page) {
+    if (page.trace) traceToConsole();
+    useBrowserServices(page.trace);
+    pe::installWindowViewFactory(pe::web::canvasCssSize(), true);
+    pimbrellaNativeInit(nullptr);
+    pe::Application* app = pe::Application::getInstance();
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) return;
+    if (page.seed) std::srand(*page.seed);
+    pe::web::LoopCallbacks callbacks;
+    callbacks.onBackground = [] { pe::Application::getInstance()->applicationDidEnterBackground(); };
+    callbacks.onForeground = [] { pe::Application::getInstance()->applicationWillEnterForeground(); };
+    pe::web::startLoop(std::move(callbacks));
+}
+
+}  // namespace
+
+// ?autoplay: the whole game by touches, drawn in the canvas as often as the
+// browser shows a frame; the table on the console.
+extern "C" int pimbrella_autoplay() {
+    pe::web::PageOptions page = pe::web::pageOptions();
+    pe::HeadlessOptions options;
+    options.screen = pe::web::canvasPixels();
+    options.render = true;
+    options.drawEveryFrame = false;  // the frames are drawn at the browser's pace, below
+    options.seed = page.seed;
+    options.echoLogToStderr = false;
+    // As many frames as fit in one of the browser's, then the last of them drawn.
+    auto lastDrawn = std::chrono::steady_clock::now();
+    options.afterFrame = [&lastDrawn] {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastDrawn < std::chrono::milliseconds(16)) return;
+        pe::Director::getInstance()->drawScene();
+        pe::web::yieldToBrowser();
+        lastDrawn = std::chrono::steady_clock::now();
+    };
+    pe::HeadlessSession session(options, gameHeadlessHooks());
+    if (page.trace) session.setEventCallback([](const pe::trace::Object& o) { pe::web::consoleLine(o.dump()); });
+    autoplay::AutoplayReport report = autoplay::playGame(session, {});
+    autoplay::printReport(std::cout, report);
+    std::cout.flush();
+    return report.allFinished() ? 0 : 1;
+}
+
+// The running scene as the replay driver's dump shows it, with the game's
+// time, as JSON text (for the page's tests; valid until the next call).
+extern "C" const char* pimbrella_dump() {
+    static std::string text;
+    pe::trace::Object o = pe::describeRunningScene(gameHeadlessHooks().currentScreen());
+    o["t"] = pe::Director::getInstance()->getTotalTime();
+    text = o.dump();
+    return text.c_str();
+}
+
+int main() {
+    // SDL draws into the page's canvas, never offscreen.
+    setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    pe::web::PageOptions page = pe::web::pageOptions();
+    if (!page.autoplay) playInPage(page);
+    return 0;
+}

@@ -1,0 +1,12 @@
+# The browser tests: the site that scripts/web.sh builds (build-web/site), in
+# Debian's headless Chromium. Skipped when no site has been built, unless
+# PIMBRELLA_WEB_REQUIRED is set (scripts/test.sh sets it, so CI runs them).
+set(PIMBRELLA_WEB_DIR "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "scripts/web.sh's output folder")
+find_program(NODE_EXECUTABLE node)
+if(NODE_EXECUTABLE)
+  add_test(NAME browser COMMAND ${NODE_EXECUTABLE} --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js)
+  set_tests_properties(browser PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 900
+    ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;PIMBRELLA_BIN=$<TARGET_FILE:pimbrella>;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
+endif()

@@ -1,0 +1,145 @@
+// The page around the game's module: the canvas's size, the download with
+// its progress bar, the messages when the game cannot run, and the module's
+// start-up (see engine/backends/web for the module's side).
+'use strict';
+
+(function () {
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var message = document.getElementById('message');
+  var DESIGN_ASPECT = 768 / 1024;  // the game is portrait: at most this wide for its height
+
+  function say(text) {
+    loading.hidden = true;
+    canvas.hidden = true;
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  // The canvas fills the viewport's height, and its width up to the design's
+  // shape; the backdrop shows on either side of a portrait game on a wide screen.
+  function fitCanvas() {
+    var w = window.innerWidth, h = window.innerHeight;
+    var cw = Math.min(w, Math.floor(h * DESIGN_ASPECT));
+    canvas.style.width = cw + 'px';
+    canvas.style.height = h + 'px';
+    canvas.style.left = Math.floor((w - cw) / 2) + 'px';
+    canvas.style.top = '0px';
+  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+
+  // No scrolling, zooming, text selection or context menu while playing.
+  ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (type) {
+    document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, {passive: false});
+  });
+
+  function webglMissing() {
+    try {
+      var probe = document.createElement('canvas');
+      return !(probe.getContext('webgl2') || probe.getContext('webgl'));
+    } catch (e) {
+      return true;
+    }
+  }
+  if (webglMissing()) {
+    say('This browser cannot draw the game (WebGL is off or missing). ' +
+        'Try another browser, or turn on hardware acceleration in its settings.');
+    return;
+  }
+
+  // Downloads a file as bytes, adding its progress to the bar.
+  var parts = {};
+  function showProgress() {
+    var loaded = 0, total = 0;
+    Object.keys(parts).forEach(function (k) { loaded += parts[k].loaded; total += parts[k].total; });
+    if (total > 0) progress.style.width = Math.min(100, 100 * loaded / total).toFixed(1) + '%';
+  }
+  function download(name, guess) {
+    parts[name] = {loaded: 0, total: guess};
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status);
+      var size = Number(response.headers.get('Content-Length')) || guess;
+      parts[name].total = size;
+      if (!response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader(), chunks = [], got = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var bytes = new Uint8Array(got), at = 0;
+            chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+            return bytes.buffer;
+          }
+          chunks.push(step.value);
+          got += step.value.length;
+          parts[name].loaded = got;
+          showProgress();
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  var failed = false;
+  function fail(why) {
+    if (failed) return;
+    failed = true;
+    console.error('the game could not start: ' + why);
+    say('The game could not be loaded. Check the connection and reload the page.');
+  }
+
+  var params = new URLSearchParams(window.location.search);
+  var autoplay = params.has('autoplay');
+
+  // WebAssembly's promise integration lets ?autoplay pause the module at
+  // every frame so that the page draws it; without it the run still
+  // completes, drawing only at its end.
+  var suspending = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+
+  Promise.all([download('pimbrella.wasm', 4e6), download('pimbrella.data', 3e6)]).then(function (files) {
+    var wasm = files[0], data = files[1];
+    window.Module = {
+      canvas: canvas,
+      getPreloadedPackage: function () { return data; },
+      instantiateWasm: function (imports, done) {
+        if (suspending && autoplay) {
+          imports.env.pimbrella_yield_frame = new WebAssembly.Suspending(function () {
+            return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
+          });
+        }
+        WebAssembly.instantiate(wasm, imports).then(function (result) {
+          var exports = result.instance.exports;
+          if (suspending && autoplay) {
+            exports = Object.assign({}, exports, {pimbrella_autoplay: WebAssembly.promising(exports.pimbrella_autoplay)});
+          }
+          done({exports: exports}, result.module);
+        }, function (e) { fail(e); });
+        return {};
+      },
+      onRuntimeInitialized: function () { loading.hidden = true; },
+      postRun: [function () {
+        if (!autoplay) return;
+        Promise.resolve(Module._pimbrella_autoplay()).then(function (status) {
+          console.log('autoplay finished with status ' + status);
+          window.pimbrellaAutoplayStatus = status;
+        }, function (e) { console.error('autoplay stopped: ' + e); });
+      }],
+      onAbort: function (what) { fail(what); },
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); }
+    };
+    var script = document.createElement('script');
+    script.src = 'pimbrella.js';
+    script.onerror = function () { fail('pimbrella.js'); };
+    document.body.appendChild(script);
+  }, fail);
+
+  // A lost WebGL context (a tab left long in the background on a phone) is
+  // brought back by a reload; the store keeps every choice.
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    say('The game was paused by the browser. Reload the page to go on.');
+  });
+})();
