@@ -11,6 +11,10 @@
 
 namespace pe {
 
+// The longest side of a picture the engine makes a texture of; a header
+// asking for more is refused before anything is decoded.
+constexpr uint32_t kMaxImageSide = 16384;
+
 // Pixel size from a PNG's IHDR chunk; nullopt when the file is missing, is
 // not a PNG, or its header is damaged.
 std::optional<Size> readPngSize(const std::filesystem::path& file);

@@ -17,10 +17,11 @@ class AssetSource;
 std::span<const std::string_view> allAssetNames();
 
 // One line "<name>: <problem>" for each catalogued asset that is missing from
-// dir or cannot be read as what its name says: a picture that is not a PNG
-// (signature and header chunk), a property list that does not parse, a sound
-// or font that is empty or does not start as its format does. Catalog order;
-// empty when the folder is complete.
+// dir or cannot be read as what its name says, read through to its end: a
+// picture that is not a whole PNG (every chunk and its CRC, the image data
+// inflated to full size), a property list that does not parse, a sound whose
+// chunks or frames stop short, a font whose tables are cut or garbled.
+// Catalog order; empty when the folder is complete.
 std::vector<std::string> missingOrUnreadableAssets(const std::filesystem::path& dir);
 // The same check through an asset source (e.g. the one installed).
 std::vector<std::string> missingOrUnreadableAssets(const pe::AssetSource& source);

@@ -1,8 +1,9 @@
 // The image-loading path: the size read from a PNG header (what logic runs
 // and boxes rely on), then the decode and upload the renderer does the first
 // time it draws a texture, from an image file and from encoded bytes (the
-// textures embedded in particle files). Damaged images are refused with a
-// log line, never a crash.
+// textures embedded in particle files), and the whole-file check of
+// --check-assets, which passes only what the renderer then decodes. Damaged
+// images are refused with a log line, never a crash.
 #include <SDL.h>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TextureCache.h"
+#include "engine/io/AssetFormats.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -57,9 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pe::RefPtr<pe::Texture> t = pe::Texture::createFromFile("fuzz.png", path, *fromFile);
         draw(t.get());
     }
+    bool checked = pe::pngProblem(bytes).empty();
+    if (checked && !fromBytes) fuzz::broken("a PNG passed the check without a readable header");
+    int refusals = 0;
+    int sink = pe::addLogSink([&](std::string_view line) { refusals += line.find("could not be decoded") != line.npos; });
     pe::RefPtr<pe::Texture> embedded =
         pe::Texture::createFromEncoded("fuzz-embedded", {data, data + size}, fromBytes.value_or(pe::Size{}));
     draw(embedded.get());
+    pe::removeLogSink(sink);
+    if (checked && refusals > 0) fuzz::broken("a PNG that passed the asset check did not decode");
     pe::AutoreleasePool::instance().drain();
+
+    // The other whole-file checks read any bytes too.
+    (void)pe::wavProblem(bytes);
+    (void)pe::mp3Problem(bytes);
+    (void)pe::fontProblem(bytes);
     return 0;
 }

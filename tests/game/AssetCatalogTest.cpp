@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "app/AssetCatalog.h"
 #include "engine/io/ImageInfo.h"
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::StartsWith;
 using ::testing::UnorderedElementsAreArray;
 
 const fs::path kPack = fs::path(PIMBRELLA_SOURCE_DIR) / "assets";
@@ -156,10 +158,48 @@ class DamagedAsset : public PackCopy, public ::testing::WithParamInterface<Damag
 TEST_P(DamagedAsset, IsNamedWithItsProblem) {
     const Damage& d = GetParam();
     overwrite(d.name, d.bytes);
-    EXPECT_THAT(missingOrUnreadableAssets(dir), ElementsAre(std::string(d.name) + ": " + d.problem));
+    EXPECT_THAT(missingOrUnreadableAssets(dir), ElementsAre(StartsWith(std::string(d.name) + ": " + d.problem)));
 }
 
 const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+std::string packBytes(const std::string& name) {
+    std::ifstream in(kPack / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string firstPart(const std::string& name, double fraction) {
+    std::string b = packBytes(name);
+    return b.substr(0, static_cast<size_t>(static_cast<double>(b.size()) * fraction));
+}
+
+// Some bytes in the middle changed, the length kept.
+std::string garbled(const std::string& name) {
+    std::string b = packBytes(name);
+    for (size_t i = b.size() / 2; i < b.size() / 2 + 16; ++i) b[i] = static_cast<char>(b[i] ^ 0x5a);
+    return b;
+}
+
+// A PNG whose chunks are all whole and sound, but whose image data stops
+// short of the rows its header asks for.
+std::string pngWithDataCutShort() {
+    auto chunk = [](const std::string& type, const std::string& body) {
+        std::string c;
+        for (int shift : {24, 16, 8, 0}) c += static_cast<char>((body.size() >> shift) & 0xff);
+        c += type + body;
+        uLong crc = crc32(0, reinterpret_cast<const Bytef*>(c.data() + 4), static_cast<uInt>(c.size() - 4));
+        for (int shift : {24, 16, 8, 0}) c += static_cast<char>((crc >> shift) & 0xff);
+        return c;
+    };
+    std::string rows(2 * (1 + 3 * 4), '\x7f');  // 3 x 2 RGBA, a filter byte a row
+    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size() - 5));
+    packed.resize(packedSize);
+    return kPngSignature + chunk("IHDR", std::string("\0\0\0\3\0\0\0\2\x08\x06\0\0\0", 13)) + chunk("IDAT", packed) +
+           chunk("IEND", "");
+}
 
 INSTANTIATE_TEST_SUITE_P(
     AssetCatalog, DamagedAsset,
@@ -177,7 +217,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"amazing.mp3", "just some text, not audio", "no MP3 audio frame"},
         Damage{"hmmmm.mp3", std::string("ID3\x04\0\0\0\0\0\x02", 10) + "xx" + "not a frame", "no MP3 audio frame"},
         Damage{"fonts/Marker Felt.ttf", "<html>not a font</html>", "not a TrueType/OpenType font"},
-        Damage{"PimplePop.mp3", "", "empty"}),
+        Damage{"PimplePop.mp3", "", "empty"},
+        // Cut or garbled past their first bytes: named too, which a look at
+        // the header alone let through.
+        Damage{"ftheSpr.png", firstPart("ftheSpr.png", 0.5), "a PNG cut short"},
+        Damage{"body.png", garbled("body.png"), "a PNG with a damaged 'IDAT' chunk (CRC)"},
+        Damage{"showPoint.png", pngWithDataCutShort(), "a PNG whose image data is cut short"},
+        Damage{"fonts/Marker Felt.ttf", garbled("fonts/Marker Felt.ttf"), "a garbled font"},
+        Damage{"fonts/Marker Felt.ttf", firstPart("fonts/Marker Felt.ttf", 0.7), "a font cut short"},
+        Damage{"tap.wav", firstPart("tap.wav", 0.6), "cut short (the audio data says"},
+        Damage{"BgM.mp3", firstPart("BgM.mp3", 0.5), "a cut MP3"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
