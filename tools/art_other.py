@@ -1,5 +1,5 @@
 """The pack's non-picture files: particle descriptions and their textures, the
-shower sprite sheet, the sounds (espeak-ng, sox, lame) and the font."""
+shower sprite sheet, the sounds (Festival, sox, lame) and the font."""
 
 import gzip
 import math
@@ -164,15 +164,41 @@ def encode_mp3(wav, path, kbps):
         "--tt", os.path.basename(path), wav, path)
 
 
+# Festival with its natural HMM voice (Debian's festival and
+# festvox-us-slt-hts). The two interjections get spoken forms of their own:
+# the lexicon would read "Hmmm" as a clipped "hm" and "Euuuwww" as vowels.
+FESTIVAL_SETUP = """(voice_cmu_us_slt_arctic_hts)
+(lex.add.entry '("hmmm" nil (((hh m m m m) 1))))
+(lex.add.entry '("euuuwww" nil (((iy) 0) ((uw uw uw) 1))))
+"""
+
+# sox after the voice, in order: 22.05 kHz mono, the silence at both ends
+# trimmed, a low cut and some headroom, three semitones up and a little
+# quicker (bright, young), a touch of warmth at 250 Hz and air above 3 kHz,
+# a small room, and a gentle compander that evens the lines' loudness. Then,
+# once the length is known, a second pass: the peak 1.5 dB under full scale,
+# short fades so that no clip starts or ends with a click, a little silence.
+VOICE_SOX = ["rate", "22050", "channels", "1",
+             "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
+             "highpass", "80", "gain", "-3", "pitch", "300", "tempo", "-s", "1.05", "equalizer", "250", "1.0q", "+2",
+             "treble", "+4", "3000", "pad", "0", "0.12", "reverb", "12", "50", "40",
+             "compand", "0.01,0.15", "-60,-60,-35,-20,-10,-8,0,-4"]
+VOICE_ENDS = ["norm", "-1.5", "fade", "q", "0.01", "-0", "0.06", "pad", "0.03", "0.05"]
+
+
 def voice(path, entry):
-    """A praise line spoken by espeak-ng in a bright child-like voice."""
+    """A praise line spoken warm and bright (Festival's HMM voice, then sox)."""
     p = entry["params"]
     with tempfile.TemporaryDirectory() as tmp:
-        raw, clean = os.path.join(tmp, "raw.wav"), os.path.join(tmp, "clean.wav")
-        run("espeak-ng", "-v", "en+f3", "-s", str(p.get("speed", 145)), "-p", str(p.get("pitch", 80)),
-            "-a", "160", "-w", raw, p["text"])
-        run("sox", raw, "-r", "22050", clean, "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02",
-            "0.5%", "reverse", "pad", "0.03", "0.08", "norm", "-2")
+        setup, line_ = os.path.join(tmp, "setup.scm"), os.path.join(tmp, "line.txt")
+        raw, shaped, clean = (os.path.join(tmp, n) for n in ("raw.wav", "shaped.wav", "clean.wav"))
+        with open(setup, "w") as f:
+            f.write(FESTIVAL_SETUP)
+        with open(line_, "w") as f:
+            f.write(p["text"] + "\n")
+        run("text2wave", "-eval", setup, "-o", raw, line_)
+        run("sox", raw, shaped, *VOICE_SOX)
+        run("sox", shaped, clean, *VOICE_ENDS)
         encode_mp3(clean, path, 48)
 
 

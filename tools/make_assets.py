@@ -6,11 +6,11 @@ catalog game/app/AssetCatalog.cpp.
 Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
   --only PATTERN  make only the assets whose names match the glob PATTERN
                   (the listing and the catalog are still written in full)
-  --no-sounds     skip the sounds (they need espeak-ng, sox and lame)
+  --no-sounds     skip the sounds (they need festival, sox and lame)
 
 Needs Debian's python3-cairo and python3-pil, the fonts-comfortaa (drawn text)
 and fonts-comic-neue (the label font) packages,
-and for the sounds espeak-ng, sox, libsox-fmt-mp3 and lame.
+and for the sounds festival, festvox-us-slt-hts, sox, libsox-fmt-mp3 and lame.
 """
 
 import csv
