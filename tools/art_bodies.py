@@ -195,15 +195,27 @@ def layer(cv, p):
             ctx.set_source_rgba(*colour, 0.5)
             ctx.fill()
     ctx.restore()
-    # a soft rim so the layer reads as a layer on the skin
+    # a soft rim so the layer reads as a layer on the skin, along the outer
+    # edge only: where parts overlap (fingers on the palm) it would be a seam
     if kind in ("soap", "mask"):
         rim = lighter(SKY, 0.3) if kind == "soap" else darker(p.get("colour", MASK_GREEN), 0.8)
-        for poly in polys:
+        for j, poly in enumerate(polys):
+            others = polys[:j] + polys[j + 1:]
+            if others:
+                ctx.push_group()
             ctx.new_path()
             path_polygon(ctx, poly)
             ctx.set_source_rgba(*rim, 0.8)
             ctx.set_line_width(3)
             ctx.stroke()
+            if others:
+                ctx.set_operator(cairo.OPERATOR_CLEAR)
+                for other in others:
+                    ctx.new_path()
+                    path_polygon(ctx, other)
+                    ctx.fill()
+                ctx.pop_group_to_source()
+                ctx.paint()
     for hole in p.get("holes", []):
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
@@ -304,13 +316,17 @@ def boy_face_body(cv, p):
         (lambda c: path_ellipse(c, 234, 650, 24, 38), SKIN_BOY),
         (lambda c: path_ellipse(c, 540, 650, 24, 38), SKIN_BOY),
         (poly_path(ol.BOY_FACE), SKIN_BOY),
-        (lambda c: path_smooth(c, [(236, 760), (240, 840), (300, 900), (387, 918), (474, 900), (534, 840),
-                                   (538, 760), (500, 812), (430, 820), (387, 806), (330, 822), (270, 812)]),
+        # the forehead above the face's treated area, up under the hairline
+        (lambda c: path_ellipse(c, fx, 826, 140, 48), SKIN_BOY),
+        # hair combed up off the forehead, clear of the pimples below it
+        (lambda c: path_smooth(c, [(236, 770), (240, 850), (300, 904), (387, 920), (474, 904), (534, 850),
+                                   (538, 770), (512, 814), (470, 832), (420, 840), (387, 846), (330, 856),
+                                   (282, 852), (254, 820)]),
          HAIR_DARK),
     ]
     paint_union(ctx, parts, width=2.5)
     for k in range(-5, 6):
-        curve(ctx, (fx + k * 22, 822), (fx + k * 24, 860), (fx + k * 20, 890), (fx + k * 16, 905),
+        curve(ctx, (fx + k * 22, 858), (fx + k * 24, 876), (fx + k * 20, 894), (fx + k * 16, 907),
               lighter(HAIR_DARK, 0.25), 3, alpha=0.6)
     # brows, nose, mouth, ears' inner curve
     for bx in (330, 445):
@@ -517,16 +533,35 @@ def stubble(cv, p):
 
 
 def beard_piece(cv, p):
-    """A fluffy tuft of beard (one of six along the jaw)."""
+    """A patch of beard (one of six along the jaw): short hairs growing away
+    from the middle of the face over a soft shadow of the stubble's colour."""
     ctx = cv.ctx
     k = p["k"]
     rng = random.Random(k * 7)
     w, h = cv.w, cv.h
-    blobs = [(w / 2 + rng.uniform(-18, 18), h / 2 + rng.uniform(-12, 12), rng.uniform(14, 20)) for _ in range(6)]
-    paint_union(ctx, [(lambda c, b=b: path_circle(c, *b), BEARD) for b in blobs], width=2.5)
-    for _ in range(14):
-        x, y = rng.uniform(16, w - 16), rng.uniform(14, h - 14)
-        curve(ctx, (x, y), (x + 3, y + 4), (x - 3, y + 8), (x, y + 12), lighter(BEARD, 0.3), 2.2, alpha=0.8)
+    px, py = BEARD_PIECES[k - 1]
+    ax, ay = px - 385, -(py - 620)  # away from the face's middle, in image pixels (y down)
+    n = math.hypot(ax, ay) or 1.0
+    ax, ay = ax / n, ay / n
+    g = cairo.RadialGradient(w / 2, h / 2, 6, w / 2, h / 2, min(w, h) / 2 - 4)
+    g.add_color_stop_rgba(0, *BEARD, 0.7)
+    g.add_color_stop_rgba(1, *BEARD, 0)
+    ctx.new_path()
+    path_ellipse(ctx, w / 2, h / 2, w / 2 - 4, h / 2 - 4)
+    ctx.set_source(g)
+    ctx.fill()
+    shades = [darker(BEARD, 0.7), BEARD, lighter(BEARD, 0.2), darker(BEARD, 0.85)]
+    for _ in range(90):
+        a = rng.uniform(0, 2 * math.pi)
+        r = math.sqrt(rng.uniform(0, 1))
+        x, y = w / 2 + math.cos(a) * r * (w / 2 - 16), h / 2 + math.sin(a) * r * (h / 2 - 14)
+        length = rng.uniform(9, 16) * (1.1 - 0.4 * r)
+        turn = rng.uniform(-0.5, 0.5)
+        dx, dy = ax * math.cos(turn) - ay * math.sin(turn), ax * math.sin(turn) + ay * math.cos(turn)
+        bend = rng.uniform(-3, 3)
+        curve(ctx, (x, y), (x + dx * length * 0.4 - dy * bend, y + dy * length * 0.4 + dx * bend),
+              (x + dx * length * 0.7 - dy * bend, y + dy * length * 0.7 + dx * bend), (x + dx * length, y + dy * length),
+              rng.choice(shades), rng.uniform(1.8, 2.8), alpha=0.9)
 
 
 def face_foam(cv, p):

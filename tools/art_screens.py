@@ -438,6 +438,7 @@ def card_picture(scene_key, crop):
     def post(img, entry):
         import compose_mock
         screen = Image.new("RGBA", (768, 1024), (255, 255, 255, 255))
+        screen.info["no_nav"] = True
         compose_mock.SCENES[scene_key](screen)
         part = screen.crop(crop)
         win_w, win_h = img.width - 44, 440

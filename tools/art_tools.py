@@ -635,13 +635,16 @@ ICONS = {"grid": icon_grid, "arrow": icon_arrow, "gear": icon_gear, "star": icon
 
 
 def side_panel(cv, p):
-    """A rounded panel with a soft frame, behind the thumbnail column."""
+    """A rounded panel with a soft frame, behind the thumbnail column. The
+    scenes place the picture's centre 25 points left of the column's (W - 100
+    against W - 75), so the panel is drawn that far right in the picture."""
     ctx = cv.ctx
     w, h = cv.w, cv.h
     col = rgb("#fff0f6")
-    paint(ctx, lambda c: path_round_rect(c, 8, 12, w - 16, h - 16, 36), darker(rgb("#ffb3cf"), 0.9), outline=False)
-    paint(ctx, lambda c: path_round_rect(c, 8, 6, w - 16, h - 16, 36), col, width=6, outline_colour=rgb("#ff9ec7"))
+    x0, pw = 55, w - 60
+    paint(ctx, lambda c: path_round_rect(c, x0, 12, pw, h - 16, 36), darker(rgb("#ffb3cf"), 0.9), outline=False)
+    paint(ctx, lambda c: path_round_rect(c, x0, 6, pw, h - 16, 36), col, width=6, outline_colour=rgb("#ff9ec7"))
     rng = random.Random(12)
     for _ in range(16):
-        x, y = rng.uniform(24, w - 24), rng.uniform(24, h - 24)
+        x, y = rng.uniform(x0 + 16, x0 + pw - 16), rng.uniform(24, h - 24)
         paint(ctx, lambda c: path_heart(c, x, y, rng.uniform(4, 8)), rgb("#ffd6e6"), outline=False)

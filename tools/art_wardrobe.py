@@ -289,8 +289,10 @@ def dress(cv, p):
     col, hem, pattern, sleeves = DRESS[p["k"] - 1]
     flare = 96 + (560 - hem) * 0.35
     if pattern == "scales":
-        outline = [(342, 786), (398, 774), (454, 786), (446, 660), (440, 560), (470, 480), (398, 500),
-                   (326, 480), (356, 560), (350, 660)]
+        # a mermaid gown: close at the hips, yet wide enough to cover the
+        # girl's shorts and hips under it
+        outline = [(342, 786), (398, 774), (454, 786), (448, 680), (462, 590), (456, 530), (476, 470), (398, 490),
+                   (320, 470), (340, 530), (334, 590), (348, 680)]
     else:
         outline = [(342, 786), (398, 774), (454, 786), (446, 660), (398 + flare, hem), (398, hem - 10),
                    (398 - flare, hem), (350, 660)]
@@ -422,21 +424,22 @@ def boy_dress_body(cv, p):
     ctx = cv.ctx
     hx, hy, rx, ry = B_HEAD
     parts = [
-        (lambda c: path_capsule(c, (312, 770), (290, 620), 17, 14), SKIN_BOY),
-        (lambda c: path_capsule(c, (456, 770), (478, 620), 17, 14), SKIN_BOY),
+        # arms and shoulders stay under every T-shirt's shoulder line
+        (lambda c: path_capsule(c, (318, 752), (290, 620), 17, 14), SKIN_BOY),
+        (lambda c: path_capsule(c, (450, 752), (478, 620), 17, 14), SKIN_BOY),
         (lambda c: path_circle(c, 288, 606, 16), SKIN_BOY),
         (lambda c: path_circle(c, 480, 606, 16), SKIN_BOY),
         (lambda c: path_capsule(c, (362, 610), (360, 385), 24, 18), SKIN_BOY),
         (lambda c: path_capsule(c, (406, 610), (408, 385), 24, 18), SKIN_BOY),
         (lambda c: path_capsule(c, (384, 770), (384, 815), 22, 22), SKIN_BOY),
-        (lambda c: path_smooth(c, [(314, 785), (384, 792), (454, 785), (440, 680), (436, 610), (384, 600),
+        (lambda c: path_smooth(c, [(320, 768), (384, 786), (448, 768), (440, 680), (436, 610), (384, 600),
                                    (332, 610), (328, 680)]), SKIN_BOY),
         (lambda c: path_ellipse(c, 310, 875, 13, 19), SKIN_BOY),
         (lambda c: path_ellipse(c, 458, 875, 13, 19), SKIN_BOY),
         (lambda c: path_ellipse(c, hx, hy, rx, ry), SKIN_BOY),
     ]
     paint_union(ctx, parts, width=2.5)
-    paint(ctx, lambda c: path_smooth(c, [(328, 775), (384, 768), (440, 775), (434, 660), (436, 612), (384, 604),
+    paint(ctx, lambda c: path_smooth(c, [(332, 764), (384, 768), (436, 764), (434, 660), (436, 612), (384, 604),
                                          (332, 612), (334, 660)]), rgb("#e8eef4"), width=3)
     paint(ctx, lambda c: path_smooth(c, [(334, 626), (384, 620), (434, 626), (434, 560), (410, 552), (384, 572),
                                          (358, 552), (334, 560)]), rgb("#7fb8ff"), width=3)

@@ -85,9 +85,9 @@ def spa_bodies():
 
     image("voy.png", (600, 820), "the boy's head and shoulders, face up, with holes for his eyes",
           bodies.boy_face_body, at=(CX + 15, CY))
-    image("eye_back.png", (200, 70), "the white of the boy's eyes (seen through the face's eye holes)",
+    image("eye_back.png", (200, 100), "the white of the boy's eyes (seen through the face's eye holes)",
           bodies.boy_eye_back, at=(CX + 2.5, CY + 170))
-    image("eye.png", (200, 60), "the boy's blue eyes", bodies.boy_eyes, at=(CX + 5, CY + 170))
+    image("eye.png", (200, 90), "the boy's blue eyes", bodies.boy_eyes, at=(CX + 5, CY + 170))
     image("girl_hairoil_character-cloth.png", (640, 260), "a light blue spa cape with white dots over the "
           "shoulders", bodies.body_cloth, at=(CX, CY - 270))
     image("boy_spa_char_eye_clo.png", (300, 96), "a blue padded sleep mask over the boy's eyes", bodies.eye_cloth,
@@ -104,7 +104,7 @@ def spa_bodies():
           bodies.hand_body, at=(CX, CY))
     image("handspa_dust-.png", (460, 650), "dust spots on the hand", bodies.layer, at=(CX + 25, CY + 100),
           kind="dust", polys=hand_region)
-    image("nail.png", (440, 390), "the five pink fingernails of the hand", bodies.nails, at=(CX - 4, CY + 300))
+    image("nail.png", (440, 440), "the five pink fingernails of the hand", bodies.nails, at=(CX - 4, CY + 300))
     image("handspa_soap.png", (440, 660), "soap foam covering the hand", bodies.layer, at=(CX, CY + 100),
           kind="soap", polys=hand_region)
     image("Layer-1.png", (440, 660), "a green mask covering the hand", bodies.layer, at=(CX + 6, CY + 99),
@@ -349,7 +349,7 @@ ACTIVITIES = [
     ("GIRL-FACESPA", "girl_face", (120, 120, 600, 860), "Girl", "Face spa", (0.72, 0.6, 0.95)),
     ("GIRL-HANDSPA", "hand", (130, 60, 640, 845), "Girl", "Hand spa", (1.0, 0.75, 0.4)),
     ("GIRL-LEGSPA", "leg", (40, 120, 640, 1024), "Girl", "Leg spa", (0.98, 0.7, 0.3)),
-    ("GIRL-MACKUP", "girl_makeup", (110, 120, 610, 890), "Girl", "Make-up", (1.0, 0.5, 0.7)),
+    ("GIRL-MACKUP", "girl_makeup", (150, 90, 590, 766), "Girl", "Make-up", (1.0, 0.5, 0.7)),
     ("GIRL-DRESSUP", "girl_dress", (170, 0, 630, 708), "Girl", "Dress-up", (0.85, 0.55, 0.95)),
     ("BOY-BACKSPA", "boy_back", (80, 60, 690, 998), "Boy", "Back spa", (0.45, 0.7, 1.0)),
     ("BOY-SALON", "salon", (130, 60, 650, 860), "Boy", "Salon", (0.3, 0.78, 0.72)),

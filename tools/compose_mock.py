@@ -43,6 +43,8 @@ def place(screen, name, x, y, anchor=(0.5, 0.5), opacity=1.0, scale=1.0, crop_le
 
 
 def nav(screen, prev=True, nxt=True):
+    if screen.info.get("no_nav"):  # an activity card's picture: no buttons cut at its edge
+        return
     place(screen, "setting_btn.png", 70, H - 60)
     if prev:
         place(screen, "right_btn.png", 200, H - 60)

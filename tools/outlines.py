@@ -40,9 +40,10 @@ BOY_FACE = catmull_rom_closed([
     (387, 434), (421, 438), (461, 458), (498, 494), (520, 540), (531, 590),
     (536, 650), (535, 720), (530, 782), (516, 812), (492, 823), (445, 824),
 ])
-# Eye holes of the boy's face picture (the eye backing shows through them).
-BOY_EYE_CENTRES = [(330, 682), (445, 682)]
-BOY_EYE_RADII = (34, 25)
+# Eye holes of the boy's face picture (the eye backing shows through them);
+# high enough that the pimple below his left-hand eye stays off its rim.
+BOY_EYE_CENTRES = [(330, 700), (445, 700)]
+BOY_EYE_RADII = (34, 22)
 
 # ---------------------------------------------------------------- girl hand
 # Right hand seen from its back, fingers up, thumb to the left.
