@@ -2,6 +2,7 @@
 // (entered through the router) and the whole chain from the splash, with
 // what the trace says the game did checked beside what the player reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -158,7 +159,8 @@ TEST_F(Playthrough, WardrobeOfAnEarlierRunIsDressedAnew) {
 
 // On a phone's screen: the pictures have the screen's pixels.
 TEST_F(Playthrough, ShotsOfTheOpeningAndEveryPhaseAndAContactSheet) {
-    const std::filesystem::path dir = ::testing::TempDir() + "/playthrough-shots";
+    // Its own folder: builds side by side run this test at the same time.
+    const std::filesystem::path dir = ::testing::TempDir() + "/playthrough-shots-" + std::to_string(::getpid());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     pe::HeadlessOptions rendered;
