@@ -1,7 +1,8 @@
 """Care tools, small markers and the spa scenes' props, drawn in image pixels
 (y down). Tools whose working point matters (the remover's loop, the tweezers'
 and the scissors' tips, the brush's bristles) have it where the scenes expect
-it relative to the sprite's centre."""
+it relative to the sprite's centre, and so do the covering tools (the soap's
+face, the brush's head, the bottle's nozzle) where the scenes erase and count."""
 
 import math
 import random
@@ -98,14 +99,19 @@ def soap_dish(cv, p):
 
 
 def soap_bar(cv, p):
+    """An upright bar of soap whose face fills the picture: the scenes erase
+    at the finger and count 50 points above it, and the hand spa holds the
+    soap 50 points above the finger, so the face reaches 50 points below
+    and above the centre."""
     ctx = cv.ctx
     w, h = cv.w, cv.h
-    paint(ctx, lambda k: path_round_rect(k, 6, 12, w - 12, h - 20, 22), rgb("#ff9ec7"), width=4)
-    paint(ctx, lambda k: path_round_rect(k, 16, 18, w - 32, h - 38, 16), rgb("#ffb8d6"), outline=False)
-    path = lambda k: path_heart(k, w / 2, h / 2 - 2, 12)
-    paint(ctx, path, rgb("#ff7fb2"), width=2)
-    highlight(ctx, 28, 24, 14, 5, rotation_deg=-10, alpha=0.7)
-    bubbles(ctx, random.Random(2), (w - 40, 0, w, 28), 3, 4, 9)
+    paint(ctx, lambda k: path_round_rect(k, 8, 6, w - 16, h - 12, 28), rgb("#ff9ec7"), width=4)
+    paint(ctx, lambda k: path_round_rect(k, 18, 16, w - 36, h - 32, 20), rgb("#ffb8d6"), outline=False)
+    paint(ctx, lambda k: path_heart(k, w / 2, h / 2 - 2, 14), rgb("#ff7fb2"), width=2)
+    highlight(ctx, 32, 28, 14, 6, rotation_deg=-10, alpha=0.7)
+    # lather on the face where it meets the skin
+    bubbles(ctx, random.Random(2), (w - 44, 4, w - 4, 34), 3, 4, 9)
+    bubbles(ctx, random.Random(3), (16, h - 40, w - 16, h - 10), 4, 3, 7, alpha=0.8)
 
 
 # --------------------------------------------------------------- shower
@@ -297,31 +303,54 @@ def mask_jar(cv, p):
     highlight(ctx, 22, 70, 5, 20, rotation_deg=0, alpha=0.5)
 
 
-def mask_bottle_tilted(cv, p):
+def mask_bottle_pouring(cv, p):
+    """A squeeze bottle of mask held upside down, tipped a little to the
+    right: its nozzle and the mask coming out are at the picture's centre,
+    where the back spas erase, and its body above, over the count 50 points
+    up."""
     ctx = cv.ctx
     w, h = cv.w, cv.h
-    ctx.translate(w / 2, h / 2)
-    ctx.rotate(math.radians(-24))
-    ctx.translate(-w / 2, -h / 2)
+    cx, cy = w / 2, h / 2
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.rotate(math.radians(16))
+    ctx.translate(-cx, -cy)
     col = MASK_GREEN
-    paint(ctx, lambda c: path_round_rect(c, 24, 40, w - 48, h - 50, 20), col, width=4)
-    paint(ctx, lambda c: path_round_rect(c, 38, 18, w - 76, 28, 8), rgb("#ff9ec7"), width=4)
-    paint(ctx, lambda c: path_round_rect(c, 44, 4, w - 88, 18, 6), rgb("#ff7fb2"), width=3)
-    paint(ctx, lambda c: path_round_rect(c, 32, 70, w - 64, 40, 10), WHITE, width=2.5)
-    paint(ctx, lambda c: path_ellipse(c, w / 2, 90, 12, 7, -30), LEAF, width=2)
-    highlight(ctx, 36, 70, 5, 22, rotation_deg=0, alpha=0.5)
+    paint(ctx, lambda c: path_round_rect(c, cx - 34, 8, 68, 48, 16), col, width=4)
+    paint(ctx, lambda c: path_round_rect(c, cx - 24, 18, 48, 26, 8), WHITE, width=2.5)
+    paint(ctx, lambda c: path_ellipse(c, cx, 32, 10, 6, -30), LEAF, width=2)
+    highlight(ctx, cx - 20, 30, 4, 14, rotation_deg=0, alpha=0.5)
+    paint(ctx, lambda c: path_polygon(c, [(cx - 20, 54), (cx + 20, 54), (cx + 13, 64), (cx - 13, 64)]),
+          rgb("#ff9ec7"), width=3.5)
+    paint(ctx, lambda c: path_polygon(c, [(cx - 7, 63), (cx + 7, 63), (cx + 2.5, cy + 2), (cx - 2.5, cy + 2)]),
+          rgb("#ff7fb2"), width=2.5)
+    ctx.restore()
+    # the mask coming out at the nozzle
+    paint(ctx, lambda c: path_smooth(c, [(cx - 3, cy), (cx + 9, cy + 6), (cx + 12, cy + 15), (cx + 3, cy + 21),
+                                         (cx - 9, cy + 17), (cx - 11, cy + 7)]), col, width=2.5)
+    highlight(ctx, cx - 3, cy + 8, 3, 2, rotation_deg=-20, alpha=0.7)
 
 
 def mask_brush(cv, p):
-    """A flat mask brush standing up; its green bristles are at the top."""
+    """A flat mask brush standing up, its broad head loaded with green mask:
+    the head reaches from 23 px below the centre (the finger, where the
+    stroke erases) to near the top (the count, 50 points above the finger);
+    a short handle below."""
     ctx = cv.ctx
     w, h = cv.w, cv.h
-    paint(ctx, lambda c: path_capsule(c, (w / 2, h - 12), (w / 2, 66), 9, 11), rgb("#ffb3cf"), width=3.5)
-    paint(ctx, lambda c: path_round_rect(c, w / 2 - 14, 50, 28, 26, 5), METAL, width=3)
-    paint(ctx, lambda c: path_smooth(c, [(w / 2 - 14, 54), (w / 2 - 20, 24), (w / 2 - 8, 6), (w / 2 + 8, 6),
-                                         (w / 2 + 20, 24), (w / 2 + 14, 54)]), rgb("#f5e6c8"), width=3)
-    paint(ctx, lambda c: path_smooth(c, [(w / 2 - 18, 28), (w / 2 - 9, 6), (w / 2 + 9, 6), (w / 2 + 18, 28),
-                                         (w / 2, 34)]), MASK_GREEN, width=2.5)
+    root = h / 2 + 23
+    paint(ctx, lambda c: path_capsule(c, (w / 2, h - 10), (w / 2, root + 16), 8, 10), rgb("#ffb3cf"), width=3.5)
+    paint(ctx, lambda c: path_round_rect(c, w / 2 - 16, root - 2, 32, 20, 5), METAL, width=3)
+    line(ctx, [(w / 2 - 14, root + 8), (w / 2 + 14, root + 8)], darker(METAL, 0.8), 2)
+    head = [(w / 2 - 14, root), (w / 2 - 22, root - 44), (w / 2 - 22, 12), (w / 2 - 10, 5), (w / 2 + 10, 5),
+            (w / 2 + 22, 12), (w / 2 + 22, root - 44), (w / 2 + 14, root)]
+    paint(ctx, lambda c: path_polygon(c, head), rgb("#f5e6c8"), width=3)
+    paint(ctx, lambda c: path_polygon(c, [(w / 2 - 17, root - 22), (w / 2 - 20, root - 44), (w / 2 - 20, 13),
+                                          (w / 2 - 9, 8), (w / 2 + 9, 8), (w / 2 + 20, 13), (w / 2 + 20, root - 44),
+                                          (w / 2 + 17, root - 22)]), MASK_GREEN, width=2.5)
+    for dx in (-12, -4, 4, 12):
+        line(ctx, [(w / 2 + dx * 1.1, 14), (w / 2 + dx * 0.8, root - 6)], darker(MASK_GREEN, 0.82), 1.8, alpha=0.8)
+    highlight(ctx, w / 2 - 9, 30, 3, 12, rotation_deg=8, alpha=0.5)
 
 
 # --------------------------------------------------------------- steamer

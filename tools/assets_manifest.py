@@ -134,7 +134,8 @@ def spa_tools():
     image("facespa_pimple_pop_1.png", (30, 30), "a faint pink mark where a pimple was popped", tools.pimple_pop)
     image("backspa_drop.png", (24, 34), "a blue water drop", tools.water_drop)
     image("backspa_spa_soap_btn.png", (150, 80), "a light blue soap dish", tools.soap_dish)
-    image("backspa_spa_soap_move.png", (110, 70), "a pink bar of soap with a heart and bubbles", tools.soap_bar)
+    image("backspa_spa_soap_move.png", (110, 130), "an upright pink bar of soap with a heart and bubbles",
+          tools.soap_bar)
     image("shower_btn.png", (130, 146), "a hand shower lying in the footer", tools.shower, scale=0.76)
     image("shower_move.png", (170, 190), "a hand shower held by its handle, head at the top right",
           tools.shower)
@@ -154,9 +155,11 @@ def spa_tools():
     image("backspa_clock_hand_1.png", (36, 12), "the clock's hour hand, pointing right", tools.clock_hour_hand)
     image("backspa_clock_hand_2.png", (12, 60), "the clock's minute hand, pointing up", tools.clock_minute_hand)
     image("masck_bottel_btn.png", (90, 130), "a jar of green mask", tools.mask_jar)
-    image("bottel_mover.png", (110, 140), "the green mask bottle tipped for pouring", tools.mask_bottle_tilted)
+    image("bottel_mover.png", (110, 140), "the green mask bottle held upside down, mask at its nozzle (the middle)",
+          tools.mask_bottle_pouring)
     image("bottel_btn_1.png", (90, 130), "a jar of green mask standing by the brush", tools.mask_jar)
-    image("brush_btn.png", (60, 150), "a mask brush, green bristles at the top", tools.mask_brush)
+    image("brush_btn.png", (60, 150), "a mask brush, its broad green head over the middle and the top",
+          tools.mask_brush)
     image("stimer_btn.png", (130, 130), "a mint facial steamer", tools.steamer)
     image("stimer_move.png", (150, 150), "the steamer held, steam coming out below", tools.steamer, held=True)
     image("boy_backspa_eyebrow_mover_btn.png", (130, 90), "tweezers", tools.tweezers)
