@@ -15,6 +15,7 @@ struct AssetState {
     std::optional<std::filesystem::path> root;
     std::shared_ptr<const AssetSource> source;
     unsigned generation = 0;
+    std::optional<unsigned> folderMissingToldAt;  // the generation for which it was said
     std::vector<std::string> missing;
 };
 
@@ -87,7 +88,28 @@ std::optional<std::filesystem::path> findAsset(std::string_view name) {
 
 void reportMissingAsset(std::string_view kind, std::string_view name) { reportMissingAsset(kind, name, {}); }
 
-void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason) {
+namespace {
+
+// When the asset folder itself is not there, every asset is missing: that is
+// said once for the folder, not once a file. True when it has been said.
+bool toldFolderIsMissing() {
+    AssetState& s = state();
+    std::filesystem::path root;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.source) return false;  // another source: its names are its own
+        if (s.folderMissingToldAt == s.generation) return true;
+        root = s.root ? *s.root : defaultRoot();
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(root, ec)) return false;
+    log("asset folder %s does not exist; no picture, sound, font or description can be found", root.c_str());
+    std::lock_guard lock(s.mutex);
+    s.folderMissingToldAt = s.generation;
+    return true;
+}
+
+void logMissing(std::string_view kind, std::string_view name, std::string_view reason) {
     if (reason.empty()) {
         log("missing %.*s: %.*s", static_cast<int>(kind.size()), kind.data(), static_cast<int>(name.size()),
             name.data());
@@ -95,6 +117,12 @@ void reportMissingAsset(std::string_view kind, std::string_view name, std::strin
         log("missing %.*s: %.*s (%.*s)", static_cast<int>(kind.size()), kind.data(),
             static_cast<int>(name.size()), name.data(), static_cast<int>(reason.size()), reason.data());
     }
+}
+
+}  // namespace
+
+void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason) {
+    if (!toldFolderIsMissing()) logMissing(kind, name, reason);
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
     s.missing.emplace_back(name);

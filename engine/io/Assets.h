@@ -41,7 +41,8 @@ std::filesystem::path assetRoot();
 std::optional<std::filesystem::path> findAsset(std::string_view name);
 
 // Logs "missing <kind>: <name>" and records the name, so that tests can
-// build every screen and then check that nothing was missing.
+// build every screen and then check that nothing was missing. When the asset
+// folder itself does not exist, one line says so instead, once.
 void reportMissingAsset(std::string_view kind, std::string_view name);
 // The same line with the reason appended: "missing <kind>: <name> (<reason>)".
 void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason);

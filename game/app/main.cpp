@@ -46,6 +46,11 @@ int playInWindow() {
 // `dir` (default: the pack); exit status 1 if any is.
 int checkAssets(const std::vector<std::string>& args) {
     std::filesystem::path dir = args.size() > 1 ? std::filesystem::path(args[1]) : pe::assetRoot();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "pimbrella: asset folder %s does not exist\n", dir.string().c_str());
+        return 1;
+    }
     std::vector<std::string> bad = missingOrUnreadableAssets(dir);
     for (const std::string& line : bad) std::printf("%s\n", line.c_str());
     std::fprintf(stderr, "%zu of %zu assets missing or unreadable in %s\n", bad.size(), allAssetNames().size(),

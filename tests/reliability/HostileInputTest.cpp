@@ -99,4 +99,22 @@ TEST(Findings, TextThatIsNotUtf8ReachesTheTraceReplaced) {
     EXPECT_EQ(r.of("dump").size(), 1u);
 }
 
+// An --assets folder that does not exist gave one log line per missing
+// file, hundreds of them, none saying why; now one line names the folder.
+TEST(Findings, AnAssetFolderThatIsNotThereIsSaidOnce) {
+    ScratchFolder dir;
+    const std::string folder = (dir / "no-such-assets").string();
+    Replay r = replay(dir, "wait 2\nroute 4\nwait 1\nroute 8\nwait 1\n", {"--assets", folder});
+    EXPECT_EQ(r.status, 0);
+    size_t folderLines = 0, missingLines = 0;
+    for (const Json& e : r.of("log")) {
+        const std::string text = e["text"];
+        folderLines += text.find("asset folder " + folder + " does not exist") != std::string::npos;
+        missingLines += text.find("missing") != std::string::npos || text.find("could not be read") != std::string::npos;
+    }
+    EXPECT_EQ(folderLines, 1u);
+    EXPECT_EQ(missingLines, 0u);
+    EXPECT_EQ(r.of("scene").back()["n"], 8) << "the game goes on without its assets";
+}
+
 }  // namespace
