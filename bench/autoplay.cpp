@@ -4,10 +4,12 @@
 
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 
 namespace {
 
 void BM_AutoplayWholeGame(benchmark::State& state) {
+    pe::installSdlPlatform();
     double gameSeconds = 0;
     for (auto _ : state) {
         pe::HeadlessOptions options;

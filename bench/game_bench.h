@@ -28,10 +28,11 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Log.h"
-#include "engine/host/SdlWindowView.h"
+#include "engine/base/Log.h"
+#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/io/Store.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace gamebench {
 
@@ -45,6 +46,7 @@ public:
     explicit Game(Drawing drawing, pe::Size screen = kTallScreen) {
         char pattern[] = "/tmp/pimbrella-gamebench-XXXXXX";
         if (const char* dir = mkdtemp(pattern)) scratch_ = dir;
+        pe::installSdlPlatform();
         pe::setLogToStderr(false);  // a device writes these lines to its log; not timed here
         pe::setUserStoreFile(scratch_ / "UserDefault.xml");
         pe::setAudioEngine(std::make_unique<pe::NullAudio>());

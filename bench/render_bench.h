@@ -16,9 +16,9 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/host/SdlWindowView.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/io/Assets.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace pe::bench {
 

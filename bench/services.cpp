@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/io/Plist.h"
+#include "engine/io/ParticleDescription.h"
+#include "engine/io/SpriteSheet.h"
 #include "engine/io/Store.h"
 
 using namespace pe;

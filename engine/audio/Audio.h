@@ -1,6 +1,6 @@
 // The audio engine: one background music track and any number of effects.
 // Names are asset names ("BgM.mp3", "tap.wav"). Backends:
-//   SdlMixerAudio  - plays through SDL_mixer (WAV, MP3)
+//   SdlMixerAudio  - plays through SDL_mixer (WAV, MP3), in engine/backends/sdl
 //   RecordingAudio - records every call (tests, the replay trace)
 //   NullAudio      - plays nothing
 #pragma once

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe {
 

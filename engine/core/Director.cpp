@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "engine/base/AppProfile.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 
@@ -24,8 +25,11 @@ void GLView::setFactory(Factory f) { viewFactory() = std::move(f); }
 
 GLView* GLView::create(std::string title) {
     if (viewFactory()) return viewFactory()(title);
-    return createHeadless(std::move(title), {768, 1024});
+    return createHeadless(std::move(title), appProfile().screen);
 }
+
+GLView::GLView(std::string title, Size frame)
+    : title_(std::move(title)), frame_(frame), requestedDesign_(appProfile().screen), design_(appProfile().screen) {}
 
 GLView* GLView::createHeadless(std::string title, Size framePixels) {
     return autoreleased(new GLView(std::move(title), framePixels));
@@ -114,7 +118,7 @@ void Director::reset() {
 
 void Director::setOpenGLView(GLView* view) { view_ = view; }
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size{768, 1024}; }
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : appProfile().screen; }
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();

@@ -3,12 +3,13 @@
 // then drawing).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe {
 
@@ -30,7 +31,7 @@ enum class ResolutionPolicy {
 class GLView : public Ref {
 public:
     // Through the factory the host installed (a window, an offscreen
-    // surface); a plain view of 768 x 1024 pixels without one.
+    // surface); a plain view of the app profile's screen without one.
     static GLView* create(std::string title);
     using Factory = std::function<GLView*(const std::string& title)>;
     static void setFactory(Factory f);
@@ -53,15 +54,19 @@ public:
     virtual bool isOpenGLReady() const { return true; }
     virtual void swapBuffers() {}
     virtual void end() {}
+    // Draws the running scene and writes it to a PNG file; false for a view
+    // that draws nowhere.
+    virtual bool saveFrame(const std::filesystem::path& png) { return false; }
 
 protected:
-    explicit GLView(std::string title, Size frame) : title_(std::move(title)), frame_(frame) {}
+    // The design size starts as the app profile's screen, until the app sets its own.
+    GLView(std::string title, Size frame);
     void updateDesignResolution();
 
     std::string title_;
     Size frame_;
-    Size requestedDesign_{768, 1024};
-    Size design_{768, 1024};
+    Size requestedDesign_;
+    Size design_;
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_WIDTH;
     float scaleX_ = 1, scaleY_ = 1;
 };

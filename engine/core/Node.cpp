@@ -9,7 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

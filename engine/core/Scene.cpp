@@ -3,7 +3,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

@@ -1,8 +1,8 @@
 #include "engine/core/Sprite.h"
 
 #include "engine/core/TextureCache.h"
-#include "engine/host/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/base/Log.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

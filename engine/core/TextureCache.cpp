@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/io/ImageInfo.h"
-#include "engine/io/Plist.h"
+#include "engine/io/SpriteSheet.h"
 
 namespace pe {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 #include "engine/host/Trace.h"
 
 namespace pe {
 
 struct HeadlessOptions {
-    Size screen{768, 1024};                        // pixels
+    std::optional<Size> screen;                    // pixels; default: the app profile's screen
     std::optional<std::filesystem::path> store;    // kept after the run; a fresh temporary store when absent
     std::optional<std::filesystem::path> assets;   // default: the project's assets/
     std::optional<unsigned> seed;                  // replaces the app's random seed after start-up
@@ -36,6 +36,14 @@ struct HeadlessHooks {
     std::function<void()> background;           // the app leaves the screen
     std::function<void()> foreground;           // the app returns
 };
+
+class GLView;
+
+// How a session with `render` makes its view: an offscreen window of the
+// platform's backend that draws with GL (installSdlPlatform installs one).
+// Without a maker, or when it gives null, the session draws nothing.
+using OffscreenViewMaker = std::function<GLView*(const std::string& title, Size pixels)>;
+void setOffscreenViewMaker(OffscreenViewMaker maker);
 
 class HeadlessSession {
 public:
@@ -99,33 +107,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-// `scene`, `n` (the screen number given), `state` (from the StateReporter
-// node, if any) and `nodes`, depth first. During a transition: the
-// incoming scene.
-trace::Object describeRunningScene(int screenNumber);
-
-// --- replay scripts -----------------------------------------------------------
-
-struct ScriptCommand {
-    int line = 0;
-    std::string name;
-    std::vector<double> numbers;
-    std::string text;  // set: the key; shot: the file
-    std::string text2; // set: the value
-};
-
-// Parses a whole script; on a fault, returns nothing and sets `error` to a
-// message naming the line.
-std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::string& error);
-void runCommand(HeadlessSession& session, const ScriptCommand& c);
-
-// `--headless --script FILE [--trace FILE] [--store FILE] [--assets DIR]
-// [--screen WxH] [--seed N] [--render]`: the exit status (2 for a bad
-// script or bad options).
-int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);
-
-// Shared option parsing for the headless commands; false with a message on a fault.
-bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& o, std::string& error);
 
 }  // namespace pe

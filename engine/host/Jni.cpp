@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace pe {
 

@@ -1,17 +1,19 @@
 #include "engine/host/OpenUrl.h"
 
 #include <cctype>
-#include <string>
 
-#include <SDL.h>
-
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace pe {
 
 namespace {
 
 OpenUrlHandler& handler() {
+    static OpenUrlHandler h;
+    return h;
+}
+
+OpenUrlHandler& browserOpener() {
     static OpenUrlHandler h;
     return h;
 }
@@ -40,24 +42,25 @@ bool isWebUrl(std::string_view url) {
     return true;
 }
 
-bool openUrlWithSystemBrowser(std::string_view url) {
+bool openUrlInBrowser(std::string_view url) {
     if (!isWebUrl(url)) {
         log("open URL refused (only http and https pages are opened): %.*s", static_cast<int>(url.size()), url.data());
         return false;
     }
-    std::string text(url);
-    if (SDL_OpenURL(text.c_str()) != 0) {
-        log("open URL failed: %s: %s", text.c_str(), SDL_GetError());
+    if (!browserOpener()) {
+        log("open URL failed: %.*s: no browser on this platform", static_cast<int>(url.size()), url.data());
         return false;
     }
-    return true;
+    return browserOpener()(url);
 }
 
 bool openURL(std::string_view url) {
     if (handler()) return handler()(url);
-    return openUrlWithSystemBrowser(url);
+    return openUrlInBrowser(url);
 }
 
 void setOpenUrlHandler(OpenUrlHandler h) { handler() = std::move(h); }
+
+void setBrowserOpener(OpenUrlHandler opener) { browserOpener() = std::move(opener); }
 
 }  // namespace pe

@@ -11,13 +11,17 @@ using OpenUrlHandler = std::function<bool(std::string_view url)>;
 // Hands the URL to the current handler; true when it was accepted.
 bool openURL(std::string_view url);
 // Replaces the handler (the replay driver records URLs instead of opening
-// them); an empty handler restores the desktop one.
+// them); an empty handler restores the browser one (openUrlInBrowser).
 void setOpenUrlHandler(OpenUrlHandler handler);
 
-// The desktop handler: http:// and https:// URLs go to the system browser
-// through SDL_OpenURL (no shell involved); anything else is refused.
-bool openUrlWithSystemBrowser(std::string_view url);
-// Whether the desktop handler would pass the URL on.
+// How the platform opens a page in its browser (a backend installs it:
+// SdlOpenUrl.h); true when the page was handed over.
+void setBrowserOpener(OpenUrlHandler opener);
+// The default handler: http:// and https:// URLs go to the browser opener;
+// anything else is refused, and so is every URL when no opener is
+// installed, each with a log line.
+bool openUrlInBrowser(std::string_view url);
+// Whether the default handler would pass the URL on.
 bool isWebUrl(std::string_view url);
 
 }  // namespace pe

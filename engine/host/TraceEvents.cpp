@@ -1,6 +1,6 @@
 #include "engine/host/TraceEvents.h"
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/Trace.h"
 
 namespace pe::trace {

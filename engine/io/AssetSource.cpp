@@ -1,11 +1,9 @@
 #include "engine/io/AssetSource.h"
 
-#include <SDL.h>
-
 #include <fstream>
 #include <iterator>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 
 namespace pe {
@@ -56,27 +54,6 @@ std::optional<std::vector<uint8_t>> FolderAssetSource::readChecked(const std::st
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-// ---- SDL RWops ----
-
-bool SdlAssetSource::existsChecked(const std::string& name) const {
-    SDL_RWops* rw = SDL_RWFromFile((prefix_ + name).c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
-}
-
-std::optional<std::vector<uint8_t>> SdlAssetSource::readChecked(const std::string& name) const {
-    SDL_RWops* rw = SDL_RWFromFile((prefix_ + name).c_str(), "rb");
-    if (!rw) return std::nullopt;
-    size_t size = 0;
-    void* data = SDL_LoadFile_RW(rw, &size, 1);  // closes rw
-    if (!data) return std::nullopt;
-    const auto* begin = static_cast<const uint8_t*>(data);
-    std::vector<uint8_t> bytes(begin, begin + size);
-    SDL_free(data);
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 // Where asset bytes come from. On the desktop the assets are files in one
-// folder; on a device they are packed into the app and only SDL's RWops
-// reach them. Every asset reader goes through the installed source
+// folder; on a device they are packed into the app and a backend's source
+// reaches them (SdlAssetSource). Every asset reader goes through the installed source
 // (pe::setAssetSource in Assets.h), never to the filesystem itself.
 #pragma once
 
@@ -42,21 +42,6 @@ protected:
 private:
     std::filesystem::path pathOf(const std::string& name) const;
     std::optional<std::filesystem::path> root_;
-};
-
-// Through SDL_RWFromFile: on Android a relative name opens an asset packed in
-// the APK; elsewhere it opens a file relative to the working directory. The
-// prefix ("" on a device) is put before every name.
-class SdlAssetSource final : public AssetSource {
-public:
-    explicit SdlAssetSource(std::string prefix = {}) : prefix_(std::move(prefix)) {}
-
-protected:
-    bool existsChecked(const std::string& name) const override;
-    std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override;
-
-private:
-    std::string prefix_;
 };
 
 // True for names that stay inside the assets: relative, no ".." part, no NUL.

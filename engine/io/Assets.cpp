@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/host/Log.h"
+#include "engine/base/AppProfile.h"
+#include "engine/base/Log.h"
 #include "engine/io/AssetSource.h"
 
 namespace pe {
@@ -25,8 +26,8 @@ AssetState& state() {
 }
 
 std::filesystem::path defaultRoot() {
-    if (const char* env = std::getenv("PIMBRELLA_ASSETS"); env && *env) return env;
-    return std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets";
+    if (const char* env = std::getenv(assetsEnvironmentVariable().c_str()); env && *env) return env;
+    return appProfile().assets;
 }
 
 const std::shared_ptr<const AssetSource>& folderSource() {

@@ -30,7 +30,8 @@ inline std::string_view asText(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// The asset folder of the default source. Default: $PIMBRELLA_ASSETS if set, else the project's assets/ folder; an
+// The asset folder of the default source. Default: $<NAME>_ASSETS if set
+// (assetsEnvironmentVariable), else the app profile's assets folder; an
 // empty path goes back to the default.
 void setAssetRoot(std::filesystem::path root);
 std::filesystem::path assetRoot();

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe {
 

@@ -12,10 +12,8 @@
 #include <pugixml.hpp>
 #include <zlib.h>
 
-#include "engine/host/Log.h"
-#include "engine/io/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/io/Base64.h"
-#include "engine/io/ImageInfo.h"
 
 namespace pe {
 
@@ -318,7 +316,7 @@ struct PlistParser {
 };
 
 // The plist's top value, or the reason it cannot be read (no logging here).
-std::optional<PlistValue> parsePlistQuietly(std::string_view xml, std::string& error) {
+std::optional<PlistValue> parseXmlQuietly(std::string_view xml, std::string& error) {
     pugi::xml_document doc;
     pugi::xml_parse_result result =
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
@@ -340,16 +338,17 @@ std::optional<PlistValue> parsePlistQuietly(std::string_view xml, std::string& e
     return value;
 }
 
-// Text of a property list in memory: only the XML form is read.
-std::optional<PlistValue> plistFromTextQuietly(std::string_view text, std::string& error) {
+}  // namespace
+
+std::optional<PlistValue> parsePlistQuietly(std::string_view text, std::string& error) {
     if (text.starts_with("bplist")) {
         error = "binary property lists are not supported";
         return std::nullopt;
     }
-    return parsePlistQuietly(text, error);
+    return parseXmlQuietly(text, error);
 }
 
-std::optional<PlistValue> loadPlistQuietly(const std::filesystem::path& file, std::string& error) {
+std::optional<PlistValue> readPlistQuietly(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "no such file";
@@ -370,14 +369,12 @@ std::optional<PlistValue> loadPlistQuietly(const std::filesystem::path& file, st
         error = "read error";
         return std::nullopt;
     }
-    return plistFromTextQuietly(bytes, error);
+    return parsePlistQuietly(bytes, error);
 }
-
-}  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view sourceName) {
     std::string error;
-    std::optional<PlistValue> value = plistFromTextQuietly(xml, error);
+    std::optional<PlistValue> value = parsePlistQuietly(xml, error);
     if (!value)
         log("unreadable property list %.*s: %s", static_cast<int>(sourceName.size()), sourceName.data(),
             error.c_str());
@@ -386,7 +383,7 @@ std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view sour
 
 std::optional<PlistValue> readPlist(const std::filesystem::path& file) {
     std::string error;
-    std::optional<PlistValue> value = loadPlistQuietly(file, error);
+    std::optional<PlistValue> value = readPlistQuietly(file, error);
     if (!value) log("unreadable property list %s: %s", file.c_str(), error.c_str());
     return value;
 }
@@ -434,237 +431,6 @@ std::optional<Rect> parsePlistRect(std::string_view text) {
     auto n = braceNumbers(text, 4);
     if (!n) return std::nullopt;
     return Rect{(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
-}
-
-// ---- sprite sheets ----
-
-const SpriteSheetFrame* SpriteSheet::find(std::string_view name) const {
-    for (const SpriteSheetFrame& f : frames) {
-        if (f.name == name) return &f;
-    }
-    return nullptr;
-}
-
-namespace {
-
-std::optional<SpriteSheetFrame> frameFormat0(const PlistValue& d) {
-    if (!d.has("width") || !d.has("height")) return std::nullopt;
-    SpriteSheetFrame f;
-    f.rect = {d["x"].asFloat(), d["y"].asFloat(), d["width"].asFloat(), d["height"].asFloat()};
-    f.offset = {d["offsetX"].asFloat(), d["offsetY"].asFloat()};
-    f.sourceSize = {std::fabs(d["originalWidth"].asFloat(f.rect.size.width)),
-                    std::fabs(d["originalHeight"].asFloat(f.rect.size.height))};
-    return f;
-}
-
-std::optional<SpriteSheetFrame> frameFormat1or2(const PlistValue& d, int format) {
-    std::optional<Rect> rect = parsePlistRect(d["frame"].asString());
-    if (!rect) return std::nullopt;
-    SpriteSheetFrame f;
-    f.rect = *rect;
-    f.rotated = format == 2 && d["rotated"].asBool();
-    f.offset = parsePlistPoint(d["offset"].asString()).value_or(Vec2{});
-    f.sourceSize = parsePlistSize(d["sourceSize"].asString()).value_or(rect->size);
-    return f;
-}
-
-std::optional<SpriteSheetFrame> frameFormat3(const PlistValue& d) {
-    std::optional<Rect> rect = parsePlistRect(d["textureRect"].asString());
-    if (!rect) return std::nullopt;
-    SpriteSheetFrame f;
-    f.rect = *rect;
-    if (auto size = parsePlistSize(d["spriteSize"].asString())) f.rect.size = *size;
-    f.rotated = d["textureRotated"].asBool();
-    f.offset = parsePlistPoint(d["spriteOffset"].asString()).value_or(Vec2{});
-    f.sourceSize = parsePlistSize(d["spriteSourceSize"].asString()).value_or(f.rect.size);
-    return f;
-}
-
-std::optional<SpriteSheetFrame> parseFrame(const PlistValue& d, int format) {
-    switch (format) {
-        case 0: return frameFormat0(d);
-        case 1:
-        case 2: return frameFormat1or2(d, format);
-        case 3: return frameFormat3(d);
-        default: return std::nullopt;
-    }
-}
-
-std::string sheetTextureName(const PlistValue& meta, std::string_view source) {
-    for (const char* key : {"realTextureFileName", "textureFileName"}) {
-        std::string name = meta[key].asString();
-        if (!name.empty()) return name;
-    }
-    // Without metadata the image is named after the sheet.
-    return std::filesystem::path(source).stem().string() + ".png";
-}
-
-SpriteSheet damagedSheet(std::string_view source, std::string_view reason) {
-    reportMissingAsset("sprite sheet", source, reason);
-    return SpriteSheet{};
-}
-
-// `source` names the sheet in log lines and gives the default image name.
-SpriteSheet sheetFrom(const std::optional<PlistValue>& root, const std::string& error, std::string_view source) {
-    if (!root) return damagedSheet(source, error);
-    const PlistValue& frames = (*root)["frames"];
-    if (!frames.isDict()) return damagedSheet(source, "no frames dictionary");
-
-    const PlistValue& meta = (*root)["metadata"];
-    SpriteSheet sheet;
-    sheet.format = meta["format"].asInt(0);
-    if (sheet.format < 0 || sheet.format > 3)
-        return damagedSheet(source, "unknown format " + std::to_string(sheet.format));
-    sheet.textureFileName = sheetTextureName(meta, source);
-    sheet.textureSize = parsePlistSize(meta["size"].asString()).value_or(Size{});
-
-    for (const auto& [name, entry] : frames.entries()) {
-        std::optional<SpriteSheetFrame> frame = parseFrame(entry, sheet.format);
-        if (!frame) {
-            log("sprite sheet %.*s: frame \"%s\" has no readable rectangle, skipped", static_cast<int>(source.size()),
-                source.data(), name.c_str());
-            continue;
-        }
-        frame->name = name;
-        sheet.frames.push_back(*frame);
-        for (const PlistValue& alias : entry["aliases"].items()) {
-            SpriteSheetFrame copy = *frame;
-            copy.name = alias.asString();
-            if (!copy.name.empty()) sheet.frames.push_back(std::move(copy));
-        }
-    }
-    sheet.ok = true;
-    return sheet;
-}
-
-}  // namespace
-
-SpriteSheet readSpriteSheet(const std::filesystem::path& file) {
-    std::string error;
-    std::optional<PlistValue> root = loadPlistQuietly(file, error);
-    return sheetFrom(root, error, file.string());
-}
-
-SpriteSheet parseSpriteSheet(std::string_view xml, std::string_view sourceName) {
-    std::string error;
-    std::optional<PlistValue> root = plistFromTextQuietly(xml, error);
-    return sheetFrom(root, error, sourceName);
-}
-
-// ---- particle descriptions ----
-
-namespace {
-
-ParticleColor readColor(const PlistValue& d, std::string_view prefix) {
-    auto component = [&](std::string_view suffix) {
-        std::string key(prefix);
-        key += suffix;
-        return d[key].asFloat();
-    };
-    return {component("Red"), component("Green"), component("Blue"), component("Alpha")};
-}
-
-// The first of several spellings that the file has.
-float readFloat(const PlistValue& d, std::initializer_list<std::string_view> keys, float def = 0) {
-    for (std::string_view key : keys) {
-        if (d.has(key)) return d[key].asFloat(def);
-    }
-    return def;
-}
-
-// Embedded textures are base64 of a gzip (or zlib) stream; some tools embed
-// the image uncompressed.
-std::optional<std::vector<uint8_t>> unpackTextureData(std::string_view base64) {
-    std::optional<std::vector<uint8_t>> raw = decodeBase64(base64);
-    if (!raw || raw->empty()) return std::nullopt;
-    if (readPngSize(std::span<const uint8_t>(*raw))) return raw;
-    return inflateBytes(*raw);
-}
-
-void readParticleFields(const PlistValue& d, ParticleConfig& c) {
-    c.maxParticles = d["maxParticles"].asInt(0);
-    c.angle = d["angle"].asFloat();
-    c.angleVariance = d["angleVariance"].asFloat();
-    c.duration = d["duration"].asFloat(-1);
-    c.blendFunc = {d["blendFuncSource"].asInt(blend::ONE), d["blendFuncDestination"].asInt(blend::ONE_MINUS_SRC_ALPHA)};
-    c.startColor = readColor(d, "startColor");
-    c.startColorVariance = readColor(d, "startColorVariance");
-    c.finishColor = readColor(d, "finishColor");
-    c.finishColorVariance = readColor(d, "finishColorVariance");
-    c.startParticleSize = d["startParticleSize"].asFloat();
-    c.startParticleSizeVariance = d["startParticleSizeVariance"].asFloat();
-    c.finishParticleSize = d["finishParticleSize"].asFloat();
-    c.finishParticleSizeVariance = d["finishParticleSizeVariance"].asFloat();
-    c.sourcePosition = {d["sourcePositionx"].asFloat(), d["sourcePositiony"].asFloat()};
-    c.sourcePositionVariance = {d["sourcePositionVariancex"].asFloat(), d["sourcePositionVariancey"].asFloat()};
-    c.speed = d["speed"].asFloat();
-    c.speedVariance = d["speedVariance"].asFloat();
-    c.particleLifespan = d["particleLifespan"].asFloat();
-    c.particleLifespanVariance = d["particleLifespanVariance"].asFloat();
-    c.emitterType = d["emitterType"].asInt(ParticleConfig::kGravity);
-    c.gravity = {d["gravityx"].asFloat(), d["gravityy"].asFloat()};
-    c.radialAcceleration = d["radialAcceleration"].asFloat();
-    c.radialAccelVariance = readFloat(d, {"radialAccelVariance", "radialAccelerationVariance"});
-    c.tangentialAcceleration = d["tangentialAcceleration"].asFloat();
-    c.tangentialAccelVariance = readFloat(d, {"tangentialAccelVariance", "tangentialAccelerationVariance"});
-    c.rotationStart = d["rotationStart"].asFloat();
-    c.rotationStartVariance = d["rotationStartVariance"].asFloat();
-    c.rotationEnd = d["rotationEnd"].asFloat();
-    c.rotationEndVariance = d["rotationEndVariance"].asFloat();
-    c.rotationIsDir = d["rotationIsDir"].asBool(false);
-    c.maxRadius = d["maxRadius"].asFloat();
-    c.maxRadiusVariance = d["maxRadiusVariance"].asFloat();
-    c.minRadius = d["minRadius"].asFloat();
-    c.minRadiusVariance = d["minRadiusVariance"].asFloat();
-    c.rotatePerSecond = d["rotatePerSecond"].asFloat();
-    c.rotatePerSecondVariance = d["rotatePerSecondVariance"].asFloat();
-    if (d.has("emissionRate")) {
-        c.emissionRate = d["emissionRate"].asFloat();
-    } else {
-        // Enough to keep the pool full over one lifespan.
-        c.emissionRate = c.particleLifespan > 0 ? static_cast<float>(c.maxParticles) / c.particleLifespan : 0;
-    }
-    c.textureFileName = d["textureFileName"].asString();
-    c.yCoordFlipped = d["yCoordFlipped"].asInt(1);
-}
-
-ParticleConfig damagedParticles(std::string_view source, std::string_view reason) {
-    reportMissingAsset("particle description", source, reason);
-    return ParticleConfig{};
-}
-
-ParticleConfig particlesFrom(const std::optional<PlistValue>& root, const std::string& error, std::string_view source) {
-    if (!root) return damagedParticles(source, error);
-    if (!root->isDict()) return damagedParticles(source, "top value is not a dictionary");
-    if (!root->has("maxParticles")) return damagedParticles(source, "no maxParticles");
-
-    ParticleConfig config;
-    readParticleFields(*root, config);
-    std::string embedded = (*root)["textureImageData"].asString();
-    if (!trim(embedded).empty()) {
-        if (auto bytes = unpackTextureData(embedded)) {
-            config.textureImageData = std::move(*bytes);
-        } else {
-            log("particle description %.*s: embedded texture is damaged, using \"%s\"", static_cast<int>(source.size()),
-                source.data(), config.textureFileName.c_str());
-        }
-    }
-    config.ok = true;
-    return config;
-}
-
-}  // namespace
-
-ParticleConfig readParticleConfig(const std::filesystem::path& file) {
-    std::string error;
-    std::optional<PlistValue> root = loadPlistQuietly(file, error);
-    return particlesFrom(root, error, file.string());
-}
-
-ParticleConfig parseParticleConfig(std::string_view xml, std::string_view sourceName) {
-    std::string error;
-    std::optional<PlistValue> root = plistFromTextQuietly(xml, error);
-    return particlesFrom(root, error, sourceName);
 }
 
 }  // namespace pe

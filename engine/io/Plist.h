@@ -1,5 +1,5 @@
-// Property lists (the XML form) and the two asset formats built on them:
-// sprite sheets and particle-emitter descriptions.
+// Property lists in their XML form: the values and their readers. The
+// asset formats built on them: SpriteSheet.h, ParticleDescription.h.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe {
 
@@ -73,6 +73,10 @@ private:
 // the file) when the file is missing or not a well-formed property list.
 std::optional<PlistValue> readPlist(const std::filesystem::path& file);
 std::optional<PlistValue> parsePlist(std::string_view xml, std::string_view sourceName = "<memory>");
+// The same without the log line: the reason goes to `error` (for readers of
+// formats built on property lists, which log in their own words).
+std::optional<PlistValue> readPlistQuietly(const std::filesystem::path& file, std::string& error);
+std::optional<PlistValue> parsePlistQuietly(std::string_view xml, std::string& error);
 
 // Numbers out of the "{x,y}" and "{{x,y},{w,h}}" strings of sprite sheets.
 std::optional<Vec2> parsePlistPoint(std::string_view text);
@@ -81,76 +85,5 @@ std::optional<Rect> parsePlistRect(std::string_view text);
 
 // gzip or zlib stream (told apart by its header); nullopt when damaged.
 std::optional<std::vector<uint8_t>> inflateBytes(std::span<const uint8_t> compressed);
-
-// ---- sprite sheets ----
-
-struct SpriteSheetFrame {
-    std::string name;
-    Rect rect;          // pixels in the texture, as the image stands unrotated
-    bool rotated = false;  // stored turned a quarter clockwise
-    Vec2 offset;        // trimmed rectangle's centre from the original's centre
-    Size sourceSize;    // the untrimmed image
-};
-
-struct SpriteSheet {
-    bool ok = false;
-    int format = 0;               // 0..3
-    std::string textureFileName;  // relative to the sheet's folder
-    Size textureSize;             // from the metadata; zero when not given
-    std::vector<SpriteSheetFrame> frames;  // in file order; aliases add frames
-
-    const SpriteSheetFrame* find(std::string_view name) const;
-};
-
-// Missing or damaged file: one log line, reportMissingAsset, ok == false.
-SpriteSheet readSpriteSheet(const std::filesystem::path& file);
-// The same for a sheet's text in memory (an asset's bytes); `sourceName`
-// names it in log lines, and without metadata its image is named after it.
-SpriteSheet parseSpriteSheet(std::string_view xml, std::string_view sourceName);
-
-// ---- particle descriptions ----
-
-struct ParticleColor {
-    float r = 0, g = 0, b = 0, a = 0;  // 0..1
-    bool operator==(const ParticleColor&) const = default;
-};
-
-// Every field of the common particle-designer description. Units as in the
-// file: seconds, degrees, points, points per second.
-struct ParticleConfig {
-    bool ok = false;
-    int maxParticles = 0;
-    float angle = 0, angleVariance = 0;
-    float duration = -1;  // -1: runs until stopped
-    BlendFunc blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
-    ParticleColor startColor, startColorVariance, finishColor, finishColorVariance;
-    float startParticleSize = 0, startParticleSizeVariance = 0;
-    float finishParticleSize = 0, finishParticleSizeVariance = 0;  // -1: same as start
-    Vec2 sourcePosition, sourcePositionVariance;
-    float speed = 0, speedVariance = 0;
-    float particleLifespan = 0, particleLifespanVariance = 0;
-    int emitterType = 0;  // 0 gravity, 1 radius
-    Vec2 gravity;
-    float radialAcceleration = 0, radialAccelVariance = 0;
-    float tangentialAcceleration = 0, tangentialAccelVariance = 0;
-    float rotationStart = 0, rotationStartVariance = 0;
-    float rotationEnd = 0, rotationEndVariance = 0;
-    bool rotationIsDir = false;
-    float maxRadius = 0, maxRadiusVariance = 0;
-    float minRadius = 0, minRadiusVariance = 0;
-    float rotatePerSecond = 0, rotatePerSecondVariance = 0;
-    float emissionRate = 0;  // particles per second; maxParticles / lifespan when not given
-    std::string textureFileName;           // relative to the description's folder
-    std::vector<uint8_t> textureImageData;  // embedded image, already unpacked; empty if none
-    int yCoordFlipped = 1;                  // the file's value, for the renderer
-
-    static constexpr int kGravity = 0;
-    static constexpr int kRadius = 1;
-};
-
-// Missing or damaged file: one log line, reportMissingAsset, ok == false.
-ParticleConfig readParticleConfig(const std::filesystem::path& file);
-// The same for a description's text in memory (an asset's bytes).
-ParticleConfig parseParticleConfig(std::string_view xml, std::string_view sourceName);
 
 }  // namespace pe

@@ -3,12 +3,13 @@
 #include <memory>
 #include <sstream>
 
-#include <SDL.h>
 #include <pugixml.hpp>
 
+#include "engine/base/AppProfile.h"
+#include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
-#include "engine/host/Log.h"
 #include "engine/io/Base64.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/StoreFile.h"
 
 // File layout:
@@ -246,12 +247,14 @@ bool KeyValueStore::save(const std::string& bytes) const {
 }
 
 std::filesystem::path defaultStorePath() {
-    std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("pimbrella", "pimbrella"), &SDL_free);
-    if (!pref) {
-        log("no user data folder (%s); keeping preferences in the working folder", SDL_GetError());
-        return "UserDefault.xml";
+    const std::string& fileName = appProfile().storeFileName;
+    std::string why;
+    std::optional<std::filesystem::path> folder = userDataFolder(why);
+    if (!folder) {
+        log("no user data folder (%s); keeping preferences in the working folder", why.c_str());
+        return fileName;
     }
-    return std::filesystem::path(pref.get()) / "UserDefault.xml";
+    return *folder / fileName;
 }
 
 namespace {

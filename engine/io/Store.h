@@ -62,7 +62,8 @@ private:
     bool unsaved_ = false;  // the last save failed: the file lags behind values_
 };
 
-// The user's data folder's "UserDefault.xml".
+// The app profile's store file (AppProfile::storeFileName) in the user's data
+// folder (userDataFolder); in the working folder, with a log line, when there is none.
 std::filesystem::path defaultStorePath();
 
 // The process-wide store the game uses; opened on first use at

@@ -1,7 +1,5 @@
 #include "engine/render/Label.h"
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -9,40 +7,32 @@
 #include <vector>
 
 #include "engine/core/TextureCache.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
+#include "engine/render/TextRasteriser.h"
 
 namespace pe {
 
 namespace {
 
-bool ttfReady() {
-    static bool ok = [] {
-        if (TTF_WasInit() || TTF_Init() == 0) return true;
-        log("fonts cannot be drawn: %s", TTF_GetError());
-        return false;
-    }();
-    return ok;
-}
-
 // Open fonts by asset name and pixel size, with the bytes they were opened
-// from: SDL_ttf reads glyphs from those bytes as long as a font is open. A
-// change of asset source closes them all, since a name may now mean another
-// font. The cache is never destroyed: torn down at exit it would leave the
-// open fonts unreachable, a leak to the leak checker.
+// from: a font reads its glyphs from those bytes as long as it is open. A
+// change of asset source or of rasteriser closes them all, since a name may
+// now mean another font. The cache is never destroyed: torn down at exit it
+// would leave the open fonts unreachable, a leak to the leak checker.
 struct FontCache {
-    unsigned generation = 0;
+    unsigned sourceGeneration = 0;
+    unsigned rasteriserGeneration = 0;
     std::map<std::string, std::optional<std::vector<uint8_t>>, std::less<>> bytes;  // nullopt: unreadable
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts;
 
-    void closeAllIfSourceChanged() {
-        if (generation == assetSourceGeneration()) return;
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
+    void closeAllIfChanged() {
+        if (sourceGeneration == assetSourceGeneration() && rasteriserGeneration == textRasteriserGeneration()) return;
         fonts.clear();
         bytes.clear();
-        generation = assetSourceGeneration();
+        sourceGeneration = assetSourceGeneration();
+        rasteriserGeneration = textRasteriserGeneration();
     }
 
     const std::optional<std::vector<uint8_t>>& bytesOf(const std::string& name) {
@@ -52,50 +42,21 @@ struct FontCache {
     }
 };
 
-TTF_Font* openFont(const std::string& name, int pixelSize) {
+Font* openFont(const std::string& name, int pixelSize) {
     static auto& cache = *new FontCache;
-    cache.closeAllIfSourceChanged();
+    cache.closeAllIfChanged();
     auto key = std::make_pair(name, pixelSize);
-    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (ttfReady()) {
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
+    std::unique_ptr<Font> font;
+    if (TextRasteriser* rasteriser = textRasteriser()) {
         const std::optional<std::vector<uint8_t>>& bytes = cache.bytesOf(name);
-        // The font closes the RWops; the bytes stay in the cache.
-        if (bytes) font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1, pixelSize);
-        if (!font) log("font %s could not be read: %s", name.c_str(), bytes ? TTF_GetError() : "no such asset");
+        std::string error = "no such asset";
+        if (bytes) font = rasteriser->openFont(*bytes, pixelSize, error);
+        if (!font && !error.empty()) log("font %s could not be read: %s", name.c_str(), error.c_str());
     }
-    cache.fonts[key] = font;  // a font that failed is not tried again
-    return font;
-}
-
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-int wrappedAlign(TextHAlignment h) {
-    switch (h) {
-        case TextHAlignment::CENTER: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextHAlignment::RIGHT: return TTF_WRAPPED_ALIGN_RIGHT;
-        default: return TTF_WRAPPED_ALIGN_LEFT;
-    }
-}
-
-// White text on transparency: colour comes from the vertices.
-SurfacePtr renderText(TTF_Font* font, const std::string& text, float wrapWidth, TextHAlignment h) {
-    TTF_SetFontWrappedAlign(font, wrappedAlign(h));
-    Uint32 wrap = wrapWidth > 0 ? static_cast<Uint32>(wrapWidth) : 0;
-    return SurfacePtr(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap),
-                      SDL_FreeSurface);
-}
-
-// An uncompressed BMP keeps the alpha channel and has a size known ahead.
-std::vector<uint8_t> encodeBmp(SDL_Surface* s) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(s->w) * s->h * 4 + 1024);
-    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-    bool ok = rw && SDL_SaveBMP_RW(s, rw, 0) == 0;
-    Sint64 size = rw ? SDL_RWtell(rw) : 0;
-    if (rw) SDL_RWclose(rw);
-    if (!ok || size <= 0) return {};
-    bytes.resize(static_cast<size_t>(size));
-    return bytes;
+    Font* opened = font.get();
+    cache.fonts[key] = std::move(font);  // a font that failed is not tried again
+    return opened;
 }
 
 }  // namespace
@@ -137,15 +98,15 @@ void Label::measure() {
         texture_ = nullptr;
     }
     textSize_ = {};
-    TTF_Font* font = !fontFound_ ? nullptr : openFont(fontFile_, std::max(1, static_cast<int>(std::lround(fontSize_))));
+    Font* font = !fontFound_ ? nullptr : openFont(fontFile_, std::max(1, static_cast<int>(std::lround(fontSize_))));
     if (!font) {
         setContentSize({});
         return;
     }
     if (text_.empty()) {
-        textSize_ = {0, static_cast<float>(TTF_FontHeight(font))};
-    } else if (SurfacePtr s = renderText(font, text_, dimensions_.width, hAlign_)) {
-        textSize_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
+        textSize_ = {0, static_cast<float>(font->lineHeight())};
+    } else if (std::optional<Size> size = font->measure(text_, dimensions_.width, hAlign_)) {
+        textSize_ = *size;
     }
     setContentSize({dimensions_.width > 0 ? dimensions_.width : textSize_.width,
                     dimensions_.height > 0 ? dimensions_.height : textSize_.height});
@@ -157,14 +118,11 @@ bool Label::makeTexture(float scale) {
     texture_ = nullptr;
     textureScale_ = scale;
     int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
-    TTF_Font* font = !fontFound_ || text_.empty() ? nullptr : openFont(fontFile_, pixelSize);
+    Font* font = !fontFound_ || text_.empty() ? nullptr : openFont(fontFile_, pixelSize);
     if (!font) return false;
-    SurfacePtr s = renderText(font, text_, dimensions_.width * scale, hAlign_);
-    if (!s) return false;
-    std::vector<uint8_t> bytes = encodeBmp(s.get());
-    if (bytes.empty()) return false;
-    texture_ = Texture::createFromEncoded("label: " + text_, std::move(bytes),
-                                          {static_cast<float>(s->w), static_cast<float>(s->h)});
+    std::optional<RasterisedText> picture = font->render(text_, dimensions_.width * scale, hAlign_);
+    if (!picture || picture->encoded.empty()) return false;
+    texture_ = Texture::createFromEncoded("label: " + text_, std::move(picture->encoded), picture->pixels);
     texture_->retain();
     return true;
 }

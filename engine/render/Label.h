@@ -1,4 +1,4 @@
-// A text label in a TrueType font (SDL_ttf), optionally in a box with
+// A text label in a TrueType font (through the installed TextRasteriser), optionally in a box with
 // horizontal and vertical alignment; lines wrap at the box's width.
 //
 // The content size comes from the font's metrics at creation and on every
@@ -11,13 +11,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Ref.h"
+#include "engine/render/TextRasteriser.h"
 
 namespace pe {
 
 class Texture;
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
 public:

@@ -6,10 +6,10 @@
 #include <random>
 
 #include "engine/core/TextureCache.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/io/ImageInfo.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

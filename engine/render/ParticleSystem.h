@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "engine/io/Plist.h"
-#include "engine/render/Renderer.h"
+#include "engine/io/ParticleDescription.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Sprite.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

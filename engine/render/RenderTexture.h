@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

@@ -1,6 +1,6 @@
 #include "app/AppSettings.h"
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Plist.h"
 

@@ -7,7 +7,7 @@
 #include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/host/GLContextAttrs.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -25,7 +25,15 @@ std::unique_ptr<GameApp>& holder() {
 
 GameApp* gameApp() { return holder().get(); }
 
+const pe::AppProfile& gameProfile() {
+    static const pe::AppProfile profile{"pimbrella", "UserDefault.xml",
+                                        std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets",
+                                        {kDesignWidth, kDesignHeight}};
+    return profile;
+}
+
 extern "C" void pimbrellaNativeInit(JNIEnv* env) {
+    pe::setAppProfile(gameProfile());
     pe::logTagged("main", "native entry: creating the application (JNI environment %s)",
                   env ? "given" : "absent");
     // The new application takes the holder first, so that the old one's

@@ -10,7 +10,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/Trace.h"
 #include "engine/io/Store.h"
 #include "platform/Extras.h"

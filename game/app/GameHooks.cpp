@@ -22,6 +22,9 @@ void startLikeThePlatform() {
 }  // namespace
 
 pe::HeadlessHooks gameHeadlessHooks() {
+    // The session names its temporary store and picks its screen from the
+    // profile before the start-up runs.
+    pe::setAppProfile(gameProfile());
     pe::HeadlessHooks h;
     h.start = startLikeThePlatform;
     h.route = [](int n) { GameController::getInstance()->createScene(n, 0, 0); };

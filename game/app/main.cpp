@@ -10,13 +10,15 @@
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/sdl/DesktopLoop.h"
+#include "engine/backends/sdl/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
-#include "engine/host/DesktopLoop.h"
 #include "engine/host/Headless.h"
+#include "engine/host/ReplayCommandLine.h"
 #include "engine/io/Assets.h"
-#include "engine/host/SdlWindowView.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ bool has(const std::vector<std::string>& args, const char* flag) {
 // closes.
 int playInWindow() {
     pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());
-    pe::installWindowViewFactory(pe::fitWindowToDisplay({768, 1024}), true);
+    pe::installWindowViewFactory(pe::fitWindowToDisplay(gameProfile().screen), true);
     pimbrellaNativeInit(nullptr);
     pe::Application* app = pe::Application::getInstance();
     app->initGLContextAttrs();
@@ -62,6 +64,8 @@ int checkAssets(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    pe::setAppProfile(gameProfile());
+    pe::installSdlPlatform();
     if (!args.empty() && args[0] == "--check-assets") return checkAssets(args);
     if (has(args, "--autoplay")) return runAutoplayCommandLine(args);
     if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());

@@ -11,13 +11,15 @@
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/web/WebLoop.h"
 #include "engine/backends/web/WebPage.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/OpenUrl.h"
-#include "engine/host/SdlWindowView.h"
+#include "engine/host/SceneDump.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/host/Trace.h"
 #include "engine/host/TraceEvents.h"
 #include "engine/io/Store.h"
@@ -109,6 +111,8 @@ extern "C" const char* pimbrella_dump() {
 int main() {
     // SDL draws into the page's canvas, never offscreen.
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    pe::setAppProfile(gameProfile());
+    pe::installSdlPlatform();
     pe::web::PageOptions page = pe::web::pageOptions();
     if (!page.autoplay) playInPage(page);
     return 0;

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace autoplay {
 

@@ -7,6 +7,7 @@
 
 #include "app/GameHooks.h"
 #include "autoplay/ContactSheet.h"
+#include "engine/host/ReplayCommandLine.h"
 #include "engine/io/Assets.h"
 
 namespace autoplay {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/host/Jni.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 

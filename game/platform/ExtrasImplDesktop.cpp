@@ -1,9 +1,8 @@
 #include "platform/ExtrasImplDesktop.h"
 
-#include <SDL.h>
-
 #include "app/AppSettings.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
+#include "engine/host/Device.h"
 #include "engine/host/OpenUrl.h"
 
 namespace {
@@ -11,22 +10,10 @@ namespace {
 // host bridge uses when its host cannot answer.
 constexpr const char* kDesktopUniqueID = "1234567890";
 constexpr float kRumbleStrength = 0.75f;
-constexpr Uint32 kRumbleMillis = 300;
+constexpr int kRumbleMillis = 300;
 }  // namespace
 
-struct ExtrasImplDesktop::Haptic {
-    SDL_Haptic* device = nullptr;
-};
-
 ExtrasImplDesktop::ExtrasImplDesktop(Extras* owner) : owner_(owner) {}
-
-ExtrasImplDesktop::~ExtrasImplDesktop() {
-    if (haptic_) {
-        SDL_HapticClose(haptic_->device);
-        delete haptic_;
-    }
-    if (hapticInitialised_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-}
 
 const char* ExtrasImplDesktop::getUniqueID() { return kDesktopUniqueID; }
 
@@ -36,35 +23,12 @@ const char* ExtrasImplDesktop::getVersion() {
 }
 
 void ExtrasImplDesktop::doVibrate() {
-    if (!hapticTried_) {
-        hapticTried_ = true;
-        openHaptic();
+    std::string why;
+    switch (pe::device().vibrate(kRumbleStrength, kRumbleMillis, why)) {
+        case pe::Device::Result::Done: break;
+        case pe::Device::Result::Unavailable: pe::log("vibrate: ignored (%s)", why.c_str()); break;
+        case pe::Device::Result::Failed: pe::log("vibrate: rumble failed (%s)", why.c_str()); break;
     }
-    if (!haptic_) {
-        pe::log("vibrate: ignored (%s)", hapticMissing_.c_str());
-        return;
-    }
-    if (SDL_HapticRumblePlay(haptic_->device, kRumbleStrength, kRumbleMillis) != 0)
-        pe::log("vibrate: rumble failed (%s)", SDL_GetError());
-}
-
-void ExtrasImplDesktop::openHaptic() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-        hapticMissing_ = std::string("no haptic support: ") + SDL_GetError();
-        return;
-    }
-    hapticInitialised_ = true;
-    if (SDL_NumHaptics() <= 0) {
-        hapticMissing_ = "no haptic device";
-        return;
-    }
-    SDL_Haptic* device = SDL_HapticOpen(0);
-    if (device && SDL_HapticRumbleInit(device) == 0) {
-        haptic_ = new Haptic{device};
-        return;
-    }
-    hapticMissing_ = std::string("the haptic device cannot rumble: ") + SDL_GetError();
-    if (device) SDL_HapticClose(device);
 }
 
 void ExtrasImplDesktop::loadAds(int kind) { pe::log("ads: no ad network here, load of kind %d ignored", kind); }
@@ -95,9 +59,9 @@ void ExtrasImplDesktop::showShareContent() {
         pe::log("share: no share text in the app settings, nothing copied");
         return;
     }
-    // The clipboard needs the video subsystem; headless it may be absent.
-    if (SDL_SetClipboardText(text.c_str()) != 0)
-        pe::log("share: clipboard unavailable (%s)", SDL_GetError());
+    std::string why;
+    if (pe::device().copyToClipboard(text, why) != pe::Device::Result::Done)
+        pe::log("share: clipboard unavailable (%s)", why.c_str());
     else
         pe::log("share: copied the share text to the clipboard");
 }

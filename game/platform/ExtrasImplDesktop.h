@@ -1,7 +1,8 @@
 // Platform services on a desktop: there is no ad network, player account or
 // share sheet, so those requests are logged and dropped; the store and social
 // pages open in the browser, sharing copies a short text to the clipboard and
-// vibration rumbles a haptic device when one is connected.
+// vibration rumbles a haptic device when one is connected (both through the
+// engine's device).
 #pragma once
 
 #include <string>
@@ -11,7 +12,6 @@
 class ExtrasImplDesktop : public ExtrasImpl {
 public:
     explicit ExtrasImplDesktop(Extras* owner);
-    ~ExtrasImplDesktop() override;
 
     const char* getUniqueID() override;
     const char* getVersion() override;
@@ -34,13 +34,7 @@ public:
 
 private:
     void openSetting(const char* what, const std::string& url);
-    void openHaptic();
 
     Extras* owner_;
     std::string version_;
-    struct Haptic;
-    Haptic* haptic_ = nullptr;  // opened on the first vibration
-    bool hapticTried_ = false;
-    bool hapticInitialised_ = false;
-    std::string hapticMissing_;  // why there is no device, for the log
 };

@@ -13,7 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Sprite.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"

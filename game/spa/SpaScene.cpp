@@ -6,7 +6,7 @@
 
 #include "app/GameController.h"
 #include "engine/core/Director.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlMixerAudio.h"
 #include "engine/io/Assets.h"
 
 using namespace pe;

@@ -10,6 +10,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/host/Headless.h"
+#include "engine/host/ReplayCommandLine.h"
+#include "engine/host/ReplayScript.h"
 #include "engine/host/StateReport.h"
 #include "engine/io/Assets.h"
 #include "engine/ui/Menu.h"

@@ -6,7 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/io/Assets.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ServicesTestSupport.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 using namespace pe;
 using pe::test::LogCapture;

@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
 #include "engine/core/Action.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 using namespace pe;
 using pe::test::EngineTest;

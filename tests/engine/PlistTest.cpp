@@ -4,7 +4,9 @@
 #include "engine/io/Assets.h"
 #include "engine/io/Base64.h"
 #include "engine/io/ImageInfo.h"
+#include "engine/io/ParticleDescription.h"
 #include "engine/io/Plist.h"
+#include "engine/io/SpriteSheet.h"
 
 using namespace pe;
 using pe::test::fixturePath;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace pe::test {
 

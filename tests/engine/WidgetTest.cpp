@@ -4,7 +4,7 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/core/Sprite.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/ui/Button.h"
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 
 namespace fuzz {
 

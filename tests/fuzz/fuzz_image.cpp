@@ -13,7 +13,7 @@
 #include "engine/core/TextureCache.h"
 #include "engine/io/AssetFormats.h"
 #include "engine/io/ImageInfo.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace {
 

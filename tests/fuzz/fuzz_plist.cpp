@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "engine/io/ParticleDescription.h"
 #include "engine/io/Plist.h"
+#include "engine/io/SpriteSheet.h"
 
 namespace {
 

@@ -7,7 +7,9 @@
 
 #include "FuzzSupport.h"
 #include "app/GameHooks.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/host/Headless.h"
+#include "engine/host/ReplayScript.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ void checkShapes(const std::vector<pe::ScriptCommand>& script) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
+    pe::installSdlPlatform();  // labels measure their text as in the game
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::string error;
     auto script = pe::parseScript(in, error);

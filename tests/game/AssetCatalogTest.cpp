@@ -17,7 +17,8 @@
 
 #include "app/AssetCatalog.h"
 #include "engine/io/ImageInfo.h"
-#include "engine/io/Plist.h"
+#include "engine/io/ParticleDescription.h"
+#include "engine/io/SpriteSheet.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "app/GameController.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/core/Director.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Trace.h"
 #include "engine/io/Store.h"

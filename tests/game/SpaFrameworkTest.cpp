@@ -19,7 +19,7 @@
 #include "BackSpaPlay.h"
 #include "support/ScreenFrame.h"
 #include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 
 namespace game_test {

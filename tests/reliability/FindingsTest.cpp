@@ -19,10 +19,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TextureCache.h"
 #include "engine/host/Headless.h"
-#include "engine/host/Log.h"
+#include "engine/host/ReplayScript.h"
+#include "engine/base/Log.h"
 #include "engine/io/Plist.h"
 #include "engine/render/Label.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 
 #include "app/GameHooks.h"
 #include "engine/host/Headless.h"
-#include "engine/host/Log.h"
+#include "engine/host/ReplayCommandLine.h"
+#include "engine/base/Log.h"
 
 namespace {
 

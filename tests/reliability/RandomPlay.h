@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 #include "engine/host/Headless.h"
 
 namespace pe {

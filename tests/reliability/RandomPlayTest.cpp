@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 
+#include "engine/host/ReplayScript.h"
 #include "reliability/RandomPlay.h"
 #include "support/GameSession.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Store.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/host/DesktopLoop.h"
+#include "engine/backends/sdl/DesktopLoop.h"
 
 namespace pe::test {
 namespace {

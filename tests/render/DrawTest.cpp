@@ -2,7 +2,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Sprite.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ProgressTimer.h"
 
 namespace pe::test {

@@ -1,7 +1,7 @@
 // TTF labels: what they draw, where in their box, and their size without a GPU.
 #include "RenderFixture.h"
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Label.h"
 #include "engine/render/RenderTexture.h"
 

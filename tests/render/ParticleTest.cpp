@@ -8,7 +8,7 @@
 
 #include <zlib.h>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Base64.h"
 #include "engine/render/ParticleSystem.h"
 

@@ -10,10 +10,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/host/Log.h"
-#include "engine/host/SdlWindowView.h"
+#include "engine/base/Log.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace pe::web {
 

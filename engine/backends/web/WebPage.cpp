@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
 
 namespace pe::web {

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe::web {
 

@@ -16,12 +16,14 @@
 
 #include "app/GameApp.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/host/Application.h"
-#include "engine/host/DesktopLoop.h"
+#include "engine/backends/sdl/DesktopLoop.h"
 #include "engine/host/Jni.h"
-#include "engine/host/Log.h"
-#include "engine/host/SdlWindowView.h"
+#include "engine/base/Log.h"
+#include "engine/backends/sdl/SdlWindowView.h"
+#include "engine/backends/sdl/SdlAssetSource.h"
 #include "engine/io/AssetSource.h"
 #include "engine/io/Assets.h"
 
@@ -53,6 +55,7 @@ int SDL_main(int, char*[]) {
         pimbrellaNativeInit(pe::jniEnv());
         app = pe::Application::getInstance();
     }
+    pe::installSdlPlatform();
     // The assets are packed in the APK, not files: SDL's RWops reach them.
     pe::setAssetSource(std::make_shared<pe::SdlAssetSource>());
     pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());

@@ -21,7 +21,7 @@
 
 #include <SDL.h>
 
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

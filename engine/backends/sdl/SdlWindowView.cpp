@@ -1,8 +1,9 @@
-#include "engine/host/SdlWindowView.h"
+#include "engine/backends/sdl/SdlWindowView.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 #include <memory>
 
 #include "engine/host/GLContextAttrs.h"
-#include "engine/host/Log.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/base/Log.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 namespace pe {
 
@@ -113,7 +114,7 @@ bool SdlWindowView::installRenderer() {
 }
 
 SDL_Window* SdlWindowView::window() const { return window_.get(); }
-Uint32 SdlWindowView::windowId() const { return SDL_GetWindowID(window_.get()); }
+uint32_t SdlWindowView::windowId() const { return SDL_GetWindowID(window_.get()); }
 
 SdlRenderer* SdlWindowView::renderer() const {
     return renderer_ && Director::getInstance()->getRenderer() == renderer_ ? renderer_ : nullptr;

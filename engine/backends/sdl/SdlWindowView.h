@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
-#include <SDL.h>
-
 #include "engine/core/Director.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
+
+struct SDL_Window;
 
 namespace pe {
 
@@ -36,7 +36,7 @@ public:
     // Draws the running scene and reads it back (RGBA, top row first).
     bool readFrame(PixelImage& out);
     // The same, written to a PNG file (opaque: the screen has no transparency).
-    bool saveFrame(const std::filesystem::path& png);
+    bool saveFrame(const std::filesystem::path& png) override;
 
     // The window's size changed: the frame and the design height follow.
     void handleResize();
@@ -46,7 +46,7 @@ public:
     bool recreateRenderer();
 
     SDL_Window* window() const;
-    Uint32 windowId() const;
+    uint32_t windowId() const;
     // The renderer this view installed, while it is still the director's.
     SdlRenderer* renderer() const;
 

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlMixerAudio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 
 namespace pe {

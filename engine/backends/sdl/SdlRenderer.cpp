@@ -1,4 +1,4 @@
-#include "engine/render/SdlRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
 
 #include <SDL_image.h>
 
@@ -8,7 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/io/Assets.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/render/RenderTexture.h"

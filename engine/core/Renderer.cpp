@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 #include <algorithm>
 

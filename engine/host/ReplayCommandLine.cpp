@@ -1,0 +1,154 @@
+#include "engine/host/ReplayCommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "engine/base/AppProfile.h"
+#include "engine/host/Headless.h"
+#include "engine/host/ReplayScript.h"
+
+namespace pe {
+
+namespace {
+
+// "name: ", the start of every message of the command line.
+std::string programName() { return appProfile().name + ": "; }
+
+std::string exampleScreen() {
+    const Size s = appProfile().screen;
+    return std::to_string(static_cast<int>(s.width)) + "x" + std::to_string(static_cast<int>(s.height));
+}
+
+}  // namespace
+
+bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& o, std::string& error) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    if (a == "--store") {
+        const std::string* v = value();
+        if (!v) return false;
+        o.store = *v;
+    } else if (a == "--assets") {
+        const std::string* v = value();
+        if (!v) return false;
+        o.assets = *v;
+    } else if (a == "--screen") {
+        const std::string* v = value();
+        if (!v) return false;
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
+            h <= 0) {
+            error = "--screen needs WxH, e.g. " + exampleScreen();
+            return false;
+        }
+        o.screen = {static_cast<float>(w), static_cast<float>(h)};
+    } else if (a == "--seed") {
+        const std::string* v = value();
+        if (!v) return false;
+        char* end = nullptr;
+        unsigned long s = std::strtoul(v->c_str(), &end, 10);
+        if (v->empty() || *end != '\0' || (*v)[0] == '-') {
+            error = "--seed needs a whole number";
+            return false;
+        }
+        o.seed = static_cast<unsigned>(s);
+    } else if (a == "--render") {
+        o.render = true;
+    } else {
+        error = "unknown option " + a;
+        return false;
+    }
+    return true;
+}
+
+int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks) {
+    HeadlessOptions options;
+    std::string scriptFile, traceFile = "-", error;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") continue;
+        if (a == "--script" || a == "--trace") {
+            if (i + 1 >= args.size()) {
+                std::cerr << programName() << a << " needs a value\n";
+                return 2;
+            }
+            (a == "--script" ? scriptFile : traceFile) = args[++i];
+            continue;
+        }
+        if (!parseHeadlessOption(args, i, options, error)) {
+            std::cerr << programName() << error << "\n";
+            return 2;
+        }
+    }
+    if (scriptFile.empty()) {
+        std::cerr << "pimbrella: --headless needs --script FILE (or --autoplay)\n";
+        return 2;
+    }
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (scriptFile != "-") {
+        file.open(scriptFile);
+        if (!file) {
+            std::cerr << "pimbrella: cannot read script " << scriptFile << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    // A script read from a file is checked whole before anything runs; from
+    // standard input each line runs as it comes, so a program can talk to us.
+    std::ofstream traceOut;
+    std::ostream* out = &std::cout;
+    if (traceFile != "-") {
+        traceOut.open(traceFile);
+        if (!traceOut) {
+            std::cerr << "pimbrella: cannot write trace " << traceFile << "\n";
+            return 2;
+        }
+        out = &traceOut;
+    }
+    std::optional<std::vector<ScriptCommand>> script;
+    if (scriptFile != "-") {
+        script = parseScript(*in, error);
+        if (!script) {
+            std::cerr << programName() << scriptFile << ": " << error << "\n";
+            return 2;
+        }
+    }
+    HeadlessSession session(options, hooks);
+    session.setEventCallback([out](const trace::Object& o) { *out << o.dump() << "\n"; });
+    session.start();
+    out->flush();
+    if (script) {
+        for (const ScriptCommand& c : *script) {
+            runCommand(session, c);
+            out->flush();
+        }
+        return 0;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(*in, line)) {
+        ++lineNo;
+        std::istringstream one(line);
+        auto cmds = parseScript(one, error);
+        if (!cmds) {
+            std::cerr << "pimbrella: line " << lineNo << error.substr(error.find(':')) << "\n";
+            return 2;
+        }
+        for (auto& c : *cmds) runCommand(session, c);
+        out->flush();
+    }
+    return 0;
+}
+
+}  // namespace pe

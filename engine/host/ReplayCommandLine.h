@@ -1,0 +1,21 @@
+// The replay driver's command line: reads the options, the script and the
+// trace file, then runs the script in a headless session.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pe {
+
+struct HeadlessHooks;
+struct HeadlessOptions;
+
+// `--headless --script FILE [--trace FILE] [--store FILE] [--assets DIR]
+// [--screen WxH] [--seed N] [--render]`: the exit status (2 for a bad
+// script or bad options).
+int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);
+
+// Shared option parsing for the headless commands; false with a message on a fault.
+bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& o, std::string& error);
+
+}  // namespace pe

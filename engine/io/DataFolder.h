@@ -1,0 +1,22 @@
+// The user's data folder, where the engine keeps the app's files (the
+// key-value store). The platform's backend finds it (setDataFolderFinder);
+// the store's file itself is written by StoreFile.h.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace pe {
+
+// The folder for the files of the app `appName`, made if need be; nullopt
+// with `why` when there is none.
+using DataFolderFinder =
+    std::function<std::optional<std::filesystem::path>(const std::string& appName, std::string& why)>;
+void setDataFolderFinder(DataFolderFinder finder);
+// Through the installed finder, for the app profile's name; without a
+// finder: nullopt ("this platform has none").
+std::optional<std::filesystem::path> userDataFolder(std::string& why);
+
+}  // namespace pe
