@@ -1,5 +1,5 @@
-// Audio through SDL_mixer: music (MP3, WAV, OGG) on the music stream and
-// effects on mixing channels. When no audio device can be opened (a
+// Implements AudioEngine through SDL_mixer: music (MP3, WAV, OGG) on the
+// music stream and effects on mixing channels. When no audio device can be opened (a
 // headless machine), it logs once and stays silent.
 #pragma once
 
