@@ -45,9 +45,22 @@ struct ParticleConfig {
     std::string textureFileName;           // relative to the description's folder
     std::vector<uint8_t> textureImageData;  // embedded image, already unpacked; empty if none
     int yCoordFlipped = 1;                  // the file's value, for the renderer
+    // Numbers the file had beyond what the engine draws, each brought within
+    // its bound: "maxParticles 2147483647 (now 10000)". Told in one log line.
+    std::vector<std::string> outOfBounds;
 
     static constexpr int kGravity = 0;
     static constexpr int kRadius = 1;
+
+    // The bounds. The game's own descriptions stay far inside them (160
+    // particles, 280 a second, sizes of 40 points, speeds of 420).
+    static constexpr int kMaxParticles = 10000;         // the pool, reserved whole
+    static constexpr float kMaxEmissionRate = 100000;   // particles a second
+    static constexpr float kMaxSeconds = 3600;          // duration, lifespan
+    static constexpr float kMaxSize = 4096;             // points
+    static constexpr float kMaxDistance = 100000;       // positions, radii (points), speeds, accelerations (per s, s²)
+    static constexpr float kMaxDegrees = 1e6f;          // angles, rotations, turns a second
+    // Colours and their variances: 0..1 and -1..1; emitterType: kGravity or kRadius.
 };
 
 // Missing or damaged file: one log line, reportMissingAsset, ok == false.

@@ -5,6 +5,7 @@
 
 #include "engine/io/AssetFormats.h"
 #include "engine/io/AssetSource.h"
+#include "engine/io/ParticleDescription.h"
 #include "engine/io/Plist.h"
 
 namespace {
@@ -15,7 +16,13 @@ std::string plistProblem(std::string_view name, const std::vector<uint8_t>& byte
     std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::optional<pe::PlistValue> top = pe::parsePlist(xml, name);
     if (!top) return "not a property list";
-    return top->isDict() ? "" : "property list without a top dictionary";
+    if (!top->isDict()) return "property list without a top dictionary";
+    if (!top->has("maxParticles")) return "";
+    // A particle description: its numbers must be ones the engine draws.
+    pe::ParticleConfig particles = pe::parseParticleConfig(xml, name);
+    std::string beyond;
+    for (const std::string& field : particles.outOfBounds) beyond += (beyond.empty() ? "" : ", ") + field;
+    return beyond.empty() ? "" : "a particle description with numbers beyond what the engine draws: " + beyond;
 }
 
 // Empty when the file reads as its kind, else what is wrong.

@@ -227,7 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"fonts/Marker Felt.ttf", garbled("fonts/Marker Felt.ttf"), "a garbled font"},
         Damage{"fonts/Marker Felt.ttf", firstPart("fonts/Marker Felt.ttf", 0.7), "a font cut short"},
         Damage{"tap.wav", firstPart("tap.wav", 0.6), "cut short (the audio data says"},
-        Damage{"BgM.mp3", firstPart("BgM.mp3", 0.5), "a cut MP3"}),
+        Damage{"BgM.mp3", firstPart("BgM.mp3", 0.5), "a cut MP3"},
+        Damage{"drier.plist",
+               "<plist><dict><key>maxParticles</key><integer>2147483647</integer><key>speed</key><real>inf</real>"
+               "<key>particleLifespan</key><real>1</real></dict></plist>",
+               "a particle description with numbers beyond what the engine draws: maxParticles 2147483647 (now "
+               "10000), speed inf (now 100000)"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)

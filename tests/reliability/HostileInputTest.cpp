@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 #include "app/GameHooks.h"
 #include "engine/host/Headless.h"
+#include "engine/host/ReplayCommandLine.h"
 #include "engine/host/ReplayCommandLine.h"
 #include "engine/base/Log.h"
 
@@ -116,6 +118,71 @@ TEST(Findings, AnAssetFolderThatIsNotThereIsSaidOnce) {
     EXPECT_EQ(folderLines, 1u);
     EXPECT_EQ(missingLines, 0u);
     EXPECT_EQ(r.of("scene").back()["n"], 8) << "the game goes on without its assets";
+}
+
+// A private copy of the asset pack.
+class AssetCopy {
+public:
+    explicit AssetCopy(const ScratchFolder& dir) : root_(dir / "assets") {
+        std::filesystem::copy(PIMBRELLA_SOURCE_DIR "/assets", root_, std::filesystem::copy_options::recursive);
+    }
+    const std::filesystem::path& root() const { return root_; }
+    std::vector<std::string> particleDescriptions() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(root_))
+            if (e.path().extension() == ".plist" && fileText(e.path()).find("<key>maxParticles</key>") != std::string::npos)
+                names.push_back(e.path().filename().string());
+        return names;
+    }
+    // Gives `key` the number text `value` in the description `name`.
+    void setNumber(const std::string& name, const std::string& key, const std::string& value) const {
+        std::string text = fileText(root_ / name);
+        size_t at = text.find("<key>" + key + "</key>");
+        ASSERT_NE(at, std::string::npos) << name << " has no " << key;
+        size_t open = text.find('<', at + key.size() + 11), close = text.find("</", open);
+        size_t valueStart = text.find('>', open) + 1;
+        text.replace(valueStart, close - valueStart, value);
+        std::ofstream(root_ / name, std::ios::binary | std::ios::trunc) << text;
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// A particle description asking for 2147483647 particles ended the game as a
+// scene using it began (the pool was reserved whole); others asked for
+// speeds and sizes past what a float holds. Numbers are bounded to what the
+// engine draws, with one line for each description, and the scenes go on.
+TEST(Findings, AbsurdParticleNumbersAreBoundedAndTheScenesGoOn) {
+    ScratchFolder dir;
+    AssetCopy assets(dir);
+    const std::vector<std::string> descriptions = assets.particleDescriptions();
+    ASSERT_GE(descriptions.size(), 4u);
+    for (const std::string& name : descriptions) {
+        assets.setNumber(name, "maxParticles", "2147483647");
+        assets.setNumber(name, "emissionRate", "1e30");
+        assets.setNumber(name, "particleLifespan", "1e300");
+        assets.setNumber(name, "speed", "-3e38");
+        assets.setNumber(name, "startParticleSize", "nan");
+        assets.setNumber(name, "gravityy", "inf");
+    }
+    // The back spa uses four of them from its start, the wardrobe the fifth.
+    Replay r = replay(dir, "wait 2\nroute 4\nwait 2\ndrag 300 500 400 600 30\nroute 8\nwait 2\ndump\n",
+                      {"--assets", assets.root().string(), "--seed", "3"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.of("scene").back()["n"], 8);
+    for (const std::string& name : {std::string("shower_view1_particle.plist"), std::string("toolComplete.plist")}) {
+        size_t lines = 0;
+        for (const Json& e : r.of("log")) {
+            const std::string text = e["text"];
+            if (text.find(name) == std::string::npos || text.find("bounded") == std::string::npos) continue;
+            ++lines;
+            for (const char* field : {"maxParticles", "emissionRate", "particleLifespan", "speed", "startParticleSize",
+                                      "gravityy"})
+                EXPECT_NE(text.find(field), std::string::npos) << field << " in: " << text;
+        }
+        EXPECT_EQ(lines, 1u) << name << ": one line, however often the description is used";
+    }
 }
 
 }  // namespace
