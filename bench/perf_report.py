@@ -110,12 +110,55 @@ def machine(results):
     return "; ".join(parts)
 
 
+def screens_text(frame):
+    """A counted frame: screens of pixels, of which blended, and its batches."""
+    total = frame["blended"] + frame["opaque"]
+    return f"{total:.2f} ({frame['blended']:.2f} blended), {frame['batches']} batches"
+
+
+def fill_rows(fill):
+    """The worst frame's fill and the largest picture memory, against their goals."""
+    if not fill:
+        return [("screens of pixels drawn, the worst frame of any screen (at rest or busiest in the autoplay)",
+                 "≤ 2.0, ≤ 1.0 blended", "not measured", "", "not measured"),
+                ("picture memory on the GPU while a screen runs (largest of 13; peak of the autoplay)", "≤ 40 MB",
+                 "not measured", "", "not measured")]
+    frames = [(s["n"], f) for s in fill["screens"] for f in (s["rest"], s.get("busiest")) if f]
+    n, worst = max(frames, key=lambda nf: nf[1]["blended"] + nf[1]["opaque"])
+    n_b, worst_b = max(frames, key=lambda nf: nf[1]["blended"])
+    total = worst["blended"] + worst["opaque"]
+    within = sum(f["blended"] + f["opaque"] <= 2.0 and f["blended"] <= 1.0 for _, f in frames)
+    pictures = {s["n"]: max(s.get("picturesMB", 0), s["restPicturesMB"]) for s in fill["screens"]}
+    n_p = max(pictures, key=pictures.get)
+    return [("screens of pixels drawn, the worst frame of any screen (at rest or busiest in the autoplay)",
+             "≤ 2.0, ≤ 1.0 blended",
+             f"{total:.2f} ({SCREENS[n]}); most blended {worst_b['blended']:.2f} ({SCREENS[n_b]}); "
+             f"{within} of {len(frames)} frames within", "",
+             "yes" if within == len(frames) else "**no**"),
+            ("picture memory on the GPU while a screen runs (largest of 13; peak of the autoplay)", "≤ 40 MB",
+             f"{pictures[n_p]:.1f} MB ({SCREENS[n_p]}); peak {fill['peakPicturesMB']:.1f} MB", "",
+             verdict(max(pictures.values()), 40))]
+
+
+def fill_table(fill):
+    """Per screen: the frame at rest, the busiest frame of the autoplay, picture memory."""
+    lines = ["| screen | frame at rest: screens of pixels | busiest frame in the autoplay | "
+             "pictures on the GPU (at rest; most while it runs) |", "|---|---|---|---|"]
+    for s in fill["screens"]:
+        busiest = screens_text(s["busiest"]) if "busiest" in s else "not reached"
+        most = f"{s['picturesMB']:.1f} MB" if "picturesMB" in s else "not reached"
+        lines.append(f"| {s['n']} {SCREENS[s['n']]} | {screens_text(s['rest'])} | {busiest} | "
+                     f"{s['restPicturesMB']:.1f} MB; {most} |")
+    return lines
+
+
 def table(results, rounds, peer_note):
     stroke = load(results, "stroke")
     frame_doc = load(results, "frame")
     scenes = load(results, "scenes")
     startup = load(results, "startup")
     memory = one(load(results, "memory"), "Memory")
+    fill = load(results, "overdraw")
 
     stroke_pairs, frame_pairs = paired(results, rounds, "stroke"), paired(results, rounds, "frame")
     # The GL figures are the medians over every run of ours (the suite's own
@@ -176,7 +219,7 @@ def table(results, rounds, peer_note):
          f"the resident set swings by {memory.get('rss_swing_kb', 0) / 1024:.1f} MB)"
          if memory else "not measured", "",
          verdict(memory["rss_growth_kb"] / 1024 if memory else None, 2)),
-    ]
+    ] + fill_rows(fill)
 
     lines = [BEGIN, "", f"Measured {machine(results)}.", "",
              "| figure | goal (median) | measured median | ours / peer | within goal |",
@@ -193,6 +236,11 @@ def table(results, rounds, peer_note):
         for n in range(len(SCREENS)):
             lines.append(f"| {n} {SCREENS[n]} | {ms(warm.get(n))} | {ms(revisit.get(n))} | {ms(cold.get(n))} |")
         lines.append("")
+    if fill:
+        lines += ["Fill and picture memory (counted on the 768 × 1366 window; a screen is its 1 049 088 pixels; "
+                  "pictures are the texture cache's GPU copies, the erase canvas's "
+                  f"{fill['canvasMB']:.1f} MB apart):", ""]
+        lines += fill_table(fill) + [""]
     if stroke_pairs or frame_pairs:
         lines += ["Paired runs (ours, then the peer, in turn; medians of single events):", "",
                   "| round | move event: ours | peer | ratio | frame: ours | peer | ratio |",
@@ -215,7 +263,12 @@ def main():
     ap.add_argument("page", type=pathlib.Path)
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--peer-note", default="")
+    ap.add_argument("--fill-table", action="store_true",
+                    help="print the fill and picture table of RESULTS (an overdraw JSON file) and stop")
     args = ap.parse_args()
+    if args.fill_table:
+        print("\n".join(fill_table(json.loads(args.results.read_text()))))
+        return
     block = table(args.results, args.rounds, args.peer_note)
     page = args.page.read_text() if args.page.exists() else "# Performance\n"
     if BEGIN in page and END in page:

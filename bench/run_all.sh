@@ -6,7 +6,8 @@
 #   bench/run_all.sh            build in $BUILD_DIR (default build/) and run all
 #   ROUNDS=9 bench/run_all.sh   more rounds of the paired runs against the peer
 #
-# What it runs: the game benchmarks (bench_game_*), the autoplay player with
+# What it runs: the game benchmarks (bench_game_*; bench_game_overdraw counts
+# the pixels and picture memory of every screen), the autoplay player with
 # drawing under /usr/bin/time (its peak memory), and, where SFML is installed
 # (Debian's libsfml-dev) and an X server can be started (Xvfb), the peer
 # benchmark paired with ours: ours, peer, ours, peer... so that a change of
@@ -21,7 +22,8 @@ out="$build_dir/bench-results"
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-targets=(pimbrella bench_game_stroke bench_game_scenes bench_game_frame bench_game_startup bench_game_memory)
+targets=(pimbrella bench_game_stroke bench_game_scenes bench_game_frame bench_game_startup bench_game_memory
+  bench_game_overdraw)
 grep -q "^build bench_peer_sfml:" "$build_dir/build.ninja" && targets+=(bench_peer_sfml)
 cmake --build "$build_dir" --target "${targets[@]}"
 
@@ -42,6 +44,10 @@ run scenes "$build_dir/bench_game_scenes"
 run frame "$build_dir/bench_game_frame"
 run startup "$build_dir/bench_game_startup"
 run memory "$build_dir/bench_game_memory"
+
+echo "== fill and picture memory of every screen"
+"$build_dir/bench_game_overdraw" "$out/overdraw.json" >"$out/overdraw.txt" 2>&1 ||
+  echo "the fill count did not finish (see $out/overdraw.txt)"
 
 echo "== autoplay with drawing (peak memory)"
 /usr/bin/time -f "%M" -o "$out/autoplay.maxrss" \

@@ -6,6 +6,10 @@
 
 namespace pe {
 
+bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount, BlendFunc blend) {
+    return blend == BlendFunc::DISABLE;
+}
+
 void Renderer::flushDeferred() {
     while (!deferred_.empty()) {
         std::vector<DeferredVisit> batch;

@@ -31,6 +31,10 @@ struct Vertex {
     Color4B color;
 };
 
+// Whether a draw's pixels replace what lies under them whatever it is, so
+// that a renderer may draw it without blending.
+bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount, BlendFunc blend);
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
