@@ -3,11 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Node.h"
+#include "engine/core/TextureCache.h"
 
 namespace pe {
 
+FillSavings& fillSavings() {
+    static FillSavings savings;
+    return savings;
+}
+
 bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount, BlendFunc blend) {
-    return blend == BlendFunc::DISABLE;
+    if (blend == BlendFunc::DISABLE) return true;
+    if (!fillSavings().opaqueWithoutBlending) return false;
+    if (!(blend == BlendFunc::ALPHA_NON_PREMULTIPLIED || blend == BlendFunc::ALPHA_PREMULTIPLIED)) return false;
+    if (texture && !(texture->alpha.known && texture->alpha.opaque)) return false;
+    return std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; });
 }
 
 void Renderer::flushDeferred() {

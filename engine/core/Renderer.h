@@ -31,8 +31,20 @@ struct Vertex {
     Color4B color;
 };
 
+// Ways of drawing fewer pixels, or fewer of them blended, that leave the
+// picture as it was. All on; tests turn them off to compare the screen with
+// and without them.
+struct FillSavings {
+    bool opaqueWithoutBlending = true;  // opaque pictures at full opacity replace what lies under them
+    bool canvasOverDrawnPart = true;    // a canvas shows only the part drawn into since its last clear
+    bool trimmedPictures = true;        // a picture draws only the part of it that is not transparent
+};
+FillSavings& fillSavings();
+
 // Whether a draw's pixels replace what lies under them whatever it is, so
-// that a renderer may draw it without blending.
+// that a renderer may draw it without blending: the replacing blend, or an
+// alpha blend of a picture known to be opaque (or a solid colour) with every
+// corner at full alpha.
 bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount, BlendFunc blend);
 
 class Renderer {

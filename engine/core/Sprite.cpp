@@ -1,10 +1,23 @@
 #include "engine/core/Sprite.h"
 
+#include <algorithm>
+
 #include "engine/core/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Renderer.h"
 
 namespace pe {
+
+namespace {
+
+// Whether a fully transparent pixel leaves what lies under it as it was:
+// the source weighted by its alpha (or not at all), the destination kept.
+bool hidesTransparentPixels(BlendFunc b) {
+    return (b.src == blend::SRC_ALPHA || b.src == blend::ZERO) &&
+           (b.dst == blend::ONE_MINUS_SRC_ALPHA || b.dst == blend::ONE);
+}
+
+}  // namespace
 
 Sprite* Sprite::create() { return autoreleased(new Sprite()); }
 
@@ -62,6 +75,19 @@ void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
     // A trimmed frame sits inside its original box, shifted by its offset.
     float x0 = (orig.width - rect.size.width) / 2 + frame_->getOffset().x;
     float y0 = (orig.height - rect.size.height) / 2 + frame_->getOffset().y;
+    if (!frame_->isRotated() && fillSavings().trimmedPictures && tex->alpha.known && hidesTransparentPixels(blend_)) {
+        // Only the part of the picture that is not transparent, and one
+        // pixel more all round for the filtering at its edge.
+        const AlphaFacts& a = tex->alpha;
+        if (a.allTransparent()) return;
+        float left = std::max(rect.origin.x, float(a.x0 - 1)), right = std::min(rect.getMaxX(), float(a.x1 + 1));
+        float top = std::max(rect.origin.y, float(a.y0 - 1)), bottom = std::min(rect.getMaxY(), float(a.y1 + 1));
+        if (right <= left || bottom <= top) return;
+        // A flipped picture shows its right (bottom) edge at the left (bottom) of the quad.
+        x0 += flippedX_ ? rect.getMaxX() - right : left - rect.origin.x;
+        y0 += flippedY_ ? top - rect.origin.y : rect.getMaxY() - bottom;
+        rect = {left, top, right - left, bottom - top};
+    }
     float x1 = x0 + rect.size.width, y1 = y0 + rect.size.height;
 
     // Texture coordinates of the rectangle's corners (v grows downwards).

@@ -9,6 +9,32 @@
 
 namespace pe {
 
+AlphaFacts AlphaFacts::of(const uint8_t* rgba, int width, int height, int pitch) {
+    AlphaFacts f;
+    f.known = true;
+    f.opaque = width > 0 && height > 0;
+    f.x0 = width, f.y0 = height;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            uint8_t a = row[x * 4 + 3];
+            if (a != 255) f.opaque = false;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        f.x0 = std::min(f.x0, first);
+        f.x1 = std::max(f.x1, last + 1);
+        f.y0 = std::min(f.y0, y);
+        f.y1 = y + 1;
+    }
+    if (f.x1 <= f.x0) f.x0 = f.y0 = f.x1 = f.y1 = 0;
+    return f;
+}
+
 Texture* Texture::createFromAsset(std::string assetName, Size pixelSize) {
     auto* t = autoreleased(new Texture());
     t->name_ = assetName;

@@ -26,6 +26,20 @@ struct TextureBackendData {
     virtual size_t bytes() const { return 0; }
 };
 
+// What decoding a picture showed of its alpha; a renderer learns it when it
+// decodes the pixels (nothing is known before).
+struct AlphaFacts {
+    bool known = false;
+    bool opaque = false;  // every pixel at full alpha
+    // Pixels (top row first) of the smallest rectangle holding every pixel
+    // whose alpha is not 0; empty when the whole picture is transparent.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool allTransparent() const { return x1 <= x0 || y1 <= y0; }
+
+    // The facts of RGBA pixels, 8 bits a channel, `pitch` bytes a row.
+    static AlphaFacts of(const uint8_t* rgba, int width, int height, int pitch);
+};
+
 class Texture : public Ref {
 public:
     // A texture of an image asset: the renderer reads its bytes through the
@@ -54,6 +68,8 @@ public:
     unsigned backendGeneration = 0;
     // Bytes the renderer holds for it (0 before its upload).
     size_t residentBytes() const { return backend ? backend->bytes() : 0; }
+    // Set by the renderer that decoded the pixels; kept when its GPU copy goes.
+    AlphaFacts alpha;
 
 private:
     friend class TextureCache;

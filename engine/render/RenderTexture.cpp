@@ -20,6 +20,29 @@ uint8_t channel(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v,
 // Canvas pixels are premultiplied by alpha.
 Color4B premultiplied(float r, float g, float b, float a) { return {channel(r * a), channel(g * a), channel(b * a), channel(a)}; }
 
+bool transparent(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
+
+// Draws nothing; gathers the bounds of everything that could add colour or
+// alpha to a transparent target (an erasing draw, whose source factor is
+// zero, cannot).
+class BoundsRenderer final : public Renderer {
+public:
+    bool drawsPixels() const override { return true; }
+    bool ownsRenderTarget(const Texture&) const override { return true; }
+    void drawTriangles(const Texture*, const Vertex* v, int vertexCount, const int*, int, BlendFunc blend) override {
+        if (blend.src == blend::ZERO) return;
+        for (int i = 0; i < vertexCount; ++i) {
+            x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
+        }
+    }
+    bool any() const { return x1 >= x0; }
+    Rect bounds() const { return {x0, y0, x1 - x0, y1 - y0}; }
+
+private:
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+};
+
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height) {
@@ -64,7 +87,7 @@ void RenderTexture::begin() { beginOn(renderer()); }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
-    drawingOn_->clearCurrentTarget(premultiplied(r, g, b, a));
+    clear(r, g, b, a);
 }
 
 void RenderTexture::end() {
@@ -82,7 +105,10 @@ void RenderTexture::render() {
 
 void RenderTexture::clear(float r, float g, float b, float a) {
     if (drawing_) {
-        drawingOn_->clearCurrentTarget(premultiplied(r, g, b, a));
+        Color4B c = premultiplied(r, g, b, a);
+        drawingOn_->clearCurrentTarget(c);
+        drawnAny_ = false;
+        if (!transparent(c)) addDrawn({{0, 0}, contentSize_});
         return;
     }
     beginWithClear(r, g, b, a);
@@ -99,8 +125,25 @@ void RenderTexture::drawNode(Node* node) {
     }
     Renderer& r = *drawingOn_;
     Affine parentToWorld = node->getParent() ? node->getParent()->nodeToWorldTransform() : Affine::identity();
+    if (r.drawsPixels()) {
+        BoundsRenderer bounds;
+        node->visit(bounds, parentToWorld, 1.0f);
+        bounds.flushDeferred();
+        if (bounds.any()) addDrawn(bounds.bounds());
+    }
     node->visit(r, parentToWorld, 1.0f);
     r.flushDeferred();
+}
+
+void RenderTexture::addDrawn(Rect points) {
+    if (!drawnAny_) {
+        drawn_ = points;
+        drawnAny_ = true;
+        return;
+    }
+    float x0 = std::min(drawn_.getMinX(), points.getMinX()), y0 = std::min(drawn_.getMinY(), points.getMinY());
+    float x1 = std::max(drawn_.getMaxX(), points.getMaxX()), y1 = std::max(drawn_.getMaxY(), points.getMaxY());
+    drawn_ = {x0, y0, x1 - x0, y1 - y0};
 }
 
 // --- keeping the pixels -----------------------------------------------------------
@@ -135,6 +178,8 @@ void RenderTexture::visit(Renderer& r, const Affine& parentToWorld, float parent
     // The children paint the canvas instead of the screen.
     beginOn(r);
     r.clearCurrentTarget(clearColor_);
+    drawnAny_ = false;
+    addDrawn({{0, 0}, contentSize_});
     Affine world = parentToWorld * nodeToParentTransform();
     for (Node* child : getChildren()) child->visit(r, world, 1.0f);
     end();
@@ -148,10 +193,29 @@ void RenderTexture::draw(Renderer& r, const Affine& world, float opacity) {
     Color4B c{static_cast<uint8_t>(color_.r * a / 255), static_cast<uint8_t>(color_.g * a / 255),
               static_cast<uint8_t>(color_.b * a / 255), a};
     Size s = contentSize_;
-    Vertex v[4] = {{world.apply({0, 0}), {0, 1}, c},
-                   {world.apply({s.width, 0}), {1, 1}, c},
-                   {world.apply({0, s.height}), {0, 0}, c},
-                   {world.apply({s.width, s.height}), {1, 0}, c}};
+    float x0 = 0, y0 = 0, x1 = s.width, y1 = s.height;
+    if (fillSavings().canvasOverDrawnPart) {
+        if (!drawnAny_) return;  // transparent everywhere
+        // The drawn part in whole target pixels, and one more all round: a
+        // filtered sample beyond it reads only transparent pixels, as the
+        // whole canvas drawn there would.
+        Vec2 perPoint = r.pixelsPerPoint();
+        float sx = std::max(1.0f, std::round(s.width * perPoint.x)) / s.width;
+        float sy = std::max(1.0f, std::round(s.height * perPoint.y)) / s.height;
+        auto snap = [](float v, float scale, float lo, float hi, float grow) {
+            return std::clamp((grow < 0 ? std::floor(v * scale) : std::ceil(v * scale)) + grow, lo * scale, hi * scale) /
+                   scale;
+        };
+        x0 = snap(drawn_.getMinX(), sx, 0, s.width, -1), x1 = snap(drawn_.getMaxX(), sx, 0, s.width, 1);
+        y0 = snap(drawn_.getMinY(), sy, 0, s.height, -1), y1 = snap(drawn_.getMaxY(), sy, 0, s.height, 1);
+        if (x1 <= x0 || y1 <= y0) return;  // drawn only outside the canvas
+    }
+    // Texture rows run from the top.
+    float u0 = x0 / s.width, u1 = x1 / s.width, v0 = 1 - y1 / s.height, v1 = 1 - y0 / s.height;
+    Vertex v[4] = {{world.apply({x0, y0}), {u0, v1}, c},
+                   {world.apply({x1, y0}), {u1, v1}, c},
+                   {world.apply({x0, y1}), {u0, v0}, c},
+                   {world.apply({x1, y1}), {u1, v0}, c}};
     r.drawQuad(texture_, v, BlendFunc::ALPHA_PREMULTIPLIED);
 }
 

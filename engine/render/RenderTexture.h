@@ -75,6 +75,12 @@ private:
     void beginOn(Renderer& r);
     void preserve(Renderer& r);
 
+    // The canvas points drawn into since the last clear (empty: nothing, so
+    // the canvas is transparent everywhere and draws nothing).
+    void addDrawn(Rect points);
+    Rect drawn_;
+    bool drawnAny_ = false;
+
     Texture* texture_ = nullptr;
     Renderer* drawingOn_ = nullptr;  // between begin and end
     bool drawing_ = false;

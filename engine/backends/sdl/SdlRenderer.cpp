@@ -235,8 +235,15 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     }
     SDL_Texture* sdl = nullptr;
     if (surface) {
-        sdl = SDL_CreateTextureFromSurface(renderer_, surface);
+        // Decoded as RGBA once: its alpha tells what drawing it may skip,
+        // and the texture takes these pixels as they are.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
+        if (rgba) {
+            texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+            sdl = SDL_CreateTextureFromSurface(renderer_, rgba);
+            SDL_FreeSurface(rgba);
+        }
     }
     if (!sdl) log("image %s could not be decoded: %s", texture.getName().c_str(), IMG_GetError());
     else SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
@@ -276,7 +283,9 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         sdlTexture = textureFor(*texture);
         if (!sdlTexture) return;
     }
-    SDL_BlendMode mode = customBlendUnsupported_ ? SDL_BLENDMODE_BLEND : blendModeFor(blend);
+    SDL_BlendMode mode = drawsOpaque(texture, vertices, vertexCount, blend) ? SDL_BLENDMODE_NONE
+                         : customBlendUnsupported_                           ? SDL_BLENDMODE_BLEND
+                                                                             : blendModeFor(blend);
     // Consecutive draws with one texture and one blend go to the GPU as one.
     if (!batch_.vertices.empty() && (batch_.texture != sdlTexture || batch_.mode != mode)) submitBatch();
     batch_.texture = sdlTexture;
