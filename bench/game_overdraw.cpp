@@ -5,7 +5,8 @@
 // draw batches; and the bytes of pictures the GPU holds (the texture
 // cache's usage) while each screen runs, with the peak over the autoplay.
 //
-//   bench_game_overdraw FILE.json
+//   bench_game_overdraw FILE.json                     with the engine's fill savings
+//   bench_game_overdraw FILE.json --without-savings   every saving off: the frames as drawn before them
 //
 // Every frame is drawn with GL (so pictures are decoded and uploaded as on a
 // device) at a quarter of the tall phone's pixels, to keep the software
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <string_view>
 
 #include "app/GameHooks.h"
 #include "app/SceneRegistry.h"
@@ -24,6 +26,7 @@
 #include "engine/host/Headless.h"
 #include "engine/host/Trace.h"
 #include "engine/render/CountingRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -126,10 +129,12 @@ std::map<int, FrameCount> screensAtRest(std::map<int, size_t>& pictures) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: bench_game_overdraw FILE.json\n";
+    bool without = argc == 3 && std::string_view(argv[2]) == "--without-savings";
+    if (argc != 2 && !without) {
+        std::cerr << "usage: bench_game_overdraw FILE.json [--without-savings]\n";
         return 2;
     }
+    if (without) pe::fillSavings() = {false, false, false};
     std::map<int, size_t> restPictures;
     std::map<int, FrameCount> rest = screensAtRest(restPictures);
 

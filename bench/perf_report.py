@@ -159,6 +159,7 @@ def table(results, rounds, peer_note):
     startup = load(results, "startup")
     memory = one(load(results, "memory"), "Memory")
     fill = load(results, "overdraw")
+    fill_before = load(results, "overdraw-without-savings")
 
     stroke_pairs, frame_pairs = paired(results, rounds, "stroke"), paired(results, rounds, "frame")
     # The GL figures are the medians over every run of ours (the suite's own
@@ -241,6 +242,10 @@ def table(results, rounds, peer_note):
                   "pictures are the texture cache's GPU copies, the erase canvas's "
                   f"{fill['canvasMB']:.1f} MB apart):", ""]
         lines += fill_table(fill) + [""]
+    if fill_before:
+        lines += ["The same with the engine's fill savings turned off (`bench_game_overdraw --without-savings`: "
+                  "every picture blended and drawn whole, the canvas over the whole window):", ""]
+        lines += fill_table(fill_before) + [""]
     if stroke_pairs or frame_pairs:
         lines += ["Paired runs (ours, then the peer, in turn; medians of single events):", "",
                   "| round | move event: ours | peer | ratio | frame: ours | peer | ratio |",

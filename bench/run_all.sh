@@ -48,6 +48,8 @@ run memory "$build_dir/bench_game_memory"
 echo "== fill and picture memory of every screen"
 "$build_dir/bench_game_overdraw" "$out/overdraw.json" >"$out/overdraw.txt" 2>&1 ||
   echo "the fill count did not finish (see $out/overdraw.txt)"
+"$build_dir/bench_game_overdraw" "$out/overdraw-without-savings.json" --without-savings \
+  >"$out/overdraw-without-savings.txt" 2>&1 || echo "the fill count without savings did not finish"
 
 echo "== autoplay with drawing (peak memory)"
 /usr/bin/time -f "%M" -o "$out/autoplay.maxrss" \
