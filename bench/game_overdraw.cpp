@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: bench_game_overdraw FILE.json [--without-savings]\n";
         return 2;
     }
-    if (without) pe::fillSavings() = {false, false, false};
+    if (without) pe::fillSavings() = pe::FillSavings::none();
     std::map<int, size_t> restPictures;
     std::map<int, FrameCount> rest = screensAtRest(restPictures);
 

@@ -281,10 +281,28 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) 
     float opacity = parentOpacity * (opacity_ / 255.0f);
     float childOpacity = cascadeOpacity_ ? opacity : parentOpacity;
     const auto& kids = getChildren();
+    // The last child that hides what is drawn before it: that is drawn only
+    // where it can still show.
+    size_t cover = kids.size();
+    std::optional<Rect> through;
+    if (r.drawsPixels())
+        for (size_t j = kids.size(); j-- > 0 && !through;)
+            if (kids[j]->visible_ && kids[j]->globalZ_ == 0 && (through = kids[j]->seeThrough(r, world, childOpacity)))
+                cover = j;
+    bool clipped = through.has_value();
+    if (clipped) r.pushClipRect(*through);
+    auto visitChild = [&](size_t j) {
+        if (clipped && j == cover) {
+            r.popClipRect();
+            clipped = false;
+        }
+        kids[j]->visit(r, world, childOpacity);
+    };
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(r, world, childOpacity);
+    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) visitChild(i);
     draw(r, world, opacity);
-    for (; i < kids.size(); ++i) kids[i]->visit(r, world, childOpacity);
+    for (; i < kids.size(); ++i) visitChild(i);
+    if (clipped) r.popClipRect();
 }
 
 NodeDescription Node::describe() const { return {}; }

@@ -2,6 +2,8 @@
 // the lifecycle (enter parent-first, exit children-first).
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -165,6 +167,14 @@ public:
     virtual void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity);
     // Draws the node itself; `world` is this node's node-to-world transform.
     virtual void draw(Renderer& r, const Affine& world, float opacity) {}
+    // When this node, visited with `parentToWorld` and `parentOpacity`,
+    // hides everything drawn before it but inside a rectangle (world points;
+    // empty: all of it), that rectangle: the parent draws what comes before
+    // it clipped there. Nothing (the default) when what lies beneath may
+    // show anywhere.
+    virtual std::optional<Rect> seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const {
+        return std::nullopt;
+    }
 
     // --- introspection ------------------------------------------------------
     virtual NodeDescription describe() const;

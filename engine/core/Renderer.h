@@ -38,6 +38,8 @@ struct FillSavings {
     bool opaqueWithoutBlending = true;  // opaque pictures at full opacity replace what lies under them
     bool canvasOverDrawnPart = true;    // a canvas shows only the part drawn into since its last clear
     bool trimmedPictures = true;        // a picture draws only the part of it that is not transparent
+    bool hiddenUnderOpaqueCanvas = true;  // beneath a canvas opaque over the window, only its worn part is drawn
+    static constexpr FillSavings none() { return {false, false, false, false}; }
 };
 FillSavings& fillSavings();
 

@@ -22,25 +22,66 @@ Color4B premultiplied(float r, float g, float b, float a) { return {channel(r * 
 
 bool transparent(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
-// Draws nothing; gathers the bounds of everything that could add colour or
-// alpha to a transparent target (an erasing draw, whose source factor is
-// zero, cannot).
-class BoundsRenderer final : public Renderer {
+Rect unite(Rect a, Rect b) {
+    float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+bool contains(Rect outer, Rect inner) {
+    return outer.getMinX() <= inner.getMinX() && outer.getMinY() <= inner.getMinY() &&
+           outer.getMaxX() >= inner.getMaxX() && outer.getMaxY() >= inner.getMaxY();
+}
+
+// A draw onto a pixel at full alpha leaves it there (the GL renderer
+// weights a source alpha by one where the colour is weighted by it).
+bool keepsFullAlpha(BlendFunc b) {
+    return b.dst == blend::ONE || (b.dst == blend::ONE_MINUS_SRC_ALPHA && (b.src == blend::SRC_ALPHA || b.src == blend::ONE));
+}
+
+// Draws nothing; follows what the draws would do to the canvas's pixels:
+// where they could add colour or alpha (an erasing draw, whose source
+// factor is zero, cannot), whether an opaque picture covers all of it, and
+// where a draw may lower the alpha.
+class CoverageRenderer final : public Renderer {
 public:
+    using Coverage = RenderTexture::Coverage;
+    CoverageRenderer(Coverage& c, Size canvas) : c_(c), canvas_(canvas) {}
     bool drawsPixels() const override { return true; }
     bool ownsRenderTarget(const Texture&) const override { return true; }
-    void drawTriangles(const Texture*, const Vertex* v, int vertexCount, const int*, int, BlendFunc blend) override {
-        if (blend.src == blend::ZERO) return;
+    void drawTriangles(const Texture* t, const Vertex* v, int vertexCount, const int*, int, BlendFunc blend) override {
+        if (vertexCount <= 0) return;
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
         for (int i = 0; i < vertexCount; ++i) {
             x0 = std::min(x0, v[i].pos.x), x1 = std::max(x1, v[i].pos.x);
             y0 = std::min(y0, v[i].pos.y), y1 = std::max(y1, v[i].pos.y);
         }
+        Rect box{x0, y0, x1 - x0, y1 - y0};
+        Rect whole{{0, 0}, canvas_};
+        if (isUpright(v, vertexCount, box) && contains(box, whole) && drawsOpaque(t, v, vertexCount, blend)) {
+            c_ = {true, whole, true, false, {}};
+            return;
+        }
+        if (!keepsFullAlpha(blend)) {
+            c_.worn = c_.wornAny ? unite(c_.worn, box) : box;
+            c_.wornAny = true;
+        }
+        if (blend.src == blend::ZERO) return;
+        c_.drawn = c_.drawnAny ? unite(c_.drawn, box) : box;
+        c_.drawnAny = true;
     }
-    bool any() const { return x1 >= x0; }
-    Rect bounds() const { return {x0, y0, x1 - x0, y1 - y0}; }
 
 private:
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    // A quad whose corners are its box's.
+    static bool isUpright(const Vertex* v, int n, Rect box) {
+        if (n != 4) return false;
+        for (int i = 0; i < n; ++i)
+            if ((v[i].pos.x != box.getMinX() && v[i].pos.x != box.getMaxX()) ||
+                (v[i].pos.y != box.getMinY() && v[i].pos.y != box.getMaxY()))
+                return false;
+        return true;
+    }
+    Coverage& c_;
+    Size canvas_;
 };
 
 }  // namespace
@@ -107,8 +148,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     if (drawing_) {
         Color4B c = premultiplied(r, g, b, a);
         drawingOn_->clearCurrentTarget(c);
-        drawnAny_ = false;
-        if (!transparent(c)) addDrawn({{0, 0}, contentSize_});
+        resetCoverage(!transparent(c));
         return;
     }
     beginWithClear(r, g, b, a);
@@ -126,26 +166,18 @@ void RenderTexture::drawNode(Node* node) {
     Renderer& r = *drawingOn_;
     Affine parentToWorld = node->getParent() ? node->getParent()->nodeToWorldTransform() : Affine::identity();
     if (r.drawsPixels()) {
-        BoundsRenderer bounds;
-        node->visit(bounds, parentToWorld, 1.0f);
-        bounds.flushDeferred();
-        if (bounds.any()) addDrawn(bounds.bounds());
+        CoverageRenderer follow(coverage_, contentSize_);
+        node->visit(follow, parentToWorld, 1.0f);
+        follow.flushDeferred();
     }
     node->visit(r, parentToWorld, 1.0f);
     r.flushDeferred();
 }
 
-void RenderTexture::addDrawn(Rect points) {
-    if (!drawnAny_) {
-        drawn_ = points;
-        drawnAny_ = true;
-        return;
-    }
-    float x0 = std::min(drawn_.getMinX(), points.getMinX()), y0 = std::min(drawn_.getMinY(), points.getMinY());
-    float x1 = std::max(drawn_.getMaxX(), points.getMaxX()), y1 = std::max(drawn_.getMaxY(), points.getMaxY());
-    drawn_ = {x0, y0, x1 - x0, y1 - y0};
+void RenderTexture::resetCoverage(bool drawnEverywhere) {
+    coverage_ = {};
+    if (drawnEverywhere) coverage_.drawnAny = true, coverage_.drawn = {{0, 0}, contentSize_};
 }
-
 // --- keeping the pixels -----------------------------------------------------------
 
 PixelImage RenderTexture::readPixels() {
@@ -178,12 +210,26 @@ void RenderTexture::visit(Renderer& r, const Affine& parentToWorld, float parent
     // The children paint the canvas instead of the screen.
     beginOn(r);
     r.clearCurrentTarget(clearColor_);
-    drawnAny_ = false;
-    addDrawn({{0, 0}, contentSize_});
+    resetCoverage(true);
     Affine world = parentToWorld * nodeToParentTransform();
     for (Node* child : getChildren()) child->visit(r, world, 1.0f);
     end();
     draw(r, world, parentOpacity * (opacity_ / 255.0f));
+}
+
+Rect RenderTexture::snapped(Rect points, Renderer& r, float grow) const {
+    // The target's own pixels per point, as its size was rounded.
+    Size s = contentSize_;
+    Vec2 perPoint = r.pixelsPerPoint();
+    float sx = std::max(1.0f, std::round(s.width * perPoint.x)) / s.width;
+    float sy = std::max(1.0f, std::round(s.height * perPoint.y)) / s.height;
+    auto out = [](float v, float scale, float size, float by) {
+        return std::clamp((by < 0 ? std::floor(v * scale) : std::ceil(v * scale)) + by, 0.0f, std::round(size * scale)) /
+               scale;
+    };
+    float x0 = out(points.getMinX(), sx, s.width, -grow), x1 = out(points.getMaxX(), sx, s.width, grow);
+    float y0 = out(points.getMinY(), sy, s.height, -grow), y1 = out(points.getMaxY(), sy, s.height, grow);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 void RenderTexture::draw(Renderer& r, const Affine& world, float opacity) {
@@ -193,30 +239,48 @@ void RenderTexture::draw(Renderer& r, const Affine& world, float opacity) {
     Color4B c{static_cast<uint8_t>(color_.r * a / 255), static_cast<uint8_t>(color_.g * a / 255),
               static_cast<uint8_t>(color_.b * a / 255), a};
     Size s = contentSize_;
-    float x0 = 0, y0 = 0, x1 = s.width, y1 = s.height;
-    if (fillSavings().canvasOverDrawnPart) {
-        if (!drawnAny_) return;  // transparent everywhere
-        // The drawn part in whole target pixels, and one more all round: a
-        // filtered sample beyond it reads only transparent pixels, as the
-        // whole canvas drawn there would.
-        Vec2 perPoint = r.pixelsPerPoint();
-        float sx = std::max(1.0f, std::round(s.width * perPoint.x)) / s.width;
-        float sy = std::max(1.0f, std::round(s.height * perPoint.y)) / s.height;
-        auto snap = [](float v, float scale, float lo, float hi, float grow) {
-            return std::clamp((grow < 0 ? std::floor(v * scale) : std::ceil(v * scale)) + grow, lo * scale, hi * scale) /
-                   scale;
-        };
-        x0 = snap(drawn_.getMinX(), sx, 0, s.width, -1), x1 = snap(drawn_.getMaxX(), sx, 0, s.width, 1);
-        y0 = snap(drawn_.getMinY(), sy, 0, s.height, -1), y1 = snap(drawn_.getMaxY(), sy, 0, s.height, 1);
-        if (x1 <= x0 || y1 <= y0) return;  // drawn only outside the canvas
+    auto quad = [&](Rect part, BlendFunc blend) {
+        if (part.size.width <= 0 || part.size.height <= 0) return;
+        float x0 = part.getMinX(), x1 = part.getMaxX(), y0 = part.getMinY(), y1 = part.getMaxY();
+        // Texture rows run from the top.
+        float u0 = x0 / s.width, u1 = x1 / s.width, v0 = 1 - y1 / s.height, v1 = 1 - y0 / s.height;
+        Vertex v[4] = {{world.apply({x0, y0}), {u0, v1}, c},
+                       {world.apply({x1, y0}), {u1, v1}, c},
+                       {world.apply({x0, y1}), {u0, v0}, c},
+                       {world.apply({x1, y1}), {u1, v0}, c}};
+        r.drawQuad(texture_, v, blend);
+    };
+    const FillSavings& savings = fillSavings();
+    if (!savings.canvasOverDrawnPart) return quad({{0, 0}, s}, BlendFunc::ALPHA_PREMULTIPLIED);
+    if (!coverage_.drawnAny) return;  // transparent everywhere
+    if (savings.hiddenUnderOpaqueCanvas && coverage_.opaque && a == 255) {
+        // Opaque but where worn (and a pixel round it, which a filtered
+        // sample may reach): there it blends, elsewhere it replaces.
+        if (!coverage_.wornAny) return quad({{0, 0}, s}, BlendFunc::DISABLE);
+        Rect hole = snapped(coverage_.worn, r, 1);
+        float hx0 = hole.getMinX(), hx1 = hole.getMaxX(), hy0 = hole.getMinY(), hy1 = hole.getMaxY();
+        quad({0, 0, s.width, hy0}, BlendFunc::DISABLE);
+        quad({0, hy1, s.width, s.height - hy1}, BlendFunc::DISABLE);
+        quad({0, hy0, hx0, hy1 - hy0}, BlendFunc::DISABLE);
+        quad({hx1, hy0, s.width - hx1, hy1 - hy0}, BlendFunc::DISABLE);
+        return quad(hole, BlendFunc::ALPHA_PREMULTIPLIED);
     }
-    // Texture rows run from the top.
-    float u0 = x0 / s.width, u1 = x1 / s.width, v0 = 1 - y1 / s.height, v1 = 1 - y0 / s.height;
-    Vertex v[4] = {{world.apply({x0, y0}), {u0, v1}, c},
-                   {world.apply({x1, y0}), {u1, v1}, c},
-                   {world.apply({x0, y1}), {u0, v0}, c},
-                   {world.apply({x1, y1}), {u1, v0}, c}};
-    r.drawQuad(texture_, v, BlendFunc::ALPHA_PREMULTIPLIED);
+    // The drawn part and a pixel round it: a filtered sample beyond it reads
+    // only transparent pixels, as the whole canvas drawn there would.
+    quad(snapped(coverage_.drawn, r, 1), BlendFunc::ALPHA_PREMULTIPLIED);
+}
+
+std::optional<Rect> RenderTexture::seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const {
+    const FillSavings& savings = fillSavings();
+    if (!savings.canvasOverDrawnPart || !savings.hiddenUnderOpaqueCanvas || !coverage_.opaque || autoDraw_ ||
+        drawing_ || channel(parentOpacity * (opacity_ / 255.0f)) != 255 || !r.ownsRenderTarget(*texture_))
+        return std::nullopt;
+    Affine world = parentToWorld * nodeToParentTransform();
+    if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return std::nullopt;
+    Rect window{{0, 0}, Director::getInstance()->getWinSize()};
+    if (!contains(world.applyToRect({{0, 0}, contentSize_}), window)) return std::nullopt;
+    if (!coverage_.wornAny) return Rect{};
+    return world.applyToRect(snapped(coverage_.worn, r, 1));
 }
 
 NodeDescription RenderTexture::describe() const {

@@ -61,7 +61,19 @@ public:
     // `renderer`, into memory (call while the GL context still lives).
     static void preserveAll(Renderer& renderer);
 
+    // What is known of the pixels since the last clear, in canvas points.
+    struct Coverage {
+        bool drawnAny = false;  // false: transparent everywhere, nothing to show
+        Rect drawn;             // holds every pixel that is not transparent
+        bool opaque = false;    // every pixel at full alpha but inside `worn`
+        bool wornAny = false;
+        Rect worn;              // where a draw may have lowered the alpha since
+    };
+
     void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override;
+    // Over the whole window, opaque but where it was erased: only those
+    // parts of what lies beneath can show.
+    std::optional<Rect> seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const override;
     void draw(Renderer& r, const Affine& world, float opacity) override;
     NodeDescription describe() const override;
 
@@ -75,11 +87,10 @@ private:
     void beginOn(Renderer& r);
     void preserve(Renderer& r);
 
-    // The canvas points drawn into since the last clear (empty: nothing, so
-    // the canvas is transparent everywhere and draws nothing).
-    void addDrawn(Rect points);
-    Rect drawn_;
-    bool drawnAny_ = false;
+    void resetCoverage(bool drawnEverywhere);
+    // `points` grown to whole target pixels and `grow` more, within the canvas.
+    Rect snapped(Rect points, Renderer& r, float grow) const;
+    Coverage coverage_;
 
     Texture* texture_ = nullptr;
     Renderer* drawingOn_ = nullptr;  // between begin and end

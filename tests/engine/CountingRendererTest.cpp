@@ -8,9 +8,10 @@
 namespace pe::test {
 namespace {
 
-// An axis-aligned quad of world points, corners in drawQuad's order.
+// An axis-aligned quad of world points, corners in drawQuad's order;
+// translucent unless told.
 void quad(Renderer& r, Rect box, BlendFunc blend = BlendFunc::ALPHA_NON_PREMULTIPLIED, const Texture* t = nullptr,
-          uint8_t alpha = 255) {
+          uint8_t alpha = 128) {
     Color4B c{255, 255, 255, alpha};
     Vertex v[4] = {{{box.getMinX(), box.getMinY()}, {0, 1}, c},
                    {{box.getMaxX(), box.getMinY()}, {1, 1}, c},
@@ -40,6 +41,26 @@ TEST(CountingRendererTest, CountsOnlyThePartOfEachDrawOnTheScreenAndInsideTheCli
     r.popClipRect();
     EXPECT_DOUBLE_EQ(r.counts().blendedPixels, (10 * 10 + 20 * 20) * 4);
     EXPECT_EQ(r.counts().draws, 2);
+}
+
+TEST(CountingRendererTest, OpaqueDrawsAreThoseThatNeedNoBlending) {
+    CountingRenderer r({100, 100}, {1, 1});
+    RefPtr<Texture> opaque(Texture::createFromFile("o.png", "o.png", {4, 4}));
+    opaque->alpha = {.known = true, .opaque = true, .x0 = 0, .y0 = 0, .x1 = 4, .y1 = 4};
+    RefPtr<Texture> unknown(Texture::createFromFile("u.png", "u.png", {4, 4}));  // not decoded yet
+    quad(r, {0, 0, 10, 10}, BlendFunc::ALPHA_NON_PREMULTIPLIED, opaque.get(), 255);  // opaque
+    quad(r, {0, 0, 10, 10}, BlendFunc::ALPHA_PREMULTIPLIED, nullptr, 255);           // opaque: a solid colour
+    quad(r, {0, 0, 10, 10}, BlendFunc::ALPHA_NON_PREMULTIPLIED, opaque.get(), 254);  // faded
+    quad(r, {0, 0, 10, 10}, BlendFunc::ADDITIVE, opaque.get(), 255);                 // adds to what lies under
+    quad(r, {0, 0, 10, 10}, BlendFunc::ALPHA_NON_PREMULTIPLIED, unknown.get(), 255);
+    EXPECT_DOUBLE_EQ(r.counts().opaquePixels, 200);
+    EXPECT_DOUBLE_EQ(r.counts().blendedPixels, 300);
+
+    fillSavings().opaqueWithoutBlending = false;
+    r.reset();
+    quad(r, {0, 0, 10, 10}, BlendFunc::ALPHA_NON_PREMULTIPLIED, opaque.get(), 255);
+    fillSavings() = {};
+    EXPECT_DOUBLE_EQ(r.counts().blendedPixels, 100);
 }
 
 TEST(CountingRendererTest, DrawsIntoRenderTargetsAreCountedApartFromTheScreen) {

@@ -22,6 +22,7 @@ constexpr Saving kSavings[] = {
     {"opaque pictures without blending", &pe::FillSavings::opaqueWithoutBlending},
     {"the canvas over its drawn part", &pe::FillSavings::canvasOverDrawnPart},
     {"pictures trimmed to their visible part", &pe::FillSavings::trimmedPictures},
+    {"what an opaque canvas hides drawn only where it was worn", &pe::FillSavings::hiddenUnderOpaqueCanvas},
 };
 
 class FillSavingsOnScreen : public GameTest {

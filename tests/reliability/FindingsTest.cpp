@@ -81,8 +81,9 @@ public:
             SDL_CreateSoftwareRenderer(target),
             std::shared_ptr<void>(target, [](void* s) { SDL_FreeSurface(static_cast<SDL_Surface*>(s)); }));
         renderer_->setFrameMapping(8, {1, 1});
-        // The software renderer says once that it blends without GL factors.
-        logDuring([&] { drawTwice(nullptr); });
+        // The software renderer says once that it blends without GL factors
+        // (a translucent draw: an opaque one is drawn without blending).
+        logDuring([&] { drawTwice(nullptr, 128); });
     }
     // The log lines of drawing `bytes` as an encoded texture.
     std::vector<std::string> draw(const std::string& name, const std::string& bytes) {
@@ -93,11 +94,11 @@ public:
     }
 
 private:
-    void drawTwice(const pe::Texture* texture) {
-        const pe::Vertex quad[4] = {{{0, 0}, {0, 1}, {255, 255, 255, 255}},
-                                    {{8, 0}, {1, 1}, {255, 255, 255, 255}},
-                                    {{0, 8}, {0, 0}, {255, 255, 255, 255}},
-                                    {{8, 8}, {1, 0}, {255, 255, 255, 255}}};
+    void drawTwice(const pe::Texture* texture, uint8_t alpha = 255) {
+        const pe::Vertex quad[4] = {{{0, 0}, {0, 1}, {255, 255, 255, alpha}},
+                                    {{8, 0}, {1, 1}, {255, 255, 255, alpha}},
+                                    {{0, 8}, {0, 0}, {255, 255, 255, alpha}},
+                                    {{8, 8}, {1, 0}, {255, 255, 255, alpha}}};
         renderer_->beginFrame({0, 0, 0, 255});
         renderer_->drawQuad(texture, quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
         renderer_->drawQuad(texture, quad, pe::BlendFunc::ALPHA_PREMULTIPLIED);
