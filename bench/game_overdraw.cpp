@@ -26,7 +26,7 @@
 #include "engine/host/Headless.h"
 #include "engine/host/Trace.h"
 #include "engine/render/CountingRenderer.h"
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 
 namespace pe {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/render/Renderer.h"
+#include "engine/core/Renderer.h"
 #include "support/GameSession.h"
 #include "support/ScreenFrame.h"
 
