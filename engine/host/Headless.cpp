@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/host/FrameStep.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/TraceEvents.h"
@@ -19,6 +20,7 @@ namespace pe {
 
 struct HeadlessSession::Impl {
     GLView* drawingView = nullptr;  // only with --render
+    std::unique_ptr<FrameStep> step;  // every host's frame step, fed by the script
 };
 
 namespace {
@@ -43,6 +45,15 @@ void setOffscreenViewMaker(OffscreenViewMaker maker) { offscreenViewMaker() = st
 
 HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), impl_(std::make_unique<Impl>()) {
+    FrameStep::Callbacks callbacks;
+    callbacks.onBackground = [this] {
+        if (hooks_.background) hooks_.background();
+    };
+    callbacks.onForeground = [this] {
+        if (hooks_.foreground) hooks_.foreground();
+    };
+    callbacks.afterFrame = options_.afterFrame;
+    impl_->step = std::make_unique<FrameStep>(std::move(callbacks));
     Director::reset();
     trace::setSink([this](const trace::Object& o) { record(o); });
     setLogToStderr(options_.echoLogToStderr);
@@ -105,18 +116,10 @@ void HeadlessSession::start() {
     Director::getInstance()->setDrawsEveryFrame(options_.drawEveryFrame);
     if (hooks_.start) hooks_.start();
     if (options_.seed && hooks_.seed) hooks_.seed(*options_.seed);
-    afterInput();
+    FrameStep::settle();
 }
 
-void HeadlessSession::afterInput() {
-    Director::getInstance()->applyPendingScene();
-    AutoreleasePool::instance().drain();
-}
-
-void HeadlessSession::frame() {
-    Director::getInstance()->mainLoop(kFrame);
-    if (options_.afterFrame) options_.afterFrame();
-}
+void HeadlessSession::frame() { impl_->step->frame(kFrame); }
 
 void HeadlessSession::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
@@ -131,10 +134,7 @@ void HeadlessSession::wait(double seconds) {
     }
 }
 
-void HeadlessSession::touch(int phase, Vec2 p) {
-    Director::getInstance()->getEventDispatcher()->dispatchTouch(static_cast<TouchPhase>(phase), 0, p);
-    afterInput();
-}
+void HeadlessSession::touch(int phase, Vec2 p) { impl_->step->touch(static_cast<TouchPhase>(phase), 0, p); }
 
 void HeadlessSession::down(Vec2 p) { touch(static_cast<int>(TouchPhase::Began), p); }
 void HeadlessSession::move(Vec2 p) { touch(static_cast<int>(TouchPhase::Moved), p); }
@@ -150,29 +150,15 @@ void HeadlessSession::drag(Vec2 a, Vec2 b, int steps) {
     up(b);
 }
 
-void HeadlessSession::keyBack() {
-    Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::BACK, false);
-    afterInput();
-}
-
-void HeadlessSession::keyMenu() {
-    Director::getInstance()->getEventDispatcher()->dispatchKey(KeyCode::MENU, false);
-    afterInput();
-}
-
-void HeadlessSession::background() {
-    if (hooks_.background) hooks_.background();
-    afterInput();
-}
-
-void HeadlessSession::foreground() {
-    if (hooks_.foreground) hooks_.foreground();
-    afterInput();
-}
+void HeadlessSession::keyBack() { impl_->step->key(KeyCode::BACK, false); }
+void HeadlessSession::keyMenu() { impl_->step->key(KeyCode::MENU, false); }
+void HeadlessSession::background() { impl_->step->background(); }
+void HeadlessSession::foreground() { impl_->step->foreground(); }
 
 void HeadlessSession::route(int n) {
-    if (hooks_.route) hooks_.route(n);
-    afterInput();
+    impl_->step->deliver([&] {
+        if (hooks_.route) hooks_.route(n);
+    });
 }
 
 void HeadlessSession::setStored(const std::string& key, const std::string& text) { userStore().setString(key, text); }

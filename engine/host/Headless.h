@@ -1,5 +1,6 @@
 // The headless driver: runs the app without a window (or with an offscreen
-// one), feeds it touches, keys and frames, and records every trace event.
+// one), feeds it touches, keys and frames through the frame step every host
+// uses (FrameStep.h), and records every trace event.
 // The replay command line and the game's own tests drive it alike.
 #pragma once
 
@@ -93,7 +94,6 @@ public:
 
 private:
     void record(const trace::Object& o);
-    void afterInput();
     void frame();
     void touch(int phase, Vec2 p);
 

@@ -1,11 +1,9 @@
-// The desktop application loop: SDL's event pump and the frame pacing.
-//
-// Implements: the left mouse button and its motion as finger 0 (window
-// pixels to design points through the view), Escape and the Android back
-// key as the back key, the menu key as the menu key, minimising and focus
-// loss as going to the background and restoring as coming back, window
-// resizes, closing the window to end, and frames paced to the director's
-// animation interval with the measured time (at most 0.1 s a frame).
+// The desktop's way of calling the frame step (FrameStep.h): a blocking
+// loop that waits for SDL's events between frames and hands them over
+// (SdlEventPump: the mouse as finger 0, Escape and the back key as back,
+// minimising and focus loss as the background, closing the window to end),
+// and steps one frame each animation interval of the director with the
+// measured time (at most 0.1 s a frame).
 #pragma once
 
 #include <functional>

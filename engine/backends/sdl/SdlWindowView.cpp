@@ -130,6 +130,14 @@ bool SdlWindowView::recreateRenderer() {
     return installRenderer();
 }
 
+Vec2 SdlWindowView::windowPointToPixels(int x, int y) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    if (SdlRenderer* r = renderer()) SDL_GetRendererOutputSize(r->sdlRenderer(), &outW, &outH);
+    else outW = winW, outH = winH;
+    return {static_cast<float>(x) * outW / std::max(winW, 1), static_cast<float>(y) * outH / std::max(winH, 1)};
+}
+
 void SdlWindowView::handleResize() {
     int w = 0, h = 0;
     if (SdlRenderer* r = renderer()) SDL_GetRendererOutputSize(r->sdlRenderer(), &w, &h);

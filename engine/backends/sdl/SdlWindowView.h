@@ -38,6 +38,10 @@ public:
     // The same, written to a PNG file (opaque: the screen has no transparency).
     bool saveFrame(const std::filesystem::path& png) override;
 
+    // A place in window points (the mouse's) in output pixels, which may be
+    // more than points on a high-density display.
+    Vec2 windowPointToPixels(int x, int y) const;
+
     // The window's size changed: the frame and the design height follow.
     void handleResize();
     // Destroys the SDL renderer and makes a new one, as a device does when

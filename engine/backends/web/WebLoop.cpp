@@ -1,154 +1,65 @@
 #include "engine/backends/web/WebLoop.h"
 
-#include <SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
-#include <map>
-
-#include "engine/backends/web/WebPage.h"
-#include "engine/core/Director.h"
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
-#include "engine/base/Log.h"
+#include "engine/backends/sdl/SdlEventPump.h"
 #include "engine/backends/sdl/SdlWindowView.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/web/WebPage.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/host/FrameStep.h"
 
 namespace pe::web {
 
 namespace {
 
-constexpr int kMouseFinger = 0;
-constexpr double kLongestFrame = 0.1;  // a stalled tab is not replayed as time
+double nowSeconds() { return emscripten_get_now() / 1000.0; }
+
+// Every finger a touch of its own; the browser's keys and window focus are
+// the page's, not the game's.
+constexpr SdlInputOptions kCanvasInput{true, false, false};
 
 class WebLoop {
 public:
-    WebLoop(SdlWindowView& view, LoopCallbacks callbacks) : view_(&view), callbacks_(std::move(callbacks)) {
+    WebLoop(SdlWindowView& view, LoopCallbacks callbacks)
+        : view_(&view), step_(stepCallbacks(std::move(callbacks))), input_(view, kCanvasInput) {
         view_->retain();
     }
 
+    // One animation frame of the page: the canvas's events, then a frame.
     void frame() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            handle(e);
-            AutoreleasePool::instance().drain();
-        }
-        double now = emscripten_get_now() / 1000.0;
-        double elapsed = std::clamp(now - last_, 0.0, kLongestFrame);
+        double now = nowSeconds();
+        double elapsed = now - last_;
         last_ = now;
-        if (!background_) Director::getInstance()->mainLoop(static_cast<float>(elapsed));
-        if (callbacks_.afterFrame) callbacks_.afterFrame();
+        step_.step(input_, elapsed);
     }
 
     void visibility(bool hidden) {
-        if (hidden) enterBackground();
-        else enterForeground();
+        if (hidden) {
+            if (step_.inBackground()) return;
+            input_.enterBackground(step_);
+            emscripten_pause_main_loop();
+        } else {
+            if (!step_.inBackground()) return;
+            last_ = nowSeconds();  // the hidden time is not game time
+            input_.enterForeground(step_);
+            emscripten_resume_main_loop();
+        }
     }
 
 private:
-    void handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_FINGERDOWN: finger(TouchPhase::Began, e.tfinger); break;
-            case SDL_FINGERMOTION: finger(TouchPhase::Moved, e.tfinger); break;
-            case SDL_FINGERUP: finger(TouchPhase::Ended, e.tfinger); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-                    mouseDown_ = true;
-                    mouse(TouchPhase::Began, e.button.x, e.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) mouse(TouchPhase::Moved, e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
-                    mouseDown_ = false;
-                    mouse(TouchPhase::Ended, e.button.x, e.button.y);
-                }
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) view_->handleResize();
-                break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                if (SdlRenderer* r = view_->renderer()) r->onDeviceReset();
-                break;
-            default: break;
-        }
-    }
-
-    // SDL gives a finger's place as a fraction of the canvas.
-    void finger(TouchPhase phase, const SDL_TouchFingerEvent& f) {
-        if (background_) return;
-        int id = 0;
-        if (phase == TouchPhase::Began) {
-            if (fingers_.count(f.fingerId)) return;
-            id = freeFingerId();
-            fingers_[f.fingerId] = id;
-        } else {
-            auto it = fingers_.find(f.fingerId);
-            if (it == fingers_.end()) return;  // began before the page went to the background
-            id = it->second;
-            if (phase == TouchPhase::Ended) fingers_.erase(it);
-        }
-        Size frame = view_->getFrameSize();
-        dispatch(phase, id, {f.x * frame.width, f.y * frame.height});
-    }
-
-    // Mouse places are window points; the view maps output pixels.
-    void mouse(TouchPhase phase, int x, int y) {
-        if (background_) return;
-        int winW = 1, winH = 1;
-        SDL_GetWindowSize(view_->window(), &winW, &winH);
-        Size frame = view_->getFrameSize();
-        dispatch(phase, kMouseFinger,
-                 {static_cast<float>(x) * frame.width / std::max(winW, 1), static_cast<float>(y) * frame.height / std::max(winH, 1)});
-    }
-
-    void dispatch(TouchPhase phase, int id, Vec2 pixels) {
-        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, id, view_->screenToDesign(pixels));
-    }
-
-    // Touches take the lowest free number above the mouse's.
-    int freeFingerId() const {
-        for (int id = kMouseFinger + 1;; ++id) {
-            bool used = false;
-            for (const auto& [sdl, mine] : fingers_) used = used || mine == id;
-            if (!used) return id;
-        }
-    }
-
-    void enterBackground() {
-        if (background_) return;
-        background_ = true;
-        if (mouseDown_ || !fingers_.empty()) {
-            mouseDown_ = false;
-            fingers_.clear();
-            Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-        }
-        // The browser may drop the WebGL context of a hidden page: canvases keep their pixels.
-        if (SdlRenderer* r = view_->renderer()) RenderTexture::preserveAll(*r);
-        emscripten_pause_main_loop();
-        if (callbacks_.onBackground) callbacks_.onBackground();
-        AutoreleasePool::instance().drain();
-    }
-
-    void enterForeground() {
-        if (!background_) return;
-        background_ = false;
-        last_ = emscripten_get_now() / 1000.0;  // the hidden time is not game time
-        if (callbacks_.onForeground) callbacks_.onForeground();
-        AutoreleasePool::instance().drain();
-        emscripten_resume_main_loop();
+    static FrameStep::Callbacks stepCallbacks(LoopCallbacks c) {
+        FrameStep::Callbacks out;
+        out.onBackground = std::move(c.onBackground);
+        out.onForeground = std::move(c.onForeground);
+        out.afterFrame = std::move(c.afterFrame);
+        return out;
     }
 
     SdlWindowView* view_;
-    LoopCallbacks callbacks_;
-    std::map<SDL_FingerID, int> fingers_;
-    bool mouseDown_ = false;
-    bool background_ = false;
-    double last_ = emscripten_get_now() / 1000.0;
+    FrameStep step_;
+    SdlEventPump input_;
+    double last_ = nowSeconds();
 };
 
 WebLoop*& theLoop() {

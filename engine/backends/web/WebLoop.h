@@ -1,11 +1,13 @@
-// The browser's frame loop: one frame per animation frame of the page.
+// The browser's way of calling the frame step (FrameStep.h): one step per
+// animation frame of the page, from emscripten's main loop, never blocking.
 //
-// Implements: SDL's events from the canvas as the engine's touches (every
-// finger its own touch; the mouse is a finger too; the mouse events SDL
-// makes up from touches are dropped), the canvas's resizes, the page
-// becoming hidden as going to the background (frames stop, a held touch is
-// cancelled, canvases keep their pixels) and visible again as the
-// foreground; frames with the measured time (at most 0.1 s a frame).
+// Implements: SDL's events from the canvas as the engine's touches
+// (SdlEventPump with fingers: every finger its own touch; the mouse is a
+// finger too; the mouse events SDL makes up from touches are dropped), the
+// canvas's resizes, the page becoming hidden as going to the background
+// (frames stop, a held touch is cancelled, canvases keep their pixels) and
+// visible again as the foreground; frames with the measured time (at most
+// 0.1 s a frame).
 #pragma once
 
 #include <functional>
