@@ -151,6 +151,12 @@ def layer(cv, p):
     x1 = max(x for poly in polys for x, _ in poly)
     y0 = min(y for poly in polys for _, y in poly)
     y1 = max(y for poly in polys for _, y in poly)
+    above = p.get("above")  # the layer ends at this height (a bracelet)
+    if above is not None:
+        ctx.save()
+        ctx.new_path()
+        ctx.rectangle(-10000, above, 20000, 20000)
+        ctx.clip()
     ctx.save()
     clip_to(ctx, polys)
     if kind == "soap":
@@ -216,6 +222,8 @@ def layer(cv, p):
                     ctx.fill()
                 ctx.pop_group_to_source()
                 ctx.paint()
+    if above is not None:
+        ctx.restore()
     for hole in p.get("holes", []):
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
@@ -310,8 +318,9 @@ def boy_face_body(cv, p):
     ctx = cv.ctx
     fx = 387
     parts = [
-        (lambda c: path_smooth(c, [(40, 110), (120, 300), (260, 380), (387, 392), (514, 380), (654, 300),
-                                   (734, 110), (387, 80)]), SKIN_BOY),
+        # shoulders, their lower edge hidden under the cape (tall screens see below it)
+        (lambda c: path_smooth(c, [(44, 128), (120, 300), (260, 380), (387, 392), (514, 380), (654, 300),
+                                   (730, 128), (387, 124)]), SKIN_BOY),
         (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 62, 62)), SKIN_BOY),
         (lambda c: path_ellipse(c, 234, 650, 24, 38), SKIN_BOY),
         (lambda c: path_ellipse(c, 540, 650, 24, 38), SKIN_BOY),
@@ -394,9 +403,17 @@ def body_cloth(cv, p):
 # --------------------------------------------------------------- girl hand
 
 
+# The forearm carries on down under the footer of the tallest screen (21:9
+# shows down to y = -113 there); the treated area keeps to the hand.
+FOREARM_BELOW = [(310, 120), (490, 120), (500, -160), (300, -160)]
+# The hand's layers (dust, soap, mask) end at the bracelet's upper edge.
+BRACELET_TOP = 326
+
+
 def hand_body(cv, p):
     ctx = cv.ctx
-    parts = [(poly_path(ol.HAND_FOREARM), SKIN)] + [(poly_path(poly), SKIN) for poly in ol.HAND_PARTS]
+    parts = ([(poly_path(ol.HAND_FOREARM), SKIN), (poly_path(FOREARM_BELOW), SKIN)]
+             + [(poly_path(poly), SKIN) for poly in ol.HAND_PARTS])
     paint_union(ctx, parts, width=2.5)
     # knuckle creases and a bracelet at the wrist
     for (b, t, rb, rt) in ol.HAND_FINGERS:
@@ -405,7 +422,7 @@ def hand_body(cv, p):
         dx, dy = math.cos(ang) * rt * 0.45, math.sin(ang) * rt * 0.45
         curve(ctx, (mx - dx, my - dy), (mx - dx / 2, my - dy / 2 - 4), (mx + dx / 2, my + dy / 2 - 4), (mx + dx, my + dy),
               darker(SKIN, 0.8), 2.5, alpha=0.7)
-    paint(ctx, lambda c: path_round_rect(c, 296, 300, 204, 26, 13), rgb("#ffb3cf"), width=3)
+    paint(ctx, lambda c: path_round_rect(c, 296, BRACELET_TOP - 26, 204, 26, 13), rgb("#ffb3cf"), width=3)
     for k in range(6):
         paint(ctx, lambda c: path_circle(c, 316 + k * 33, 313, 7), WHITE, width=2)
 
@@ -484,8 +501,9 @@ def salon_boy(cv, p):
     ctx = cv.ctx
     fx = 385
     parts = [
-        (lambda c: path_smooth(c, [(80, 120), (150, 300), (280, 360), (385, 372), (490, 360), (620, 300),
-                                   (690, 120), (385, 90)]), SKIN_BOY),
+        # shoulders, their lower edge hidden under the cape (tall screens see below it)
+        (lambda c: path_smooth(c, [(84, 160), (150, 300), (280, 360), (385, 372), (490, 360), (620, 300),
+                                   (686, 160), (385, 154)]), SKIN_BOY),
         (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 58, 58)), SKIN_BOY),
         (lambda c: path_ellipse(c, 236, 650, 24, 38), SKIN_BOY),
         (lambda c: path_ellipse(c, 534, 650, 24, 38), SKIN_BOY),

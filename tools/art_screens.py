@@ -17,6 +17,11 @@ from art import (INK, LEAF, LILAC, MINT, ORANGE, PINK, ROSE, SKY, SUN, WATER, WH
 
 BG_W, BG_H = 768, 1792
 TOP, BOTTOM = 512 + BG_H // 2, 512 - BG_H // 2  # design y range of a background
+# What taller screens show above the design height: up to y = 1194 on 16:9,
+# 1344 on 19.5:9. The scenes' corner buttons stand 60 points below the top,
+# at x < 250 and x > 658, so a room's things there keep to the middle.
+SHELF_Y = 1080           # a wall shelf's top: its things stand in 1080..1175
+GARLAND_Y = (1335, 1292)  # a garland's ends and lowest point (flags hang 40 below)
 
 
 def wall(ctx, colour, stripe=None, stripe_w=48):
@@ -127,18 +132,14 @@ def spa_room(cv, p):
         spa_bed(ctx, 40, 728, 230, 900, p["bed"])
     for x, y in ((64, 350), (704, 350)):
         candle(ctx, x, y)
-    # above the 1024-point screen, seen on taller screens only: plants on
-    # wall shelves, rolled towels and jars, a garland under the ceiling
-    plant(ctx, 70, 1110, 0.9)
-    plant(ctx, 698, 1110, 0.9)
-    for x, y in ((70, 700), (700, 720), (50, 1180), (720, 1200)):
-        flower(ctx, x, y, p.get("flower", PINK))
-    towel = lighter(p.get("flower", PINK), 0.35)
-    for x0, x1 in ((0, 230), (538, 768)):
-        wall_shelf(ctx, x0, x1, 1272)
-        towel_rolls(ctx, x0 + 40 if x0 == 0 else x0 + 90, 1272, towel)
-        jar(ctx, x0 + 190 if x0 == 0 else x0 + 50, 1272, p["stripe"] if p.get("stripe") else WHITE)
-    garland(ctx, 1402, 1362, p.get("flower", PINK))
+    # Above the 1024-point screen, seen on taller screens only, and kept
+    # between the corner buttons: a shelf of towels, a plant and a jar that
+    # 16:9 screens show whole, and a garland that 19.5:9 screens show.
+    wall_shelf(ctx, 280, 620, SHELF_Y)
+    towel_rolls(ctx, 305, SHELF_Y, lighter(p.get("flower", PINK), 0.35))
+    plant(ctx, 460, SHELF_Y + 21, 0.7)
+    jar(ctx, 575, SHELF_Y, p.get("stripe") or WHITE)
+    garland(ctx, *GARLAND_Y, p.get("flower", PINK))
 
 
 def barber(cv, p):
@@ -177,13 +178,13 @@ def barber(cv, p):
     paint(ctx, lambda c: path_round_rect(c, 0, 520, 96, 18, 6), WOOD, width=3)
     for i, col in enumerate([SKY, PINK, MINT]):
         paint(ctx, lambda c: path_round_rect(c, 10 + i * 28, 538, 22, 54, 6), col, width=3)
-    # above the 1024-point screen: shelves of towels and bottles, a garland
-    for x0, x1 in ((0, 200), (568, 768)):
-        wall_shelf(ctx, x0, x1, 1230)
-    towel_rolls(ctx, 40, 1230, WHITE)
-    for i, col in enumerate([SKY, PINK, MINT]):
-        paint(ctx, lambda c: path_round_rect(c, 600 + i * 46, 1230, 30, 70 - i * 10, 8), col, width=3)
-    garland(ctx, 1390, 1330, RED)
+    # above the 1024-point screen (and the mirror), between the corner
+    # buttons: a shelf of towels and bottles, and a garland
+    wall_shelf(ctx, 280, 620, SHELF_Y + 20)
+    towel_rolls(ctx, 305, SHELF_Y + 20, WHITE)
+    for i, col in enumerate([SKY, PINK, MINT, SUN]):
+        paint(ctx, lambda c: path_round_rect(c, 430 + i * 46, SHELF_Y + 20, 30, 70 - (i % 2) * 16, 8), col, width=3)
+    garland(ctx, *GARLAND_Y, RED)
 
 
 def dress_room(cv, p):
@@ -214,8 +215,7 @@ def dress_room(cv, p):
             bx, by = cx + math.cos(a) * (r + 14), cy + math.sin(a) * (r + 14)
             soft_disc(ctx, bx, by, 22, SUN, alpha=0.6, inner=0.3)
             paint(ctx, lambda c: path_circle(c, bx, by, 9), rgb("#fff6c8"), width=2)
-    garland(ctx, 1395, 1335, lighter(p["wall"], 0.2) if not p.get("curtains")
-            else p["curtains"])
+    garland(ctx, *GARLAND_Y, lighter(p["wall"], 0.2) if not p.get("curtains") else p["curtains"])
     deco = p.get("deco", "hearts")
     for _ in range(22):
         x, y = rng.uniform(20, 748), rng.uniform(420, TOP)

@@ -100,15 +100,15 @@ def spa_bodies():
           holes=[(x, y, ol.BOY_EYE_RADII[0] + 4, ol.BOY_EYE_RADII[1] + 4) for x, y in ol.BOY_EYE_CENTRES])
 
     hand_region = [ol.HAND_FOREARM] + ol.HAND_PARTS
-    image("-handspa_hand.png", (440, 850), "the girl's right hand, fingers up, with a bead bracelet",
-          bodies.hand_body, at=(CX, CY))
+    image("-handspa_hand.png", (440, 1340), "the girl's right hand, fingers up, with a bead bracelet; the "
+          "forearm runs on down under the footer of the tallest screen", bodies.hand_body, at=(CX, CY))
     image("handspa_dust-.png", (460, 650), "dust spots on the hand", bodies.layer, at=(CX + 25, CY + 100),
-          kind="dust", polys=hand_region)
+          kind="dust", polys=hand_region, above=bodies.BRACELET_TOP)
     image("nail.png", (440, 440), "the five pink fingernails of the hand", bodies.nails, at=(CX - 4, CY + 300))
     image("handspa_soap.png", (440, 660), "soap foam covering the hand", bodies.layer, at=(CX, CY + 100),
-          kind="soap", polys=hand_region)
+          kind="soap", polys=hand_region, above=bodies.BRACELET_TOP)
     image("Layer-1.png", (440, 660), "a green mask covering the hand", bodies.layer, at=(CX + 6, CY + 99),
-          kind="mask", polys=hand_region)
+          kind="mask", polys=hand_region, above=bodies.BRACELET_TOP)
 
     leg_at = (284, CY + 20)
     image("Leg_spa_leg.png", (740, 600), "the girl's leg seen from the side, knee raised, a towel round the hip",
