@@ -20,6 +20,7 @@ namespace pe {
 
 struct HeadlessSession::Impl {
     GLView* drawingView = nullptr;  // only with --render
+    std::string drawingOff;         // with --render: why there is no drawing view
     std::unique_ptr<FrameStep> step;  // every host's frame step, fed by the script
 };
 
@@ -70,8 +71,10 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     setUserStoreFile(storePath_);
     userStore().onWrite = trace::emitStoreWrite;
     setOpenUrlHandler([](std::string_view url) {
-        trace::emitUrl(url);
-        return true;
+        // Recorded, not opened; refused by the rule the platforms apply.
+        bool opened = isWebUrl(url);
+        trace::emitUrl(url, opened);
+        return opened;
     });
     auto recording = std::make_unique<RecordingAudio>();
     recording->setListener(trace::emitAudioCall);
@@ -81,9 +84,12 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     if (options_.render) {
         Impl* impl = impl_.get();
         GLView::setFactory([impl, screen](const std::string& title) -> GLView* {
-            if (offscreenViewMaker()) impl->drawingView = offscreenViewMaker()(title, screen);
+            std::string whyNot = "no backend makes one";
+            if (offscreenViewMaker()) impl->drawingView = offscreenViewMaker()(title, screen, whyNot);
             if (impl->drawingView) return impl->drawingView;
-            log("headless: no GL view could be made; drawing nothing");
+            impl->drawingOff = "no GL view for a " + std::to_string(static_cast<long>(screen.width)) + "x" +
+                               std::to_string(static_cast<long>(screen.height)) + " screen (" + whyNot + ")";
+            log("headless: drawing is off: %s", impl->drawingOff.c_str());
             return GLView::createHeadless(title, screen);
         });
     } else {
@@ -178,6 +184,10 @@ trace::Object HeadlessSession::snapshot() const {
 }
 
 bool HeadlessSession::shot(const std::filesystem::path& png) {
+    if (!impl_->drawingView && !impl_->drawingOff.empty()) {
+        log("shot %s: drawing is off: %s", png.string().c_str(), impl_->drawingOff.c_str());
+        return false;
+    }
     if (!impl_->drawingView) {
         log("shot %s: needs the GL renderer (--render)", png.string().c_str());
         return false;

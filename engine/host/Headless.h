@@ -42,8 +42,9 @@ class GLView;
 
 // How a session with `render` makes its view: an offscreen window of the
 // platform's backend that draws with GL (installSdlPlatform installs one).
-// Without a maker, or when it gives null, the session draws nothing.
-using OffscreenViewMaker = std::function<GLView*(const std::string& title, Size pixels)>;
+// Without a maker, or when it gives null (saying why in `whyNot`), the
+// session draws nothing, and says so with the reason.
+using OffscreenViewMaker = std::function<GLView*(const std::string& title, Size pixels, std::string& whyNot)>;
 void setOffscreenViewMaker(OffscreenViewMaker maker);
 
 class HeadlessSession {

@@ -1,7 +1,9 @@
 #include "engine/host/ReplayCommandLine.h"
 
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -104,8 +106,18 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         }
         in = &file;
     }
-    // A script read from a file is checked whole before anything runs; from
-    // standard input each line runs as it comes, so a program can talk to us.
+    // A script read from a file is checked whole before anything runs, and
+    // before the trace file is opened, so that a rejected script leaves an
+    // earlier trace as it was; from standard input each line runs as it
+    // comes, so a program can talk to us.
+    std::optional<std::vector<ScriptCommand>> script;
+    if (scriptFile != "-") {
+        script = parseScript(*in, error);
+        if (!script) {
+            std::cerr << programName() << scriptFile << ": " << error << "\n";
+            return 2;
+        }
+    }
     std::ofstream traceOut;
     std::ostream* out = &std::cout;
     if (traceFile != "-") {
@@ -116,22 +128,26 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         }
         out = &traceOut;
     }
-    std::optional<std::vector<ScriptCommand>> script;
-    if (scriptFile != "-") {
-        script = parseScript(*in, error);
-        if (!script) {
-            std::cerr << programName() << scriptFile << ": " << error << "\n";
-            return 2;
-        }
-    }
+    // A trace that cannot be written (a full disk) fails the run: its
+    // reader would take a cut trace for a short run.
+    auto flushed = [&] {
+        out->flush();
+        if (out->good()) return true;
+        std::cerr << programName() << "cannot write trace " << (traceFile == "-" ? "to standard output" : traceFile)
+                  << ": " << std::strerror(errno) << "\n";
+        return false;
+    };
+    auto write = [out](const trace::Object& o) { *out << o.dump() << "\n"; };
     HeadlessSession session(options, hooks);
-    session.setEventCallback([out](const trace::Object& o) { *out << o.dump() << "\n"; });
+    // What was said while the session was set up (a damaged store) comes first.
+    for (const trace::Object& o : session.events()) write(o);
+    session.setEventCallback(write);
     session.start();
-    out->flush();
+    if (!flushed()) return 1;
     if (script) {
         for (const ScriptCommand& c : *script) {
             runCommand(session, c);
-            out->flush();
+            if (!flushed()) return 1;
         }
         return 0;
     }
@@ -146,7 +162,7 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
             return 2;
         }
         for (auto& c : *cmds) runCommand(session, c);
-        out->flush();
+        if (!flushed()) return 1;
     }
     return 0;
 }

@@ -12,7 +12,8 @@ struct HeadlessOptions;
 
 // `--headless --script FILE [--trace FILE] [--store FILE] [--assets DIR]
 // [--screen WxH] [--seed N] [--render]`: the exit status (2 for a bad
-// script or bad options).
+// script or bad options, before anything runs and before the trace file is
+// touched; 1 when the trace could not be written).
 int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);
 
 // Shared option parsing for the headless commands; false with a message on a fault.

@@ -11,7 +11,7 @@ int emitLogLines() {
 
 void emitStoreWrite(std::string_view key, std::string_view value) { emit("store", {{"key", key}, {"value", value}}); }
 
-void emitUrl(std::string_view url) { emit("url", {{"url", url}}); }
+void emitUrl(std::string_view url, bool opened) { emit("url", {{"url", url}, {"opened", opened}}); }
 
 void emitAudioCall(const AudioCall& call) {
     if (call.op == "play_sfx") emit("sfx", {{"name", call.name}});

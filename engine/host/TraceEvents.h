@@ -12,8 +12,8 @@ namespace pe::trace {
 int emitLogLines();
 // "store" {key, value}.
 void emitStoreWrite(std::string_view key, std::string_view value);
-// "url" {url}.
-void emitUrl(std::string_view url);
+// "url" {url, opened}: whether the address was opened, or refused.
+void emitUrl(std::string_view url, bool opened);
 // "sfx" {name}, "bgm" {name, loop}, or "audio" {op} for the other calls.
 void emitAudioCall(const AudioCall& call);
 

@@ -39,8 +39,9 @@ void useBrowserServices(bool trace) {
         pe::web::syncStore();
     };
     pe::setOpenUrlHandler([trace](std::string_view url) {
-        if (trace) pe::trace::emitUrl(url);
-        return pe::web::openInNewTab(url);
+        bool opened = pe::web::openInNewTab(url);
+        if (trace) pe::trace::emitUrl(url, opened);
+        return opened;
     });
     auto speakers = std::make_unique<pe::SdlMixerAudio>();
     if (trace) {

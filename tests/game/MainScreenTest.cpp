@@ -255,6 +255,7 @@ TEST_F(MainScreenTest, PrivacyLabelOpensThePageSilently) {
     std::vector<Json> urls = events("url");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0]["url"], appSettings().privacyPolicyUrl);
+    EXPECT_EQ(urls[0]["opened"], true);
     EXPECT_FALSE(appSettings().privacyPolicyUrl.empty());
     EXPECT_TRUE(sfxNames().empty());
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 
 #include "app/GameHooks.h"
 #include "engine/host/Headless.h"
+#include "engine/host/OpenUrl.h"
 #include "engine/host/ReplayCommandLine.h"
+#include "engine/host/OpenUrl.h"
 #include "engine/host/ReplayCommandLine.h"
 #include "engine/base/Log.h"
 
@@ -118,6 +121,80 @@ TEST(Findings, AnAssetFolderThatIsNotThereIsSaidOnce) {
     EXPECT_EQ(folderLines, 1u);
     EXPECT_EQ(missingLines, 0u);
     EXPECT_EQ(r.of("scene").back()["n"], 8) << "the game goes on without its assets";
+}
+
+// A damaged store was told on stderr only: the trace's reader never saw why
+// the choices were gone. Now the line is a "log" event, and what could be
+// read of the store is kept.
+TEST(Findings, TheDamagedStoreLineReachesTheTrace) {
+    ScratchFolder dir;
+    const std::filesystem::path store = dir / "UserDefault.xml";
+    std::ofstream(store) << "<store format=\"1\">\n  <entry key=\"dress\">5</entry>\n  <entry key=\"gameCounter\">41</entr";
+    Replay r = replay(dir, "frames 1\n", {"--store", store.string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.logged("is damaged")) << "no log event for the damaged store";
+    std::string dress, counter;
+    for (const Json& e : r.of("store")) {
+        if (e["key"] == "dress") dress = e["value"];
+        if (e["key"] == "gameCounter") counter = e["value"];
+    }
+    EXPECT_EQ(dress, "5") << "a choice stored before the damage is kept";
+    EXPECT_EQ(counter, "1") << "the cut entry is lost, and only it";
+}
+
+// The driver's url event said nothing of what happened to the address; it
+// now says whether it was opened, by the rule the platforms apply (web
+// addresses only).
+TEST(Findings, TheUrlEventSaysWhetherTheAddressWasOpened) {
+    pe::HeadlessOptions options;
+    options.echoLogToStderr = false;
+    pe::HeadlessSession session(options, {});
+    session.start();
+    const std::pair<const char*, bool> kUrls[] = {
+        {"https://example.org/privacy", true}, {"HTTP://example.org", true}, {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},         {"https://a b", false},       {"", false}};
+    for (const auto& [url, opened] : kUrls) EXPECT_EQ(pe::openURL(url), opened) << url;
+    std::vector<pe::trace::Object> events = session.eventsOf("url");
+    ASSERT_EQ(events.size(), std::size(kUrls));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["url"], kUrls[i].first);
+        EXPECT_EQ(events[i]["opened"], kUrls[i].second) << kUrls[i].first;
+    }
+}
+
+// A rejected script truncated the trace file of an earlier run; a trace
+// that could not be written (a full disk) went unnoticed, with status 0.
+TEST(Findings, TheTraceFileIsLeftAloneOnARejectedScriptAndAFailedWriteFailsTheRun) {
+    ScratchFolder dir;
+    std::ofstream(dir / "trace.jsonl") << "{\"ev\":\"earlier run\"}\n";
+    Replay rejected = replay(dir, "frames 1\nbogus\n");
+    EXPECT_EQ(rejected.status, 2);
+    EXPECT_EQ(fileText(dir / "trace.jsonl"), "{\"ev\":\"earlier run\"}\n");
+
+    std::ofstream(dir / "script.txt") << "frames 2\ndump\n";
+    pe::setLogToStderr(false);
+    int status = pe::runReplayCommandLine(
+        {"--headless", "--script", (dir / "script.txt").string(), "--trace", "/dev/full"}, gameHeadlessHooks());
+    pe::setLogToStderr(true);
+    EXPECT_EQ(status, 1);
+}
+
+// A screen larger than the GPU holds turned drawing off with "no GL view
+// could be made", and every shot then asked for --render, which was given.
+TEST(Findings, DrawingOffSaysWhyAndShotsSayThat) {
+    ScratchFolder dir;
+    Replay r = replay(dir, "frames 2\nshot big.png\n", {"--render", "--screen", "40000x40000"});
+    EXPECT_EQ(r.status, 0);
+    std::string off, shot;
+    for (const Json& e : r.of("log")) {
+        const std::string text = e["text"];
+        if (text.find("drawing is off") != std::string::npos) (text.rfind("shot ", 0) == 0 ? shot : off) = text;
+        EXPECT_EQ(text.find("needs the GL renderer"), std::string::npos) << text;
+    }
+    EXPECT_NE(off.find("40000x40000"), std::string::npos) << off;
+    EXPECT_NE(off.find("too large"), std::string::npos) << "the backend's reason: " << off;
+    EXPECT_NE(shot.find("big.png"), std::string::npos) << shot;
+    EXPECT_FALSE(std::filesystem::exists("big.png"));
 }
 
 // A private copy of the asset pack.

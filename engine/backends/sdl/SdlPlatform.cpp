@@ -25,8 +25,9 @@ void installSdlPlatform() {
     setDevice(makeSdlDevice());
     setBrowserOpener(openUrlWithSdl);
     setDataFolderFinder(sdlDataFolder);
-    setOffscreenViewMaker(
-        [](const std::string& title, Size pixels) -> GLView* { return SdlWindowView::create(title, pixels, false); });
+    setOffscreenViewMaker([](const std::string& title, Size pixels, std::string& whyNot) -> GLView* {
+        return SdlWindowView::create(title, pixels, false, &whyNot);
+    });
 }
 
 }  // namespace pe

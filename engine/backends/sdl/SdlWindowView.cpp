@@ -76,8 +76,12 @@ constexpr uint64_t kLongestFrameWaitNs = 1'000'000'000;
 
 }  // namespace
 
-SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool visibleWindow) {
-    if (!initVideo(visibleWindow)) return nullptr;
+SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool visibleWindow, std::string* whyNot) {
+    auto fail = [whyNot](const char* what) -> SdlWindowView* {
+        if (whyNot) *whyNot = std::string(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (!initVideo(visibleWindow)) return fail("video could not start");
     applyContextAttributes();
     // High-DPI: the frame is the display's pixels (a browser's canvas at the
     // device's pixel ratio); touches and the mouse come in window points.
@@ -87,13 +91,13 @@ SdlWindowView* SdlWindowView::create(const std::string& title, Size pixels, bool
                                        static_cast<int>(pixels.width), static_cast<int>(pixels.height), flags);
     if (!raw) {
         log("window could not be made: %s", SDL_GetError());
-        return nullptr;
+        return fail("the window could not be made");
     }
     std::shared_ptr<SDL_Window> window(raw, SDL_DestroyWindow);
     auto* view = new SdlWindowView(title, pixels, window);
     if (!view->installRenderer()) {
         view->release();
-        return nullptr;
+        return fail("no renderer could be made");
     }
     view->handleResize();
     return autoreleased(view);

@@ -24,9 +24,12 @@ class SdlRenderer;
 
 class SdlWindowView : public GLView {
 public:
-    // nullptr (and one log line) when SDL cannot make the window or a renderer.
+    // nullptr (and one log line) when SDL cannot make the window or a renderer,
+    // with the reason in `whyNot` when given (a screen larger than the GPU
+    // holds: "the window could not be made: Window is too large.").
     // A hidden view picks the offscreen video driver unless SDL_VIDEODRIVER says otherwise.
-    static SdlWindowView* create(const std::string& title, Size pixels, bool visibleWindow);
+    static SdlWindowView* create(const std::string& title, Size pixels, bool visibleWindow,
+                                 std::string* whyNot = nullptr);
     ~SdlWindowView() override;
 
     bool isOpenGLReady() const override { return renderer() != nullptr; }
