@@ -158,11 +158,70 @@ async function touch(game, type, fingers) {
     touchPoints.push({ x: p.x, y: p.y, id: f.id || 0 });
   }
   await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+  await nextFrames(game);
+}
+
+// The game reads input at the start of its frame: after two of the page's, it has.
+const nextFrames = (game) => game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// A finger held on a tool until the scene gives it (a tool bobs as it
+// waits, so a touch may miss it for a moment); the dump with it in hand.
+async function takeTool(game, p, noTool) {
+  return waitFor('the tool in hand', async () => {
+    await touch(game, 'touchStart', [p]);
+    const d = await dump(game);
+    if (d.state.activeTool !== noTool) return d;
+    await touch(game, 'touchEnd', []);
+    await waitGameTime(game, 0.5);
+    return null;
+  }, 15000);
 }
 
 async function tap(game, p) {
   await touch(game, 'touchStart', [p]);
   await touch(game, 'touchEnd', [p]);
+}
+
+async function drag(game, a, b, steps = 12) {
+  await touch(game, 'touchStart', [a]);
+  for (let i = 1; i <= steps; i++) await touch(game, 'touchMove', [{ x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps }]);
+  await touch(game, 'touchEnd', []);
+}
+
+// From the main screen through play and the activity strip (scrolled as a
+// finger would) into the activity of the strip's entry `image`; its dump.
+async function enterActivity(game, image, scene) {
+  await waitForScene(game, 1);
+  await waitGameTime(game, 1.5);
+  await tap(game, centre(findNode(await dump(game), (n) => n.image === 'play_2.png', 'play button')));
+  await waitForScene(game, 2);
+  await waitGameTime(game, 1);
+  for (let swipe = 0; ; swipe++) {
+    const d = await dump(game);
+    const entry = findNode(d, (n) => n.image === image, image);
+    const list = findNode(d, (n) => n.kind === 'list', 'strip');
+    const middle = centre(entry);
+    if (middle.x > 0 && middle.x < DESIGN_WIDTH && !d.state.scrolling) {
+      await tap(game, middle);
+      break;
+    }
+    assert.ok(swipe < 12, `${image} never came into view`);
+    const y = centre(list).y;
+    if (!d.state.scrolling) await drag(game, { x: 600, y }, { x: 200, y });
+    await waitGameTime(game, 0.5);
+  }
+  await waitForScene(game, scene);
+  return waitGameTime(game, 2);
+}
+
+// Headless Chromium keeps every page visible, so the page is told it is
+// hidden as a browser tells it: the document's visibility and its event.
+async function setHidden(game, hidden) {
+  await game.page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
 }
 
 // --- pictures ----------------------------------------------------------------------------
@@ -201,17 +260,30 @@ function meanDifference(a, b, cells = 96) {
   return total / (rows * cells * 3);
 }
 
-// The share of pixels inside and outside a rectangle (picture pixels) that differ by more than `by`.
-function changedShares(a, b, rect, by = 40) {
+// A design box [x, y, w, h] (origin bottom left) as a picture's pixel rectangle.
+function pixelRect(img, box) {
+  const scale = img.width / DESIGN_WIDTH, height = img.height / scale;
+  return { x0: box[0] * scale, x1: (box[0] + box[2]) * scale, y0: (height - box[1] - box[3]) * scale, y1: (height - box[1]) * scale };
+}
+
+// The shares of pixels that differ by more than `by` inside `rect`, and
+// outside it and the `ignored` rectangles.
+function changedShares(a, b, rect, ignored = [], by = 40) {
   let inside = 0, insideAll = 0, outside = 0, outsideAll = 0;
   const w = Math.min(a.width, b.width), h = Math.min(a.height, b.height);
+  const within = (r, x, y) => x >= r.x0 && x < r.x1 && y >= r.y0 && y < r.y1;
   for (let y = 0; y < h; y++) {
     for (let x = 0; x < w; x++) {
       const ia = (y * a.width + x) * 4, ib = (y * b.width + x) * 4;
       let d = 0;
       for (let c = 0; c < 3; c++) d = Math.max(d, Math.abs(a.data[ia + c] - b.data[ib + c]));
-      const within = x >= rect.x0 && x < rect.x1 && y >= rect.y0 && y < rect.y1;
-      if (within) { insideAll++; if (d > by) inside++; } else { outsideAll++; if (d > by) outside++; }
+      if (within(rect, x, y)) {
+        insideAll++;
+        if (d > by) inside++;
+      } else if (!ignored.some((r) => within(r, x, y))) {
+        outsideAll++;
+        if (d > by) outside++;
+      }
     }
   }
   return { inside: inside / insideAll, outside: outside / outsideAll };
@@ -244,17 +316,148 @@ for (const [name, size] of [['phone', PHONE], ['tablet', TABLET]]) {
       assert.ok(Math.abs(pixels[0] - size.width * size.scale) <= 2, `canvas ${pixels} is sharp at the device's ratio`);
       const native = nativeShot(pixels[0], pixels[1], 'wait 3');
       const diff = meanDifference(shot, native);
-      t.diagnostic(`mean difference from the native frame: ${diff.toFixed(2)} of 255`);
-      assert.ok(diff < 4, `mean difference ${diff.toFixed(2)} from the native frame`);
-      // The same comparison tells a flipped picture apart.
+      // The characters, the jokers and the play button bob, each in its own
+      // time: frames a moment apart differ by a few levels on the mean.
       const flipped = { ...native, data: Buffer.from(native.data) };
-      for (let y = 0; y < native.height; y++) {
-        native.data.copy(flipped.data, y * native.width * 4, (native.height - 1 - y) * native.width * 4, (native.height - y) * native.width * 4);
-      }
-      assert.ok(meanDifference(shot, flipped) > 3 * diff + 6, 'a flipped frame would have been caught');
+      const row = native.width * 4;
+      for (let y = 0; y < native.height; y++) native.data.copy(flipped.data, y * row, (native.height - 1 - y) * row, (native.height - y) * row);
+      const flippedDiff = meanDifference(shot, flipped);
+      t.diagnostic(`mean difference from the native frame ${diff.toFixed(2)} of 255, from it upside down ${flippedDiff.toFixed(2)}`);
+      assert.ok(diff < 8, `mean difference ${diff.toFixed(2)} from the native frame`);
+      assert.ok(flippedDiff > 16, 'the comparison tells a flipped frame apart');
       assert.deepEqual(game.errors, []);
     } finally {
       await game.ctx.close();
     }
   });
 }
+
+test('touches play the first activity: the routes, the visited count and the pixels where rubbed', async (t) => {
+  const game = await openGame(PHONE, '?trace&seed=1');
+  try {
+    let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
+    const routes = game.events.filter((e) => e.ev === 'scene').map((e) => e.n);
+    assert.deepEqual(routes, [0, 1, 2, 4], 'splash, main screen, strip, girl back spa');
+
+    // The soap, once it has slid in, is taken by a finger held on it.
+    const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));
+    const noTool = d.state.activeTool;
+    d = await takeTool(game, soap, noTool);
+    const visitedBefore = d.state.visited;
+    const layer = findNode(d, (n) => n.image === 'backspa_soap-masck.png', 'soap layer');
+    const y = centre(layer).y;
+    const x0 = layer.box[0] + 60, x1 = layer.box[0] + layer.box[2] - 60;
+    const before = await canvasShot(game);
+    const toolBefore = findNode(d, (n) => n.image === 'backspa_spa_soap_move.png', 'soap in hand').box;
+    for (let i = 0; i <= 30; i++) await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * i / 30, y }]);
+    await touch(game, 'touchMove', [soap]);
+    const after = await canvasShot(game);
+    d = await dump(game);
+    const toolAfter = findNode(d, (n) => n.image === 'backspa_spa_soap_move.png', 'soap in hand').box;
+    t.diagnostic(`visited ${visitedBefore} -> ${d.state.visited}`);
+    assert.ok(d.state.visited > visitedBefore, 'the visited count rose');
+    // The soap in hand is where it was, but it bobs: its own box is left out.
+    const shares = changedShares(before, after, pixelRect(after, layer.box),
+      [pixelRect(after, toolBefore), pixelRect(after, toolAfter)]);
+    t.diagnostic(`changed: ${(shares.inside * 100).toFixed(1)}% of the layer, ${(shares.outside * 100).toFixed(3)}% elsewhere`);
+    assert.ok(shares.inside > 0.05, 'the rubbed layer changed');
+    assert.ok(shares.outside < 0.002, 'nothing else changed');
+    await touch(game, 'touchEnd', []);
+
+    // Two fingers at once: the one holding the soap rubs on while a second
+    // lands on the layer and moves too; then both lift, and the soap can
+    // be taken again.
+    d = await takeTool(game, soap, noTool);
+    const visitedTwo = d.state.visited;
+    for (let i = 0; i <= 20; i++) {
+      const f = i / 20;
+      await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * f, y: y - 80, id: 0 }, { x: x1 - (x1 - x0) * f, y: y + 80, id: 1 }]);
+    }
+    await touch(game, 'touchEnd', []);
+    d = await dump(game);
+    assert.ok(d.state.visited > visitedTwo, 'the finger holding the soap still rubbed');
+    await takeTool(game, soap, noTool);
+    await touch(game, 'touchEnd', []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('a hidden page stops time and cancels a held touch; shown again, time goes on', async () => {
+  const game = await openGame(PHONE, '?trace&seed=1');
+  try {
+    let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
+    const noTool = d.state.activeTool;
+    const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));
+    d = await takeTool(game, soap, noTool);
+    const layer = findNode(d, (n) => n.image === 'backspa_soap-masck.png', 'soap layer');
+
+    await setHidden(game, true);
+    const hiddenAt = (await dump(game)).t;
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal((await dump(game)).t, hiddenAt, 'no game time passes while hidden');
+
+    await setHidden(game, false);
+    d = await waitGameTime(game, 1);
+    // The touch that was down when the page hid is gone: its finger rubs nothing now.
+    const visited = d.state.visited;
+    for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: layer.box[0] + 40 * i, y: centre(layer).y }]);
+    assert.equal((await dump(game)).state.visited, visited);
+    await touch(game, 'touchEnd', []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('a reload keeps a wardrobe choice made by touch', async () => {
+  const ctx = await browser.newContext({ viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true });
+  try {
+    let game = await openGame(TABLET, '?trace', ctx);
+    let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
+    await tap(game, centre(findNode(d, (n) => n.image === 'dress_btn.png', 'dress button')));
+    // The column reloads with the dresses and glides up: wait until it stands still.
+    let lastY = null;
+    d = await waitFor('the dress column at rest', async () => {
+      await waitGameTime(game, 0.3);
+      const v = await dump(game);
+      const first = v.nodes.find((n) => n.image === 'dress_thumb_1.png');
+      const still = first && first.box[1] === lastY;
+      lastY = first ? first.box[1] : null;
+      return still && !v.state.inFlight ? v : null;
+    });
+    assert.equal(d.state.worn.dress, 'dress_1.png');
+    const list = findNode(d, (n) => n.kind === 'list', 'column');
+    const inColumn = (n) => n.box[1] >= list.box[1] && n.box[1] + n.box[3] <= list.box[1] + list.box[3];
+    const thumb = findNode(d, (n) => /^dress_thumb_\d+\.png$/.test(n.image) && n.image !== 'dress_thumb_1.png' && inColumn(n), 'another dress');
+    const number = thumb.image.match(/\d+/)[0];
+    await tap(game, centre(thumb));
+    await waitFor(`dress ${number} worn`, async () => (await dump(game)).state.worn.dress === `dress_${number}.png`);
+    assert.ok(game.events.some((e) => e.ev === 'store' && e.key === 'dress' && e.value === number), 'the choice was stored');
+    // The store's copy in IndexedDB ends with its transaction; then the page goes.
+    await waitFor('the store kept', () => game.page.evaluate(() => !Module.pimbrellaStore.busy));
+    await game.page.close();
+
+    game = await openGame(TABLET, '?trace', ctx);
+    d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
+    assert.equal(d.state.worn.dress, `dress_${number}.png`, 'the dress chosen before the reload');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('?autoplay finishes every activity with no console error', async () => {
+  const game = await openGame({ width: 384, height: 640, scale: 1 }, '?autoplay&seed=1');
+  try {
+    const end = await waitFor('the autoplay to end',
+      () => game.page.evaluate(() => (window.pimbrellaAutoplayStatus === undefined ? null : { status: window.pimbrellaAutoplayStatus })), 600000);
+    assert.equal(end.status, 0);
+    assert.ok(game.lines.includes('every activity reached its end'), game.lines.slice(-15).join('\n'));
+    assert.ok(game.lines.some((l) => /^whole run +70\/70 /.test(l)), 'the table has its total');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});

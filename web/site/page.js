@@ -104,15 +104,28 @@
       canvas: canvas,
       getPreloadedPackage: function () { return data; },
       instantiateWasm: function (imports, done) {
+        // An optimised module's imports and exports go by short names: the
+        // yield is found by its function's name, the entry by its wrapper.
         if (suspending && autoplay) {
-          imports.env.pimbrella_yield_frame = new WebAssembly.Suspending(function () {
-            return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
+          Object.keys(imports).forEach(function (module) {
+            Object.keys(imports[module]).forEach(function (key) {
+              var f = imports[module][key];
+              if (typeof f === 'function' && f.name === 'pimbrella_yield_frame') {
+                imports[module][key] = new WebAssembly.Suspending(function () {
+                  return new Promise(function (resolve) { requestAnimationFrame(function () { resolve(); }); });
+                });
+              }
+            });
           });
         }
         WebAssembly.instantiate(wasm, imports).then(function (result) {
           var exports = result.instance.exports;
           if (suspending && autoplay) {
-            exports = Object.assign({}, exports, {pimbrella_autoplay: WebAssembly.promising(exports.pimbrella_autoplay)});
+            var entry = /\["asm"\]\["([^"]+)"\]/.exec(String(Module._pimbrella_autoplay));
+            var name = entry ? entry[1] : 'pimbrella_autoplay';
+            var wrapped = {};
+            wrapped[name] = WebAssembly.promising(exports[name]);
+            exports = Object.assign({}, exports, wrapped);
           }
           done({exports: exports}, result.module);
         }, function (e) { fail(e); });

@@ -1,5 +1,6 @@
 #include "engine/backends/web/WebLoop.h"
 
+#include <SDL.h>
 #include <emscripten.h>
 
 #include "engine/backends/sdl/SdlEventPump.h"
@@ -39,9 +40,11 @@ public:
             if (step_.inBackground()) return;
             input_.enterBackground(step_);
             emscripten_pause_main_loop();
+            SDL_PauseAudio(1);  // a hidden page is silent, as an app in the background
         } else {
             if (!step_.inBackground()) return;
             last_ = nowSeconds();  // the hidden time is not game time
+            SDL_PauseAudio(0);
             input_.enterForeground(step_);
             emscripten_resume_main_loop();
         }
