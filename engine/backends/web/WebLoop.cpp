@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/backends/sdl/SdlEventPump.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/backends/web/WebPage.h"
@@ -19,6 +22,7 @@ double nowSeconds() { return emscripten_get_now() / 1000.0; }
 // Every finger a touch of its own; the browser's keys and window focus are
 // the page's, not the game's.
 constexpr SdlInputOptions kCanvasInput{true, false, false};
+constexpr size_t kKeptFrameTimes = 600;
 
 class WebLoop {
 public:
@@ -32,8 +36,22 @@ public:
         double now = nowSeconds();
         double elapsed = now - last_;
         last_ = now;
+        double start = emscripten_get_now();
         step_.step(input_, elapsed);
+        if (step_.inBackground()) return;
+        if (measure_) {
+            EM_ASM(GLctx.finish());  // until the GPU has drawn it, as the native figure
+            frameTimes_.push_back(emscripten_get_now() - start);
+            if (frameTimes_.size() > kKeptFrameTimes) frameTimes_.erase(frameTimes_.begin());
+        }
+        if (!firstFrameMarked_) {
+            firstFrameMarked_ = true;
+            EM_ASM(performance.mark('pimbrella-first-frame'));
+        }
     }
+
+    // The last frames' times in milliseconds, while ?frametimes measures them.
+    const std::vector<double>& frameTimes() const { return frameTimes_; }
 
     void visibility(bool hidden) {
         if (hidden) {
@@ -63,6 +81,9 @@ private:
     FrameStep step_;
     SdlEventPump input_;
     double last_ = nowSeconds();
+    bool measure_ = pageOptions().frameTimes;
+    std::vector<double> frameTimes_;
+    bool firstFrameMarked_ = false;
 };
 
 WebLoop*& theLoop() {
@@ -86,3 +107,14 @@ bool startLoop(LoopCallbacks callbacks) {
 }
 
 }  // namespace pe::web
+
+// ?frametimes: the last frames' times (ms, each until the GPU finished it) as
+// a JSON array, for the benchmarks; valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pimbrella_frame_times() {
+    static std::string text;
+    text = "[";
+    if (pe::web::theLoop())
+        for (double t : pe::web::theLoop()->frameTimes()) text += (text.size() > 1 ? "," : "") + std::to_string(t);
+    text += "]";
+    return text.c_str();
+}

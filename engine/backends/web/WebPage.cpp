@@ -82,6 +82,7 @@ PageOptions pageOptions() {
     PageOptions o;
     o.trace = queryValue("trace").has_value();
     o.autoplay = queryValue("autoplay").has_value();
+    o.frameTimes = queryValue("frametimes").has_value();
     if (std::optional<std::string> seed = queryValue("seed")) {
         char* end = nullptr;
         unsigned long v = std::strtoul(seed->c_str(), &end, 10);

@@ -1,7 +1,8 @@
 // The browser page around the game: what its address asks for, its console,
 // links out, the store kept in IndexedDB, and the page's visibility.
 //
-// Implements: the test hooks of the address (?trace, ?autoplay, ?seed=N);
+// Implements: the test hooks of the address (?trace, ?autoplay, ?seed=N,
+// ?frametimes);
 // console lines; links opened in a new tab (web addresses only); the store
 // file in a folder that the page mirrors into IndexedDB (read before the
 // game starts, written back after every store write); whether the page is
@@ -21,6 +22,7 @@ struct PageOptions {
     bool trace = false;             // ?trace: the trace's JSON lines on the console
     bool autoplay = false;          // ?autoplay: the game plays itself
     std::optional<unsigned> seed;   // ?seed=N: the random seed after start-up
+    bool frameTimes = false;        // ?frametimes: each frame timed until the GPU is done (benchmarks)
 };
 
 // The options in the page's address; an unreadable seed is left out with a log line.
