@@ -12,7 +12,6 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
@@ -25,204 +24,16 @@ if (!fs.existsSync(path.join(site, 'index.html'))) {
   process.exit(77);
 }
 
-const { chromium } = require('playwright-core');
 const { PNG } = require('pngjs');
+const {
+  DESIGN_WIDTH, PHONE, TABLET, startBrowser, waitFor, dump, waitForScene, waitGameTime, centre, findNode, touch,
+  takeTool, tap, enterActivity, setHidden, openGame: openGameIn,
+} = require('./page');
 
-const DESIGN_WIDTH = 768;
-const PHONE = { width: 412, height: 915, scale: 2.625 };
-const TABLET = { width: 768, height: 1024, scale: 2 };
-
-// --- the site, served on 127.0.0.1 -------------------------------------------------------
-
-const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-};
-
-function serve(root) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-// --- the browser -------------------------------------------------------------------------
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) { /* try the next name */ }
-  }
-  throw new Error('no chromium on PATH (scripts/web.sh test-setup installs it)');
-}
-
-let browser, server, origin;
-
-before(async () => {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: chromiumPath(), args });
-  server = await serve(path.resolve(site));
-  origin = `http://127.0.0.1:${server.address().port}/`;
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-// A page of the game in a fresh profile at `size`, its console collected:
-// `lines` (every console text), `events` (the trace's JSON lines), `errors`.
-async function openGame(size, query = '?trace', context = null) {
-  const ctx = context || await browser.newContext({
-    viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale, hasTouch: true, isMobile: true,
-  });
-  const page = await ctx.newPage();
-  const game = { ctx, page, lines: [], events: [], errors: [] };
-  page.on('console', (m) => {
-    const text = m.text();
-    game.lines.push(text);
-    if (m.type() === 'error') game.errors.push(text);
-    if (text.startsWith('{')) {
-      try { game.events.push(JSON.parse(text)); } catch (e) { /* not a trace line */ }
-    }
-  });
-  page.on('pageerror', (e) => game.errors.push(String(e)));
-  game.cdp = await ctx.newCDPSession(page);
-  await page.goto(origin + query);
-  return game;
-}
-
-async function waitFor(what, check, timeoutMs = 30000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
-
-const dump = (game) => game.page.evaluate(() => JSON.parse(Module.ccall('pimbrella_dump', 'string')));
-
-async function waitForScene(game, n) {
-  return waitFor(`screen ${n}`, async () => {
-    const ready = await game.page.evaluate(() => typeof Module !== 'undefined' && !!Module.calledRun);
-    if (!ready) return null;
-    const d = await dump(game);
-    return d.n === n ? d : null;
-  });
-}
-
-// Game time as the dump reports it, after at least `seconds` more of it.
-async function waitGameTime(game, seconds) {
-  const start = (await dump(game)).t;
-  return waitFor(`${seconds} s of game time`, async () => {
-    const d = await dump(game);
-    return d.t >= start + seconds ? d : null;
-  });
-}
-
-// Design points (origin bottom left) to the page's CSS pixels.
-async function toPage(game, p) {
-  const box = await game.page.locator('#canvas').boundingBox();
-  const scale = box.width / DESIGN_WIDTH;
-  const designHeight = box.height / scale;
-  return { x: box.x + p.x * scale, y: box.y + (designHeight - p.y) * scale };
-}
-
-const centre = (node) => ({ x: node.box[0] + node.box[2] / 2, y: node.box[1] + node.box[3] / 2 });
-
-function findNode(d, pred, what) {
-  const n = d.nodes.find((node) => node.visible && pred(node));
-  assert.ok(n, `no ${what} on ${d.scene}`);
-  return n;
-}
-
-// One touch event with the given fingers ({x, y} in design points, id).
-async function touch(game, type, fingers) {
-  const touchPoints = [];
-  for (const f of fingers) {
-    const p = await toPage(game, f);
-    touchPoints.push({ x: p.x, y: p.y, id: f.id || 0 });
-  }
-  await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
-  await nextFrames(game);
-}
-
-// The game reads input at the start of its frame: after two of the page's, it has.
-const nextFrames = (game) => game.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-
-// A finger held on a tool until the scene gives it (a tool bobs as it
-// waits, so a touch may miss it for a moment); the dump with it in hand.
-async function takeTool(game, p, noTool) {
-  return waitFor('the tool in hand', async () => {
-    await touch(game, 'touchStart', [p]);
-    const d = await dump(game);
-    if (d.state.activeTool !== noTool) return d;
-    await touch(game, 'touchEnd', []);
-    await waitGameTime(game, 0.5);
-    return null;
-  }, 15000);
-}
-
-async function tap(game, p) {
-  await touch(game, 'touchStart', [p]);
-  await touch(game, 'touchEnd', [p]);
-}
-
-async function drag(game, a, b, steps = 12) {
-  await touch(game, 'touchStart', [a]);
-  for (let i = 1; i <= steps; i++) await touch(game, 'touchMove', [{ x: a.x + (b.x - a.x) * i / steps, y: a.y + (b.y - a.y) * i / steps }]);
-  await touch(game, 'touchEnd', []);
-}
-
-// From the main screen through play and the activity strip (scrolled as a
-// finger would) into the activity of the strip's entry `image`; its dump.
-async function enterActivity(game, image, scene) {
-  await waitForScene(game, 1);
-  await waitGameTime(game, 1.5);
-  await tap(game, centre(findNode(await dump(game), (n) => n.image === 'play_2.png', 'play button')));
-  await waitForScene(game, 2);
-  await waitGameTime(game, 1);
-  for (let swipe = 0; ; swipe++) {
-    const d = await dump(game);
-    const entry = findNode(d, (n) => n.image === image, image);
-    const list = findNode(d, (n) => n.kind === 'list', 'strip');
-    const middle = centre(entry);
-    if (middle.x > 0 && middle.x < DESIGN_WIDTH && !d.state.scrolling) {
-      await tap(game, middle);
-      break;
-    }
-    assert.ok(swipe < 12, `${image} never came into view`);
-    const y = centre(list).y;
-    if (!d.state.scrolling) await drag(game, { x: 600, y }, { x: 200, y });
-    await waitGameTime(game, 0.5);
-  }
-  await waitForScene(game, scene);
-  return waitGameTime(game, 2);
-}
-
-// Headless Chromium keeps every page visible, so the page is told it is
-// hidden as a browser tells it: the document's visibility and its event.
-async function setHidden(game, hidden) {
-  await game.page.evaluate((h) => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-}
+let env;
+before(async () => { env = await startBrowser(site); });
+after(async () => { if (env) await env.close(); });
+const openGame = (...args) => openGameIn(env, ...args);
 
 // --- pictures ----------------------------------------------------------------------------
 
@@ -412,7 +223,7 @@ test('a hidden page stops time and cancels a held touch; shown again, time goes 
 });
 
 test('a reload keeps a wardrobe choice made by touch', async () => {
-  const ctx = await browser.newContext({ viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true });
+  const ctx = await env.browser.newContext({ viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true });
   try {
     let game = await openGame(TABLET, '?trace', ctx);
     let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
