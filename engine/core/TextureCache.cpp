@@ -101,8 +101,8 @@ Texture* TextureCache::asked(Texture* t) {
 
 Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* t = getTextureForKey(name)) return asked(t);
-    // The size comes from the header; the pixels are read again when drawn.
-    std::optional<std::vector<uint8_t>> bytes = readAsset(name);
+    // The size comes from the header alone; the pixels are read when drawn.
+    std::optional<std::vector<uint8_t>> bytes = readAssetStart(name, kPngHeaderBytes);
     std::optional<Size> size = bytes ? readPngSize(std::span<const uint8_t>(*bytes)) : std::nullopt;
     if (!size) {
         if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {

@@ -35,6 +35,17 @@ std::optional<std::vector<uint8_t>> AssetSource::read(std::string_view name) con
     return readChecked(std::string(name));
 }
 
+std::optional<std::vector<uint8_t>> AssetSource::readStart(std::string_view name, size_t maxBytes) const {
+    if (!checkName(name)) return std::nullopt;
+    return readStartChecked(std::string(name), maxBytes);
+}
+
+std::optional<std::vector<uint8_t>> AssetSource::readStartChecked(const std::string& name, size_t maxBytes) const {
+    std::optional<std::vector<uint8_t>> bytes = readChecked(name);
+    if (bytes && bytes->size() > maxBytes) bytes->resize(maxBytes);
+    return bytes;
+}
+
 // ---- folder ----
 
 std::filesystem::path FolderAssetSource::pathOf(const std::string& name) const {
@@ -54,6 +65,20 @@ std::optional<std::vector<uint8_t>> FolderAssetSource::readChecked(const std::st
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> FolderAssetSource::readStartChecked(const std::string& name,
+                                                                        size_t maxBytes) const {
+    std::filesystem::path path = pathOf(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(maxBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(maxBytes));
+    if (in.bad()) return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
 }
 

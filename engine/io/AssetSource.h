@@ -21,11 +21,15 @@ public:
     // "..", whatever the source, so a name never reaches outside the assets.
     bool exists(std::string_view name) const;
     std::optional<std::vector<uint8_t>> read(std::string_view name) const;
+    // At most the first `maxBytes` of the asset (a header), without reading the rest.
+    std::optional<std::vector<uint8_t>> readStart(std::string_view name, size_t maxBytes) const;
 
 protected:
     // Called with checked names only.
     virtual bool existsChecked(const std::string& name) const = 0;
     virtual std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const = 0;
+    // By default the whole asset, cut; a source that can stop early does.
+    virtual std::optional<std::vector<uint8_t>> readStartChecked(const std::string& name, size_t maxBytes) const;
 };
 
 // Files under a folder. Without a folder it follows pe::assetRoot() at every
@@ -38,6 +42,7 @@ public:
 protected:
     bool existsChecked(const std::string& name) const override;
     std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override;
+    std::optional<std::vector<uint8_t>> readStartChecked(const std::string& name, size_t maxBytes) const override;
 
 private:
     std::filesystem::path pathOf(const std::string& name) const;

@@ -61,6 +61,10 @@ bool assetExists(std::string_view name) { return assetSource()->exists(name); }
 
 std::optional<std::vector<uint8_t>> readAsset(std::string_view name) { return assetSource()->read(name); }
 
+std::optional<std::vector<uint8_t>> readAssetStart(std::string_view name, size_t maxBytes) {
+    return assetSource()->readStart(name, maxBytes);
+}
+
 void setAssetRoot(std::filesystem::path root) {
     AssetState& s = state();
     std::lock_guard lock(s.mutex);

@@ -25,6 +25,8 @@ unsigned assetSourceGeneration();
 // Through the installed source; a refused name logs, an absent one does not.
 bool assetExists(std::string_view name);
 std::optional<std::vector<uint8_t>> readAsset(std::string_view name);
+// At most its first `maxBytes`, the rest unread (a picture's header).
+std::optional<std::vector<uint8_t>> readAssetStart(std::string_view name, size_t maxBytes);
 // An asset's bytes as text (property lists), without a copy.
 inline std::string_view asText(const std::vector<uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};

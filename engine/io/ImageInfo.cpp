@@ -8,8 +8,6 @@ namespace pe {
 
 namespace {
 
-// Signature (8), IHDR length (4), "IHDR" (4), width (4), height (4).
-constexpr size_t kHeaderBytes = 24;
 constexpr std::array<uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 uint32_t readBigEndian32(const uint8_t* p) {
@@ -19,7 +17,7 @@ uint32_t readBigEndian32(const uint8_t* p) {
 }  // namespace
 
 std::optional<Size> readPngSize(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kHeaderBytes) return std::nullopt;
+    if (bytes.size() < kPngHeaderBytes) return std::nullopt;
     if (std::memcmp(bytes.data(), kPngSignature.data(), kPngSignature.size()) != 0) return std::nullopt;
     if (readBigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return std::nullopt;
@@ -33,7 +31,7 @@ std::optional<Size> readPngSize(std::span<const uint8_t> bytes) {
 std::optional<Size> readPngSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::array<uint8_t, kHeaderBytes> header{};
+    std::array<uint8_t, kPngHeaderBytes> header{};
     in.read(reinterpret_cast<char*>(header.data()), header.size());
     if (in.gcount() != static_cast<std::streamsize>(header.size())) return std::nullopt;
     return readPngSize(std::span<const uint8_t>(header));

@@ -1,8 +1,12 @@
 // GPU copies of pictures no node uses are kept up to the cache's budget,
 // the least recently asked for dropped first; pictures in use always stay.
+// A picture's size comes from its header alone.
 #include "EngineFixture.h"
+#include "ServicesTestSupport.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "engine/io/AssetSource.h"
+#include "engine/io/Assets.h"
 
 namespace pe::test {
 namespace {
@@ -75,6 +79,49 @@ TEST_F(TextureBudgetTest, ASceneChangeDropsWhatOnlyTheOldSceneShowed) {
     EXPECT_FALSE(onGpu(old));
     EXPECT_TRUE(onGpu(both));
     EXPECT_TRUE(onGpu(fresh));
+}
+
+// Reading a picture's size read the whole file (megabytes for a backdrop,
+// at every first use); the header is all it needs.
+class HeaderOnlySource final : public AssetSource {
+public:
+    std::vector<size_t> asked;  // the byte counts asked for
+
+protected:
+    bool existsChecked(const std::string&) const override { return true; }
+    std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override {
+        ADD_FAILURE() << name << " was read whole for its size";
+        return png_;
+    }
+    std::optional<std::vector<uint8_t>> readStartChecked(const std::string&, size_t maxBytes) const override {
+        const_cast<HeaderOnlySource*>(this)->asked.push_back(maxBytes);
+        return std::vector<uint8_t>(png_.begin(), png_.begin() + static_cast<std::ptrdiff_t>(std::min(maxBytes, png_.size())));
+    }
+
+private:
+    std::vector<uint8_t> png_ = [] {
+        std::ifstream in(fixturePath("images/wide_300x17.png"), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+};
+
+TEST_F(EngineTest, APicturesSizeIsReadFromItsHeaderAlone) {
+    auto source = std::make_shared<HeaderOnlySource>();
+    setAssetSource(source);
+    Texture* t = TextureCache::instance().addImage("backdrop.png");
+    setAssetSource(nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getPixelSize(), (Size{300, 17}));
+    ASSERT_EQ(source->asked.size(), 1u);
+    EXPECT_LE(source->asked[0], 64u);
+
+    // The folder source stops there too, and gives what there is of a short file.
+    TempDir dir;
+    writeFile(dir / "a.png", "0123456789");
+    FolderAssetSource folder(dir.path());
+    EXPECT_EQ(folder.readStart("a.png", 4), (std::vector<uint8_t>{'0', '1', '2', '3'}));
+    EXPECT_EQ(folder.readStart("a.png", 64)->size(), 10u);
+    EXPECT_EQ(folder.readStart("absent.png", 4), std::nullopt);
 }
 
 }  // namespace

@@ -23,4 +23,19 @@ std::optional<std::vector<uint8_t>> SdlAssetSource::readChecked(const std::strin
     return bytes;
 }
 
+std::optional<std::vector<uint8_t>> SdlAssetSource::readStartChecked(const std::string& name, size_t maxBytes) const {
+    SDL_RWops* rw = SDL_RWFromFile((prefix_ + name).c_str(), "rb");
+    if (!rw) return std::nullopt;
+    std::vector<uint8_t> bytes(maxBytes);
+    size_t got = 0;
+    while (got < maxBytes) {
+        size_t n = SDL_RWread(rw, bytes.data() + got, 1, maxBytes - got);
+        if (n == 0) break;
+        got += n;
+    }
+    SDL_RWclose(rw);
+    bytes.resize(got);
+    return bytes;
+}
+
 }  // namespace pe

@@ -17,6 +17,7 @@ public:
 protected:
     bool existsChecked(const std::string& name) const override;
     std::optional<std::vector<uint8_t>> readChecked(const std::string& name) const override;
+    std::optional<std::vector<uint8_t>> readStartChecked(const std::string& name, size_t maxBytes) const override;
 
 private:
     std::string prefix_;

@@ -150,9 +150,8 @@ bool SdlRenderer::readFrame(PixelImage& out) {
 
 namespace {
 
-// Images no texture can hold are refused before decoding: their header
-// alone would make the decoder ask for gigabytes.
-constexpr uint32_t kMaxImageSide = 16384;
+// Images no texture can hold (kMaxImageSide) are refused before decoding:
+// their header alone would make the decoder ask for gigabytes.
 
 uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
 uint32_t littleEndian32(const uint8_t* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
