@@ -96,6 +96,14 @@ size_t findEntryStart(std::string_view xml, size_t from) {
     return std::string_view::npos;
 }
 
+// The length of the entry element `span` starts with: up to its end tag, or
+// to "/>" when it is empty; 0 when it is cut.
+size_t entryLength(std::string_view span) {
+    if (size_t close = span.find("</entry>"); close != std::string_view::npos) return close + 8;
+    size_t gt = span.find('>');
+    return gt != std::string_view::npos && gt > 0 && span[gt - 1] == '/' ? gt + 1 : 0;
+}
+
 // For a file that is not a sound document: reads each complete <entry>
 // element on its own, up to the next one, so that damage anywhere costs
 // only the entries it touches. A cut entry is lost, never read cut short.
@@ -103,11 +111,7 @@ void recoverEntries(std::string_view xml, ParsedStore& parsed) {
     for (size_t start = findEntryStart(xml, 0); start != std::string_view::npos;) {
         size_t next = findEntryStart(xml, start + 1);
         std::string_view span = xml.substr(start, next == std::string_view::npos ? xml.size() - start : next - start);
-        size_t close = span.find("</entry>");
-        size_t gt = span.find('>');
-        size_t length = close != std::string_view::npos              ? close + 8
-                        : gt != std::string_view::npos && gt > 0 && span[gt - 1] == '/' ? gt + 1
-                                                                      : 0;
+        size_t length = entryLength(span);
         pugi::xml_document fragment;
         bool read = length > 0 && fragment.load_buffer(span.data(), length, kParseFlags) &&
                     std::string_view(fragment.document_element().name()) == kEntryName &&

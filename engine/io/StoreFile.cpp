@@ -114,6 +114,7 @@ StoreFileRead readStoreFile(const std::filesystem::path& file, size_t maxBytes) 
     }
     // What was opened is what counts (the path may have changed since).
     bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) r.why = "it cannot be examined (" + errnoText(errno) + ")";
     if (ok && !S_ISREG(st.st_mode)) {
         r.why = whatItIs(st.st_mode);
         ok = false;
@@ -123,7 +124,6 @@ StoreFileRead readStoreFile(const std::filesystem::path& file, size_t maxBytes) 
     }
     ::close(fd);
     if (!ok) {
-        if (r.why.empty()) r.why = errnoText(errno);
         r.bytes.clear();
         return r;
     }
