@@ -52,8 +52,9 @@ def girl_dress_body(cv, p):
     # plain white top and pink shorts under the clothes
     paint(ctx, lambda c: path_smooth(c, [(350, 775), (398, 768), (446, 775), (442, 660), (448, 600), (398, 592),
                                          (348, 600), (354, 660)]), WHITE, width=3)
-    paint(ctx, lambda c: path_smooth(c, [(346, 610), (398, 604), (450, 610), (452, 548), (424, 540), (398, 560),
-                                         (372, 540), (344, 548)]), rgb("#ffb3cf"), width=3)
+    # short enough to stay under every dress, the shortest ending at y = 550
+    paint(ctx, lambda c: path_smooth(c, [(346, 610), (398, 604), (450, 610), (452, 574), (424, 568), (398, 580),
+                                         (372, 568), (344, 574)]), rgb("#ffb3cf"), width=3)
     paint(ctx, lambda c: path_smooth(c, [(324, 930), (350, 975), (398, 988), (446, 975), (472, 930), (446, 950),
                                          (398, 960), (350, 950)]), HAIR_BROWN, width=3)
     girl_face(ctx, hx, hy - 8)
