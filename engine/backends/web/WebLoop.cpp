@@ -40,7 +40,12 @@ public:
         step_.step(input_, elapsed);
         if (step_.inBackground()) return;
         if (measure_) {
-            EM_ASM(GLctx.finish());  // until the GPU has drawn it, as the native figure
+            // Until the GPU has drawn it, as the native figure: reading a pixel
+            // back waits for that (Chromium's finish() does not).
+            EM_ASM({
+                var pixel = new Uint8Array(4);
+                GLctx.readPixels(0, 0, 1, 1, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixel);
+            });
             frameTimes_.push_back(emscripten_get_now() - start);
             if (frameTimes_.size() > kKeptFrameTimes) frameTimes_.erase(frameTimes_.begin());
         }
