@@ -20,6 +20,7 @@
 #include "app/GameHooks.h"
 #include "app/SceneRegistry.h"
 #include "autoplay/Autoplay.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TextureCache.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (without) pe::fillSavings() = pe::FillSavings::none();
+    pe::installSdlPlatform();
     std::map<int, size_t> restPictures;
     std::map<int, FrameCount> rest = screensAtRest(restPictures);
 
@@ -144,7 +146,10 @@ int main(int argc, char** argv) {
         if (!counter && e["ev"] == "scene") counter.emplace(session, gameHeadlessHooks());
     });
     autoplay::AutoplayReport report = autoplay::playGame(session, {});
-    if (!counter) return 1;
+    if (!counter || counter->busiest().empty()) {
+        std::cerr << "nothing was drawn: no offscreen GL renderer?\n";
+        return 1;
+    }
 
     Json screens = Json::array();
     for (int n = scenes::kFirst; n <= scenes::kLast; ++n) {
