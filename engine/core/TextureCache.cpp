@@ -1,6 +1,7 @@
 #include "engine/core/TextureCache.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/io/Assets.h"
@@ -14,18 +15,30 @@ AlphaFacts AlphaFacts::of(const uint8_t* rgba, int width, int height, int pitch)
     f.known = true;
     f.opaque = width > 0 && height > 0;
     f.x0 = width, f.y0 = height;
+    auto alpha = [](const uint8_t* row, int x) { return row[x * 4 + 3]; };
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
-        int first = -1, last = -1;
-        for (int x = 0; x < width; ++x) {
-            uint8_t a = row[x * 4 + 3];
-            if (a != 255) f.opaque = false;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
+        // A transparent margin is walked from both ends; an opaque row is
+        // told by the AND of its pixels, which the compiler can vectorise.
+        int first = 0;
+        while (first < width && alpha(row, first) == 0) ++first;
+        if (first == width) {
+            f.opaque = false;
+            continue;
         }
-        if (first < 0) continue;
+        int last = width - 1;
+        while (alpha(row, last) == 0) --last;
+        if (f.opaque) {
+            uint32_t all = ~0u;
+            for (int x = 0; x < width; ++x) {
+                uint32_t px;
+                std::memcpy(&px, row + x * 4, 4);
+                all &= px;
+            }
+            uint8_t bytes[4];
+            std::memcpy(bytes, &all, 4);
+            f.opaque = bytes[3] == 255;
+        }
         f.x0 = std::min(f.x0, first);
         f.x1 = std::max(f.x1, last + 1);
         f.y0 = std::min(f.y0, y);

@@ -1,6 +1,9 @@
 // GPU copies of pictures no node uses are kept up to the cache's budget,
 // the least recently asked for dropped first; pictures in use always stay.
-// A picture's size comes from its header alone.
+// A picture's size comes from its header alone, its alpha from its pixels.
+#include <array>
+#include <vector>
+
 #include "EngineFixture.h"
 #include "ServicesTestSupport.h"
 #include "engine/core/Sprite.h"
@@ -122,6 +125,40 @@ TEST_F(EngineTest, APicturesSizeIsReadFromItsHeaderAlone) {
     EXPECT_EQ(folder.readStart("a.png", 4), (std::vector<uint8_t>{'0', '1', '2', '3'}));
     EXPECT_EQ(folder.readStart("a.png", 64)->size(), 10u);
     EXPECT_EQ(folder.readStart("absent.png", 4), std::nullopt);
+}
+
+// What decoding tells of a picture's alpha: whether all of it is opaque, and
+// the rectangle outside which it is transparent.
+TEST(AlphaFactsTest, OpaqueOnlyWhenEveryPixelIsAndVisibleBoundsEveryPixelWithAlpha) {
+    constexpr int kW = 5, kH = 4;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> pixelsWithAlpha;  // the rest transparent, unless `fill`
+        uint8_t fill;
+        bool opaque;
+        int x0, y0, x1, y1;
+    };
+    const Case kCases[] = {
+        {"all opaque", {}, 255, true, 0, 0, kW, kH},
+        {"all at half alpha", {}, 128, false, 0, 0, kW, kH},
+        {"all transparent", {}, 0, false, 0, 0, 0, 0},
+        {"one pixel", {{2, 1}}, 0, false, 2, 1, 3, 2},
+        {"two corners", {{0, 3}, {4, 0}}, 0, false, 0, 0, kW, kH},
+        {"a middle run", {{1, 2}, {3, 2}}, 0, false, 1, 2, 4, 3},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const int pitch = kW * 4 + 8;  // rows padded, as surfaces may be
+        std::vector<uint8_t> px(static_cast<size_t>(pitch) * kH, 0);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) px[y * pitch + x * 4 + 3] = c.fill;
+        for (auto [x, y] : c.pixelsWithAlpha) px[y * pitch + x * 4 + 3] = 255;
+        AlphaFacts f = AlphaFacts::of(px.data(), kW, kH, pitch);
+        EXPECT_TRUE(f.known);
+        EXPECT_EQ(f.opaque, c.opaque);
+        EXPECT_EQ(f.allTransparent(), c.x1 == 0);
+        EXPECT_EQ((std::array{f.x0, f.y0, f.x1, f.y1}), (std::array{c.x0, c.y0, c.x1, c.y1}));
+    }
 }
 
 }  // namespace
