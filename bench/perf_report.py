@@ -238,7 +238,7 @@ def table(results, rounds, peer_note):
             lines.append(f"| {n} {SCREENS[n]} | {ms(warm.get(n))} | {ms(revisit.get(n))} | {ms(cold.get(n))} |")
         lines.append("")
     if fill:
-        lines += ["Fill and picture memory (counted on the 768 × 1366 window; a screen is its 1 049 088 pixels; "
+        lines += ["Fill and picture memory (counts, not timings: the same on any machine; on the 768 × 1366 window, where a screen is its 1 049 088 pixels; "
                   "pictures are the texture cache's GPU copies, the erase canvas's "
                   f"{fill['canvasMB']:.1f} MB apart):", ""]
         lines += fill_table(fill) + [""]
