@@ -11,6 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/host/FrameStep.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/Pictures.h"
 #include "engine/host/SceneDump.h"
 #include "engine/host/TraceEvents.h"
 #include "engine/io/Assets.h"
@@ -76,6 +77,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
         trace::emitUrl(url, opened);
         return opened;
     });
+    // A test run never writes into the user's own pictures folder.
+    setPicturesFolder(options_.photos.value_or(std::filesystem::path()));
     auto recording = std::make_unique<RecordingAudio>();
     recording->setListener(trace::emitAudioCall);
     setAudioEngine(std::move(recording));
@@ -101,6 +104,7 @@ HeadlessSession::~HeadlessSession() {
     Director::reset();
     GLView::setFactory({});
     setOpenUrlHandler({});
+    setPicturesFolder(std::nullopt);
     userStore().onWrite = {};
     removeLogSink(logSink_);
     trace::setSink({});

@@ -23,6 +23,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> assets;   // default: the project's assets/
     std::optional<unsigned> seed;                  // replaces the app's random seed after start-up
     bool render = false;                           // draw with GL (offscreen); needed by shot()
+    std::optional<std::filesystem::path> photos;   // where the player's photos go; none are taken when absent
     bool drawEveryFrame = true;                    // with render: false draws only for shot()
     bool echoLogToStderr = true;
     std::function<void()> afterFrame;              // after every frame (a page lets the browser draw)

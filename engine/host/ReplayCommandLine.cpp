@@ -66,6 +66,10 @@ bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, Headle
         o.seed = static_cast<unsigned>(s);
     } else if (a == "--render") {
         o.render = true;
+    } else if (a == "--photos") {
+        const std::string* v = value();
+        if (!v) return false;
+        o.photos = *v;
     } else {
         error = "unknown option " + a;
         return false;

@@ -11,7 +11,7 @@ struct HeadlessHooks;
 struct HeadlessOptions;
 
 // `--headless --script FILE [--trace FILE] [--store FILE] [--assets DIR]
-// [--screen WxH] [--seed N] [--render]`: the exit status (2 for a bad
+// [--screen WxH] [--seed N] [--render] [--photos DIR]`: the exit status (2 for a bad
 // script or bad options, before anything runs and before the trace file is
 // touched; 1 when the trace could not be written).
 int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
@@ -51,14 +52,15 @@ trace::Object describeNode(const Node* n) {
     return o;
 }
 
-void collectNodes(const Node* n, trace::Object& out, const StateReporter*& reporter, const Node*& reporterNode) {
+struct Reporter {
+    const StateReporter* reporter;
+    const Node* node;
+};
+
+void collectNodes(const Node* n, trace::Object& out, std::vector<Reporter>& reporters) {
     out.push_back(describeNode(n));
-    if (!reporter)
-        if (auto* r = dynamic_cast<const StateReporter*>(n)) {
-            reporter = r;
-            reporterNode = n;
-        }
-    for (const Node* c : n->getChildren()) collectNodes(c, out, reporter, reporterNode);
+    if (auto* r = dynamic_cast<const StateReporter*>(n)) reporters.push_back({r, n});
+    for (const Node* c : n->getChildren()) collectNodes(c, out, reporters);
 }
 
 }  // namespace
@@ -69,17 +71,17 @@ trace::Object describeRunningScene(int screenNumber) {
     // During a transition the incoming scene is the one being set up.
     if (auto* t = dynamic_cast<TransitionScene*>(scene)) scene = t->getInScene();
     trace::Object nodes = trace::Object::array();
-    const StateReporter* reporter = nullptr;
-    const Node* reporterNode = nullptr;
-    if (scene) collectNodes(scene, nodes, reporter, reporterNode);
-    // The screen's class: the state reporter's, else the scene's first child's.
-    const Node* screen = reporterNode;
+    std::vector<Reporter> reporters;
+    if (scene) collectNodes(scene, nodes, reporters);
+    // The screen's class: the first state reporter's, else the scene's first child's.
+    const Node* screen = reporters.empty() ? nullptr : reporters.front().node;
     if (!screen && scene) screen = scene->getChildren().empty() ? scene : scene->getChildren().front();
     std::string className = screen ? demangledClassName(typeid(*screen)) : std::string();
     fields["scene"] = className;
     fields["n"] = screenNumber;
     trace::Object state = trace::Object::object();
-    if (reporter) reporter->reportState(state);
+    // The screen writes its figures first; panels over it add theirs.
+    for (const Reporter& r : reporters) r.reporter->reportState(state);
     fields["state"] = state;
     fields["nodes"] = std::move(nodes);
     return fields;

@@ -6,8 +6,8 @@
 
 namespace pe {
 
-// `scene`, `n` (the screen number given), `state` (from the StateReporter
-// node, if any) and `nodes`, depth first. During a transition: the
+// `scene`, `n` (the screen number given), `state` (from every StateReporter
+// node, the screen's first) and `nodes`, depth first. During a transition: the
 // incoming scene.
 trace::Object describeRunningScene(int screenNumber);
 

@@ -1,6 +1,7 @@
 // A screen that can describe its own state for a dump (the active tool, the
-// chosen items, ...). The headless driver looks for the first node of the
-// running scene that implements it.
+// chosen items, ...). The headless driver asks every node of the running
+// scene that implements it, in scene-graph order: the screen first, then
+// anything laid over it (a panel adds its own figures).
 #pragma once
 
 #include "engine/host/Trace.h"

@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/SdlDataFolder.h"
 #include "engine/backends/sdl/SdlDevice.h"
 #include "engine/backends/sdl/SdlOpenUrl.h"
+#include "engine/backends/sdl/SdlPngWriter.h"
 #include "engine/backends/sdl/SdlSoftPicture.h"
 #include "engine/backends/sdl/SdlTextRasteriser.h"
 #include "engine/backends/sdl/SdlWindowView.h"
@@ -10,6 +11,7 @@
 #include "engine/host/Headless.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/io/DataFolder.h"
+#include "engine/render/Snapshot.h"
 #include "engine/render/SoftPicture.h"
 #include "engine/render/TextRasteriser.h"
 
@@ -22,6 +24,7 @@ void installSdlPlatform() {
     installed = true;
     setTextRasteriser(makeSdlTextRasteriser());
     setSoftPictureMaker(makeSdlSoftPicture);
+    setPngWriter(writePngWithSdl);
     setDevice(makeSdlDevice());
     setBrowserOpener(openUrlWithSdl);
     setDataFolderFinder(sdlDataFolder);

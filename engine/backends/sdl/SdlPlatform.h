@@ -1,7 +1,7 @@
 // The SDL backend installed as a whole. installSdlPlatform puts into the
 // engine every process-wide service this backend implements:
 //   the text rasteriser (SdlTextRasteriser), the software pictures
-//   (SdlSoftPicture), the device's rumble and clipboard (SdlDevice), the
+//   (SdlSoftPicture), PNG files (SdlPngWriter), the device's rumble and clipboard (SdlDevice), the
 //   browser opener (SdlOpenUrl), the user's data folder (SdlDataFolder) and
 //   the offscreen views of headless sessions that draw (SdlWindowView).
 // The window view factory, the audio engine and the asset source stay each

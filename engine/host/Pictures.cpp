@@ -1,0 +1,48 @@
+#include "engine/host/Pictures.h"
+
+#include <cstdlib>
+#include <utility>
+
+namespace pe {
+
+namespace {
+
+std::optional<std::filesystem::path>& fixedFolder() {
+    static std::optional<std::filesystem::path> folder;
+    return folder;
+}
+
+FileOfferHandler& offerHandler() {
+    static FileOfferHandler handler;
+    return handler;
+}
+
+const char* nonEmptyEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+std::filesystem::path userPicturesFolder() {
+    if (const char* xdg = nonEmptyEnv("XDG_PICTURES_DIR")) return xdg;
+    if (const char* home = nonEmptyEnv("HOME")) return std::filesystem::path(home) / "Pictures";
+    return {};
+}
+
+std::filesystem::path picturesFolder(std::string_view appFolder) {
+    if (fixedFolder()) return *fixedFolder();
+    std::filesystem::path user = userPicturesFolder();
+    return user.empty() ? user : user / appFolder;
+}
+
+void setPicturesFolder(std::optional<std::filesystem::path> folder) { fixedFolder() = std::move(folder); }
+
+bool offerFileToUser(const std::filesystem::path& file) {
+    if (!offerHandler()) return true;
+    return offerHandler()(file);
+}
+
+void setFileOfferHandler(FileOfferHandler handler) { offerHandler() = std::move(handler); }
+
+}  // namespace pe

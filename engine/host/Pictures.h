@@ -1,0 +1,32 @@
+// Pictures the player keeps: the folder they are written into, and the
+// platform's way of handing a written picture on to the player (a download
+// in a browser, the gallery on a phone).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace pe {
+
+// The user's pictures folder: $XDG_PICTURES_DIR, else ~/Pictures; empty when
+// neither is known.
+std::filesystem::path userPicturesFolder();
+
+// Where the app writes its pictures: the folder set with setPicturesFolder,
+// else `appFolder` inside the user's pictures folder. Empty: nowhere (no
+// folder is known, or pictures were turned off).
+std::filesystem::path picturesFolder(std::string_view appFolder);
+// Fixes the folder (the headless driver's --photos; an empty path turns
+// pictures off); nullopt goes back to the user's pictures folder.
+void setPicturesFolder(std::optional<std::filesystem::path> folder);
+
+// Hands a written file to the player; true when it was taken. Without a
+// handler (a desktop: the file already lies in the user's folder) nothing
+// happens and the answer is true. A browser host sets one that downloads it.
+using FileOfferHandler = std::function<bool(const std::filesystem::path& file)>;
+bool offerFileToUser(const std::filesystem::path& file);
+void setFileOfferHandler(FileOfferHandler handler);
+
+}  // namespace pe

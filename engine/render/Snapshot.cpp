@@ -1,0 +1,74 @@
+#include "engine/render/Snapshot.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/RenderTexture.h"
+
+namespace pe {
+
+namespace {
+
+// Hides the nodes for as long as it lives, then gives each its own
+// visibility back.
+class LeftOut {
+public:
+    explicit LeftOut(std::span<Node* const> nodes) {
+        for (Node* n : nodes) {
+            if (!n) continue;
+            hidden_.push_back({n, n->isVisible()});
+            n->setVisible(false);
+        }
+    }
+    ~LeftOut() {
+        for (auto it = hidden_.rbegin(); it != hidden_.rend(); ++it) it->node->setVisible(it->wasVisible);
+    }
+    LeftOut(const LeftOut&) = delete;
+    LeftOut& operator=(const LeftOut&) = delete;
+
+private:
+    struct Kept {
+        Node* node;
+        bool wasVisible;
+    };
+    std::vector<Kept> hidden_;
+};
+
+PngWriter& pngWriter() {
+    static PngWriter writer;
+    return writer;
+}
+
+}  // namespace
+
+void setPngWriter(PngWriter writer) { pngWriter() = std::move(writer); }
+
+bool writePng(const std::filesystem::path& file, const PixelImage& image) {
+    std::string error;
+    if (image.empty()) error = "nothing to write";
+    else if (!pngWriter()) error = "no PNG writer installed";
+    else if (pngWriter()(file, image, error)) return true;
+    log("picture %s could not be written: %s", file.string().c_str(), error.c_str());
+    return false;
+}
+
+PixelImage drawNodeWithout(Node* root, Size points, std::span<Node* const> leaveOut) {
+    if (!root || points.width <= 0 || points.height <= 0) return {};
+    auto* canvas = RenderTexture::create(static_cast<int>(std::lround(points.width)),
+                                         static_cast<int>(std::lround(points.height)));
+    {
+        LeftOut hidden(leaveOut);
+        canvas->beginWithClear(1, 1, 1, 1);
+        canvas->drawNode(root);
+        canvas->end();
+    }
+    PixelImage picture = canvas->readPixels();
+    // Drawn over opaque white, every pixel is opaque; make it exact.
+    for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+    return picture;
+}
+
+}  // namespace pe
