@@ -11,6 +11,7 @@ import os
 
 import art_bodies as bodies
 import art_other as other_files
+import art_overlays as overlays
 import art_screens as screens
 import art_tools as tools
 import art_wardrobe as wardrobe
@@ -432,6 +433,24 @@ def sounds():
     other("BgM.mp3", "sound", "a gentle 24 s music loop (plucked arpeggios over soft chords)", other_files.music)
 
 
+def overlay_pictures():
+    image("camera_btn.png", (110, 110), "round button: take a photo (camera)", tools.round_button, icon="camera",
+          colour=(1.0, 0.62, 0.78))
+    image("gate_panel.png", (640, 500), "the grown-ups' gate: a soft rounded card with hearts at the rim",
+          overlays.gate_panel)
+    image("gate_answer_btn.png", (116, 116), "round button without an icon: one answer of the grown-ups' gate",
+          tools.round_button, icon="none", colour=(0.55, 0.78, 1.0))
+    image("gate_close_btn.png", (84, 84), "round button: close the grown-ups' gate (a cross)", tools.round_button,
+          icon="cross", colour=(1.0, 0.62, 0.78))
+    other("shutter.mp3", "sound", "a camera shutter: a short click and a swish", other_files.effect, parts=[
+        ["synth", "0.02", "whitenoise", "highpass", "3000", "fade", "q", "0.001", "0.02", "0.015", "gain", "-10"],
+        ["synth", "0.08", "pinknoise", "bandpass", "1800", "600", "fade", "q", "0.005", "0.08", "0.07", "gain",
+         "-14"]])
+    other("no.mp3", "sound", "a soft low two-note \"no\" (a photo could not be saved)", other_files.effect, parts=[
+        ["synth", "0.12", "sine", "392", "fade", "q", "0.01", "0.12", "0.05", "gain", "-12"],
+        ["synth", "0.18", "sine", "311", "fade", "q", "0.01", "0.18", "0.1", "gain", "-12"]])
+
+
 def font_and_settings():
     other("fonts/Marker Felt.ttf", "font", "the label font: Comic Neue Bold (SIL Open Font License)",
           other_files.font)
@@ -454,6 +473,7 @@ def entries(assets_dir=None):
         wardrobe_items(assets_dir)
         particles_and_sheet()
         sounds()
+        overlay_pictures()
         font_and_settings()
         composed(assets_dir)
     return _entries

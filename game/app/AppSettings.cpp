@@ -28,6 +28,7 @@ AppSettings readSettings() {
     s.moreGamesUrl = v["moreGamesUrl"].asString();
     s.privacyPolicyUrl = v["privacyPolicyUrl"].asString();
     s.shareText = v["shareText"].asString();
+    s.parentalGate = v["parentalGate"].asBool(true);
     return s;
 }
 

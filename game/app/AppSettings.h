@@ -13,6 +13,7 @@ struct AppSettings {
     std::string moreGamesUrl;      // a page of more games
     std::string privacyPolicyUrl;  // opened from the main screen
     std::string shareText;         // what "share" hands out on a desktop
+    bool parentalGate = true;      // a grown-ups' question before anything leaves the game
 };
 
 // Read from the asset folder on first use and kept.

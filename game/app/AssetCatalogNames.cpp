@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 444> kAssetNames = {
+constexpr std::array<std::string_view, 450> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -441,6 +441,12 @@ constexpr std::array<std::string_view, 444> kAssetNames = {
     "PimplePop.mp3"sv,
     "eyebrocut.mp3"sv,
     "BgM.mp3"sv,
+    "camera_btn.png"sv,
+    "gate_panel.png"sv,
+    "gate_answer_btn.png"sv,
+    "gate_close_btn.png"sv,
+    "shutter.mp3"sv,
+    "no.mp3"sv,
     "fonts/Marker Felt.ttf"sv,
     "app-settings.plist"sv,
     "girl-&-boy.png"sv,

@@ -17,6 +17,7 @@
 #include "engine/host/OpenUrl.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
+#include "overlays/ParentalGate.h"
 #include "platform/Extras.h"
 
 namespace {
@@ -265,13 +266,18 @@ void MainScreen::call_menu_img(pe::Ref* sender) {
     GameController* gc = GameController::getInstance();
     switch (item->getTag()) {
         case kSettings: toggleSettingsPanel(); break;
+        // Both leave the game, so a grown-up answers the gate first.
         case kRate:
-            gc->playSFX(kTapSound);
-            gc->getExtras()->openAppStore();
+            ParentalGate::guard("rate", [gc] {
+                gc->playSFX(kTapSound);
+                gc->getExtras()->openAppStore();
+            });
             break;
         case kShare:
-            gc->playSFX(kTapSound);
-            gc->getExtras()->showShareContent();
+            ParentalGate::guard("share", [gc] {
+                gc->playSFX(kTapSound);
+                gc->getExtras()->showShareContent();
+            });
             break;
         case kSound: pressSound(); break;
         case kMusic: pressMusic(); break;
@@ -335,7 +341,9 @@ void MainScreen::showSwitchImage(pe::MenuItemSprite* item, const char* format, b
     item->setSelectedImage(pe::Sprite::create(image));
 }
 
-void MainScreen::privacyCall(pe::Ref*) { pe::openURL(appSettings().privacyPolicyUrl); }
+void MainScreen::privacyCall(pe::Ref*) {
+    ParentalGate::guard("privacy", [] { pe::openURL(appSettings().privacyPolicyUrl); });
+}
 
 void MainScreen::reportState(pe::trace::Object& state) const {
     GameController* gc = GameController::getInstance();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "GateAnswers.h"
 #include "ScreenFixture.h"
 #include "app/AppSettings.h"
 
@@ -43,6 +44,15 @@ protected:
     }
     static pe::Vec2 pos(const Json& n) { return {n["x"].get<float>(), n["y"].get<float>()}; }
     void tapItem(int tag) { game().tap(at(itemWithTag(tag))); }
+    // Rate, share and the privacy page ask the grown-ups' gate first.
+    void passGate() {
+        game().wait(0.3);  // the panel has popped up
+        std::optional<Json> right = gateAnswer(dump(), true);
+        ASSERT_TRUE(right) << "no gate open";
+        game().clearEvents();
+        game().tap(at(*right));
+        game().wait(0.3);  // and closed again
+    }
     void openPanelAndSettle() {
         tapItem(0);
         game().wait(1.6);
@@ -233,8 +243,8 @@ TEST_F(MainScreenTest, RateAndShareAskTheHost) {
         const char* call;
     };
     for (Press p : {Press{2, "openAppStore"}, Press{3, "showShareContent"}}) {
-        game().clearEvents();
         tapItem(p.tag);
+        passGate();
         EXPECT_EQ(sfxNames(), kTap) << p.call;
         std::vector<Json> host = events("host");
         ASSERT_EQ(host.size(), 1u) << p.call;
@@ -250,8 +260,8 @@ TEST_F(MainScreenTest, PrivacyLabelOpensThePageSilently) {
     ASSERT_TRUE(label.is_object()) << "no privacy label";
     EXPECT_EQ(label["tag"], 1);
     EXPECT_EQ(pos(label), (pe::Vec2{W - 65, H - 20}));
-    game().clearEvents();
     game().tap(at(label));
+    passGate();
     std::vector<Json> urls = events("url");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0]["url"], appSettings().privacyPolicyUrl);
