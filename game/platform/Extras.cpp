@@ -123,3 +123,8 @@ void Extras::openMoreGamePage() {
     traceHost("openMoreGamePage");
     if (impl_) impl_->openMoreGamePage();
 }
+
+void Extras::savePhoto(std::string path) {
+    traceHost("savePhoto", {path});
+    if (impl_) impl_->savePhoto(std::move(path));
+}

@@ -43,6 +43,7 @@ public:
     void showFBPage();
     void showTwitterPage();
     void openMoreGamePage();
+    void savePhoto(std::string path);
 
 private:
     std::unique_ptr<ExtrasImpl> impl_;

@@ -1,5 +1,6 @@
 // What a platform offers the game: ads, vibration, IDs, sign-in,
-// achievements, leaderboards, sharing and the store and social pages.
+// achievements, leaderboards, sharing, the store and social pages, and a
+// place for the player's photos.
 // One implementation per platform sits behind the Extras facade.
 #pragma once
 
@@ -28,6 +29,9 @@ public:
     virtual void showFBPage() = 0;
     virtual void showTwitterPage() = 0;
     virtual void openMoreGamePage() = 0;
+    // Hands a photo the game has written (a PNG at `path`) to the player:
+    // the gallery on a phone, a download in a browser.
+    virtual void savePhoto(std::string path) = 0;
     virtual ~ExtrasImpl() = default;
 };
 

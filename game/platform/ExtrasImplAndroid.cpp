@@ -147,3 +147,9 @@ void ExtrasImplAndroid::openAppStore() { callVoid("openAppStore"); }
 void ExtrasImplAndroid::showFBPage() { callVoid("showFBPage"); }
 void ExtrasImplAndroid::showTwitterPage() { callVoid("showTwitterPage"); }
 void ExtrasImplAndroid::openMoreGamePage() { callVoid("openMoreGamePage"); }
+
+void ExtrasImplAndroid::savePhoto(std::string path) {
+    HostCall call(hostClass_, "savePhoto", "(Ljava/lang/String;)V");
+    if (!call.found()) return;
+    if (jstring jpath = call.string(path)) call.callVoid({objectArg(jpath)});
+}

@@ -34,6 +34,7 @@ public:
     void showFBPage() override;
     void showTwitterPage() override;
     void openMoreGamePage() override;
+    void savePhoto(std::string path) override;
 
 private:
     void callVoid(const char* method);

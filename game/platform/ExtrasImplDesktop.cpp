@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/host/Device.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/Pictures.h"
 
 namespace {
 // A desktop has no device or player ID to give; the same stand-in text the
@@ -70,6 +71,10 @@ void ExtrasImplDesktop::openAppStore() { openSetting("store page", appSettings()
 void ExtrasImplDesktop::showFBPage() { openSetting("Facebook page", appSettings().facebookUrl); }
 void ExtrasImplDesktop::showTwitterPage() { openSetting("Twitter page", appSettings().twitterUrl); }
 void ExtrasImplDesktop::openMoreGamePage() { openSetting("more games page", appSettings().moreGamesUrl); }
+
+void ExtrasImplDesktop::savePhoto(std::string path) {
+    if (!pe::offerFileToUser(path)) pe::log("photo: %s could not be handed on; it stays where it was written", path.c_str());
+}
 
 void ExtrasImplDesktop::openSetting(const char* what, const std::string& url) {
     if (url.empty()) {

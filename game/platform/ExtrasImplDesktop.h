@@ -31,6 +31,9 @@ public:
     void showFBPage() override;
     void showTwitterPage() override;
     void openMoreGamePage() override;
+    // The photo already lies in the user's pictures folder; a host that
+    // hands files on (a browser's download) gets it.
+    void savePhoto(std::string path) override;
 
 private:
     void openSetting(const char* what, const std::string& url);

@@ -358,7 +358,10 @@ void BoySaloon::scissorsDone() {
     runAction(seq({delay(kLevelBurstDelay), pe::CallFunc::create([this] { ToolAndLevelComplete(); })}));
 }
 
-void BoySaloon::ToolAndLevelComplete() { burst(phaseComplete_, at(centre())); }
+void BoySaloon::ToolAndLevelComplete() {
+    burst(phaseComplete_, at(centre()));
+    activityEnded(phaseComplete_);
+}
 
 // --- hand-over --------------------------------------------------------------------------------
 

@@ -11,6 +11,8 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
+#include "overlays/CameraButton.h"
+#include "overlays/Nudge.h"
 
 namespace spa {
 namespace {
@@ -28,8 +30,13 @@ constexpr pe::BlendFunc kEraseBlend{pe::blend::ZERO, pe::blend::ONE_MINUS_SRC_AL
 constexpr std::uint8_t kUnvisited = 255;
 constexpr std::uint8_t kVisited = 150;
 constexpr int kBurstZ = 10000;
-// A repeat count that means "until stopped" for the hint bounce.
-constexpr unsigned kBounceForever = 4294967295u;
+// The navigation items, by navigation tag.
+constexpr At kNavPlaces[3] = {{0, 70, 1, -60}, {0, 200, 1, -60}, {1, -60, 1, -60}};
+// The camera button, on the right of the footer shelf, which is empty by the
+// end of every care activity.
+constexpr At kCameraPlace = {1, -100, 0, 110};
+// When an end burst runs until stopped, the nudge waits this long.
+constexpr float kEndBurstFallbackSeconds = 1.5f;
 
 constexpr const char* kPraiseVoices[9] = {
     "amazing.mp3", "hmmmm.mp3",  "euuuuuwww.mp3", "itisamazing.mp3", "greatjob.mp3",
@@ -104,9 +111,9 @@ void SpaScene::createNavigation() {
         int target;
     };
     const Item items[] = {
-        {kNavActivities, "setting_btn.png", {0, 70, 1, -60}, 2},
-        {kNavPrevious, "right_btn.png", {0, 200, 1, -60}, config_.previousScene},
-        {kNavNext, "left_btn.png", {1, -60, 1, -60}, config_.nextScene},
+        {kNavActivities, "setting_btn.png", kNavPlaces[kNavActivities], 2},
+        {kNavPrevious, "right_btn.png", kNavPlaces[kNavPrevious], config_.previousScene},
+        {kNavNext, "left_btn.png", kNavPlaces[kNavNext], config_.nextScene},
     };
     pe::Menu* menu = pe::Menu::create();
     menu->setPosition(0, 0);
@@ -287,7 +294,7 @@ void SpaScene::playPraise() { playSound(praise_[GameController::getRandom(0, 8)]
 // --- hand-over --------------------------------------------------------------------------------
 
 pe::FiniteTimeAction* SpaScene::hintBounce(pe::Vec2 p) {
-    return pe::Repeat::create(pe::JumpTo::create(1, p, 10, 1), kBounceForever);
+    return nudge::hintBounce(p);
 }
 
 void SpaScene::restartHintBounce(pe::Node* n, pe::Vec2 p, float delay) {
@@ -334,7 +341,20 @@ void SpaScene::burst(pe::ParticleSystemQuad* emitter, pe::Vec2 where) {
 void SpaScene::setDelayparticles() {
     if (config_.phaseBurstStopsActionsFirst) phaseComplete_->stopAllActions();
     phaseComplete_->resetSystem();
+    activityEnded(phaseComplete_);
 }
+
+void SpaScene::activityEnded(const pe::ParticleSystemQuad* endBurst) {
+    if (!camera_) camera_ = CameraButton::addTo(this, at(kCameraPlace));
+    pe::MenuItemSprite* item = itemLeadingOn();
+    if (!item) return;
+    float burst = endBurst->getDuration() > 0 ? endBurst->getDuration() : kEndBurstFallbackSeconds;
+    nudge::startNudge(item, navHome(static_cast<NavTag>(item->getTag())), burst);
+}
+
+pe::MenuItemSprite* SpaScene::itemLeadingOn() const { return nav_[kNavNext] ? nav_[kNavNext] : nav_[kNavActivities]; }
+
+pe::Vec2 SpaScene::navHome(NavTag tag) const { return at(kNavPlaces[tag]); }
 
 void SpaScene::scheduleSetDelayparticles(float delay) {
     pe::Node* runner = config_.phaseBurstStopsActionsFirst ? static_cast<pe::Node*>(this) : phaseComplete_;
@@ -365,6 +385,7 @@ void SpaScene::call_menu_img(pe::Ref* sender) {
         default: return;
     }
     if (target == kNoScene) return;
+    nudge::stopNudge(item, navHome(static_cast<NavTag>(item->getTag())));
     playTap();
     controller()->createScene(target, 0, 0);
 }

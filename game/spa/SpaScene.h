@@ -69,6 +69,8 @@ class ProgressTimer;
 class RenderTexture;
 }  // namespace pe
 
+class CameraButton;
+
 namespace spa {
 
 // The active tool while nothing is held.
@@ -152,6 +154,10 @@ public:
     void drawLinesOfRT();
     // Restarts the phase-complete burst (the scene's last phase ends so).
     virtual void setDelayparticles();
+    // The activity is over and its end burst fires: the camera button
+    // appears, and once the burst has played the item that leads on (next
+    // activity, else the activity strip) bounces until it is pressed.
+    void activityEnded(const pe::ParticleSystemQuad* endBurst);
     // Navigation by the sender's tag: 0 activity selection, 1 previous, 2 next.
     void call_menu_img(pe::Ref* sender);
 
@@ -309,6 +315,7 @@ protected:
     pe::ParticleSystemQuad* toolComplete_ = nullptr;
     pe::ParticleSystemQuad* phaseComplete_ = nullptr;
     std::array<pe::MenuItemSprite*, 3> nav_{};
+    CameraButton* camera_ = nullptr;  // once the activity is over
 
 private:
     // Marks a departure among a node's actions (see isLeaving).
@@ -318,6 +325,9 @@ private:
     void createCanvasAndBrush();
     void createNavigation();
     void createListeners();
+    // The item activityEnded nudges: next activity, else the activity strip.
+    pe::MenuItemSprite* itemLeadingOn() const;
+    pe::Vec2 navHome(NavTag tag) const;
 };
 
 // A scene holding one new instance of T (a SpaScene); when T's set-up fails

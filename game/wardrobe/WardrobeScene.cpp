@@ -1,5 +1,6 @@
 #include "wardrobe/WardrobeScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameController.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Menu.h"
+#include "overlays/CameraButton.h"
+#include "overlays/Nudge.h"
 
 namespace wardrobe {
 namespace {
@@ -19,6 +22,11 @@ constexpr float kListGlobalZ = 200;  // the column draws above everything else
 constexpr uint8_t kPressedOpacity = 200;
 constexpr const char* kTapSound = "tap.wav";
 constexpr const char* kSparkleFile = "toolComplete.plist";
+// The camera button: on the left above mid-height, beside every character
+// and clear of the thumbnail column and the category buttons.
+constexpr Place kCameraPlace = {0, 65, 0.5f, 190};
+// Navigation tags (the items that lead on).
+constexpr int kNavActivities = 0, kNavNext = 2;
 
 GameController* game() { return GameController::getInstance(); }
 
@@ -53,6 +61,8 @@ bool WardrobeScene::init() {
     addWornItems();
     addFlyingItemAndSparkle();
     addNavigation();
+    addCamera();
+    chosenThisVisit_.assign(layout_.categories.size(), false);
     return true;
 }
 
@@ -143,6 +153,25 @@ void WardrobeScene::addNavigation() {
     auto* menu = pe::Menu::createWithArray(items);
     menu->setPosition(0, 0);
     addChild(menu, layout_.menuZ);
+    navItems_ = items;
+}
+
+void WardrobeScene::addCamera() { CameraButton::addTo(this, kCameraPlace.at(win_)); }
+
+void WardrobeScene::nudgeWhenAllDressed() {
+    chosenThisVisit_[currentCategory_] = true;
+    if (nudged_ || std::find(chosenThisVisit_.begin(), chosenThisVisit_.end(), false) != chosenThisVisit_.end())
+        return;
+    auto leadsOn = [this](int tag) -> pe::MenuItem* {
+        for (pe::MenuItem* item : navItems_)
+            if (item->getTag() == tag) return item;
+        return nullptr;
+    };
+    pe::MenuItem* item = leadsOn(kNavNext);
+    if (!item) item = leadsOn(kNavActivities);
+    if (!item) return;
+    nudged_ = true;
+    nudge::startNudge(item, item->getPosition(), kFlightSeconds + std::max(0.0f, sparkle_->getDuration()));
 }
 
 // --- the column and the pulse -------------------------------------------------
@@ -219,6 +248,7 @@ void WardrobeScene::call_thumb(pe::Ref* sender, TouchEventType type) {
         pe::CallFunc::create([this] { SetDelayParticles(); }),
     }));
     game()->setIntegerForKey(category(currentCategory_).name, chosenItem_ + 1);
+    nudgeWhenAllDressed();
 }
 
 void WardrobeScene::flyChosenItem(pe::Node* thumbnail) {
@@ -247,6 +277,7 @@ void WardrobeScene::call_menu_img(pe::Ref* sender) {
     const int tag = static_cast<pe::Node*>(sender)->getTag();
     for (const NavSpec& nav : layout_.navigation) {
         if (nav.tag != tag) continue;
+        nudge::stopNudge(static_cast<pe::Node*>(sender), nav.place.at(win_));
         game()->playSFX(kTapSound);
         game()->createScene(nav.scene, 0, 0);
         return;

@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 
 namespace pe {
+class MenuItem;
 class ParticleSystemQuad;
 namespace ui {
 class Button;
@@ -151,6 +152,10 @@ private:
     void addWornItems();
     void addFlyingItemAndSparkle();
     void addNavigation();
+    void addCamera();
+    // Once every category has been chosen on this visit and the last
+    // sparkle has played, the item that leads on bounces until pressed.
+    void nudgeWhenAllDressed();
 
     void startPulse(pe::Node* button);
     void stopAllPulses();
@@ -172,6 +177,9 @@ private:
     pe::ui::ListView* list_ = nullptr;
     pe::Sprite* flyingItem_ = nullptr;
     pe::ParticleSystemQuad* sparkle_ = nullptr;
+    std::vector<pe::MenuItem*> navItems_;  // in the layout's order
+    std::vector<bool> chosenThisVisit_;    // by category
+    bool nudged_ = false;
 };
 
 }  // namespace wardrobe

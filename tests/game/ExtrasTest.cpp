@@ -40,6 +40,7 @@ public:
     void showFBPage() override { add("showFBPage()"); }
     void showTwitterPage() override { add("showTwitterPage()"); }
     void openMoreGamePage() override { add("openMoreGamePage()"); }
+    void savePhoto(std::string path) override { add("savePhoto(" + path + ")"); }
 
 private:
     void add(std::string s) { calls_.push_back(std::move(s)); }
@@ -72,6 +73,7 @@ const std::vector<Request>& everyRequest() {
         {"showFBPage()", [](Extras& e) { e.showFBPage(); }},
         {"showTwitterPage()", [](Extras& e) { e.showTwitterPage(); }},
         {"openMoreGamePage()", [](Extras& e) { e.openMoreGamePage(); }},
+        {"savePhoto(/tmp/a b.png)", [](Extras& e) { e.savePhoto("/tmp/a b.png"); }},
     };
     return requests;
 }

@@ -92,6 +92,7 @@ const std::vector<Operation>& everyOperation() {
         {"showFBPage()", [](ExtrasImpl& e) { e.showFBPage(); }},
         {"showTwitterPage()", [](ExtrasImpl& e) { e.showTwitterPage(); }},
         {"openMoreGamePage()", [](ExtrasImpl& e) { e.openMoreGamePage(); }},
+        {"savePhoto([2f 70 e9 2e 70 6e 67])", [](ExtrasImpl& e) { e.savePhoto("/pé.png"); }},
     };
     return ops;
 }

@@ -213,6 +213,7 @@ void callEveryOperation(ExtrasImpl& e) {
     e.showFBPage();
     e.showTwitterPage();
     e.openMoreGamePage();
+    e.savePhoto("photo.png");
 }
 
 // Every (method, signature) the bridge looks up, read from the bridge's own

@@ -24,6 +24,7 @@
 #include "engine/base/Log.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/backends/sdl/SdlAssetSource.h"
+#include "engine/host/Pictures.h"
 #include "engine/io/AssetSource.h"
 #include "engine/io/Assets.h"
 
@@ -59,6 +60,10 @@ int SDL_main(int, char*[]) {
     // The assets are packed in the APK, not files: SDL's RWops reach them.
     pe::setAssetSource(std::make_shared<pe::SdlAssetSource>());
     pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());
+    // Photos are written into the app's own storage; the host's savePhoto
+    // copies each into the gallery.
+    if (const char* own = SDL_AndroidGetInternalStoragePath())
+        pe::setPicturesFolder(std::filesystem::path(own) / "photos");
     pe::installWindowViewFactory(kRequestedPixels, true);
     app->initGLContextAttrs();
     int status = app->applicationDidFinishLaunching() ? pe::runDesktopLoop() : 1;

@@ -1,6 +1,8 @@
 package org.pimbrella.app;
 
 import android.content.ActivityNotFoundException;
+import android.content.ContentResolver;
+import android.content.ContentValues;
 import android.content.Context;
 import android.content.Intent;
 import android.content.SharedPreferences;
@@ -8,12 +10,17 @@ import android.content.pm.PackageManager;
 import android.net.Uri;
 import android.os.Build;
 import android.os.Bundle;
+import android.os.Environment;
 import android.os.VibrationEffect;
 import android.os.Vibrator;
+import android.provider.MediaStore;
 import android.util.Log;
 
+import java.io.File;
+import java.io.FileInputStream;
 import java.io.IOException;
 import java.io.InputStream;
+import java.io.OutputStream;
 import java.util.UUID;
 
 import org.libsdl.app.SDLActivity;
@@ -188,6 +195,20 @@ public class PimbrellaActivity extends SDLActivity {
         onUiThread("more games page", a -> a.openPage("more games page", a.settings.moreGamesUrl));
     }
 
+    /**
+     * Adds a photo the game has written (a PNG at {@code path}, in the app's
+     * own storage) to the gallery, under Pictures/Pimbrella. The copy runs on
+     * a thread of its own; a failure is logged and the game is not told.
+     */
+    public static void savePhoto(String path) {
+        PimbrellaActivity activity = running;
+        if (activity == null) {
+            Log.w(TAG, "photo: no running activity, request dropped");
+            return;
+        }
+        new Thread(() -> activity.addToGallery(path), "pimbrella-photo").start();
+    }
+
     // ---- how the requests are served ----
 
     private interface HostRequest {
@@ -258,6 +279,40 @@ public class PimbrellaActivity extends SDLActivity {
         send.setType("text/plain");
         send.putExtra(Intent.EXTRA_TEXT, settings.shareText);
         start("share", Intent.createChooser(send, null));
+    }
+
+    private void addToGallery(String path) {
+        File photo = path == null ? null : new File(path);
+        if (photo == null || !photo.isFile()) {
+            Log.w(TAG, "photo: no file at " + path);
+            return;
+        }
+        ContentValues values = new ContentValues();
+        values.put(MediaStore.Images.Media.DISPLAY_NAME, photo.getName());
+        values.put(MediaStore.Images.Media.MIME_TYPE, "image/png");
+        if (Build.VERSION.SDK_INT >= 29) {
+            values.put(MediaStore.Images.Media.RELATIVE_PATH, Environment.DIRECTORY_PICTURES + "/Pimbrella");
+        }
+        ContentResolver resolver = getContentResolver();
+        Uri entry;
+        try {
+            entry = resolver.insert(MediaStore.Images.Media.EXTERNAL_CONTENT_URI, values);
+        } catch (RuntimeException e) {  // no permission to write (before API 29), no media store
+            Log.w(TAG, "photo: the gallery refused it", e);
+            return;
+        }
+        if (entry == null) {
+            Log.w(TAG, "photo: the gallery made no entry for " + photo.getName());
+            return;
+        }
+        try (InputStream in = new FileInputStream(photo); OutputStream out = resolver.openOutputStream(entry)) {
+            if (out == null) throw new IOException("no stream into the gallery entry");
+            byte[] buffer = new byte[16384];
+            for (int n; (n = in.read(buffer)) > 0; ) out.write(buffer, 0, n);
+        } catch (IOException e) {
+            Log.w(TAG, "photo: could not copy " + photo.getName() + " into the gallery", e);
+            resolver.delete(entry, null, null);
+        }
     }
 
     private void openPage(String what, String url) {

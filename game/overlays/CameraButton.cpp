@@ -1,0 +1,64 @@
+#include "overlays/CameraButton.h"
+
+#include "app/GameController.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/Scene.h"
+#include "overlays/Photo.h"
+
+namespace {
+constexpr float kFlashSeconds = 0.35f;
+constexpr float kPressedScale = 0.92f;
+}  // namespace
+
+CameraButton* CameraButton::addTo(pe::Node* scene, pe::Vec2 position) {
+    auto* button = pe::autoreleased(new CameraButton(scene));
+    button->setPosition(position);
+    scene->addChild(button, kZ);
+    button->listenForTouches();
+    return button;
+}
+
+CameraButton::CameraButton(pe::Node* scene) : scene_(scene) { setTexture(kImage); }
+
+void CameraButton::listenForTouches() {
+    auto* listener = pe::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // A touch that starts on the button is the button's alone.
+    listener->onTouchBegan = [this](pe::Touch* t, pe::Event*) {
+        if (getScaleX() == 0 || !isVisible() || !getBoundingBox().containsPoint(t->getLocation())) return false;
+        pressed_ = true;
+        setScale(kPressedScale);
+        return true;
+    };
+    listener->onTouchEnded = [this](pe::Touch* t, pe::Event*) {
+        setScale(1);
+        bool tapped = pressed_ && getBoundingBox().containsPoint(t->getLocation());
+        pressed_ = false;
+        if (tapped) takePhoto();
+    };
+    listener->onTouchCancelled = [this](pe::Touch*, pe::Event*) {
+        setScale(1);
+        pressed_ = false;
+    };
+    pe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void CameraButton::takePhoto() {
+    pe::Node* self = this;
+    GameController* gc = GameController::getInstance();
+    if (!photo::take(scene_, {&self, 1})) {
+        gc->playSFX(kFailedSound);
+        return;
+    }
+    flash();
+    gc->playSFX(kShutterSound);
+}
+
+void CameraButton::flash() {
+    pe::Size win = pe::Director::getInstance()->getWinSize();
+    auto* white = pe::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
+    white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0), pe::RemoveSelf::create()}));
+    scene_->addChild(white, kZ + 1);
+}
