@@ -18,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/Pictures.h"
 #include "engine/host/SceneDump.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/host/Trace.h"
@@ -43,6 +44,9 @@ void useBrowserServices(bool trace) {
         if (trace) pe::trace::emitUrl(url, opened);
         return opened;
     });
+    // Photos are written into the module's memory and handed over as downloads.
+    pe::setPicturesFolder(pe::web::picturesFolder());
+    pe::setFileOfferHandler(pe::web::offerDownload);
     auto speakers = std::make_unique<pe::SdlMixerAudio>();
     if (trace) {
         auto recording = std::make_unique<pe::RecordingAudio>(std::move(speakers));

@@ -27,14 +27,14 @@ void CameraButton::listenForTouches() {
     listener->setSwallowTouches(true);
     // A touch that starts on the button is the button's alone.
     listener->onTouchBegan = [this](pe::Touch* t, pe::Event*) {
-        if (getScaleX() == 0 || !isVisible() || !getBoundingBox().containsPoint(t->getLocation())) return false;
+        if (getScaleX() == 0 || !isVisible() || !getWorldBoundingBox().containsPoint(t->getLocation())) return false;
         pressed_ = true;
         setScale(kPressedScale);
         return true;
     };
     listener->onTouchEnded = [this](pe::Touch* t, pe::Event*) {
         setScale(1);
-        bool tapped = pressed_ && getBoundingBox().containsPoint(t->getLocation());
+        bool tapped = pressed_ && getWorldBoundingBox().containsPoint(t->getLocation());
         pressed_ = false;
         if (tapped) takePhoto();
     };

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <system_error>
 
 #include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
@@ -49,6 +50,26 @@ EM_JS(void, pimbrella_sync_store, (), {
 EM_JS(void, pimbrella_open_tab, (const char* url), {
     var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
     if (!opened) console.warn('the browser kept a new tab from opening');
+});
+
+// A download of the file's bytes (a copy: the file may go once it started).
+EM_JS(int, pimbrella_offer_download, (const char* path), {
+    try {
+        var name = UTF8ToString(path);
+        var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
+        var url = URL.createObjectURL(new Blob([FS.readFile(name)], {type: type}));
+        var link = document.createElement('a');
+        link.href = url;
+        link.download = name.split('/').pop();
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+        return 1;
+    } catch (e) {
+        console.warn('the file could not be offered as a download: ' + e);
+        return 0;
+    }
 });
 
 EM_JS(double, pimbrella_canvas_css_size, (int height), {
@@ -105,6 +126,15 @@ bool openInNewTab(std::string_view url) {
     }
     pimbrella_open_tab(std::string(url).c_str());
     return true;
+}
+
+std::filesystem::path picturesFolder() { return "/photos"; }
+
+bool offerDownload(const std::filesystem::path& file) {
+    bool offered = pimbrella_offer_download(file.string().c_str()) != 0;
+    std::error_code ec;
+    std::filesystem::remove(file, ec);  // the download holds its own copy
+    return offered;
 }
 
 Size canvasCssSize() {

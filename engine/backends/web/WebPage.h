@@ -3,7 +3,8 @@
 //
 // Implements: the test hooks of the address (?trace, ?autoplay, ?seed=N,
 // ?frametimes);
-// console lines; links opened in a new tab (web addresses only); the store
+// console lines; links opened in a new tab (web addresses only); files
+// handed to the player as downloads (the photos); the store
 // file in a folder that the page mirrors into IndexedDB (read before the
 // game starts, written back after every store write); whether the page is
 // hidden.
@@ -38,6 +39,13 @@ void syncStore();
 
 // Opens a web address (http, https) in a new tab; anything else is refused with a log line.
 bool openInNewTab(std::string_view url);
+
+// Where the player's pictures are written in the module's file system.
+std::filesystem::path picturesFolder();
+// Hands a file of the module's file system to the player as a download
+// under its own name, then removes it from the module's memory; false,
+// with a console line, when the browser would not take it.
+bool offerDownload(const std::filesystem::path& file);
 
 // The canvas's size in CSS pixels, and in device pixels (times the device's pixel ratio).
 Size canvasCssSize();
