@@ -56,7 +56,7 @@ EM_JS(void, pimbrella_open_tab, (const char* url), {
 EM_JS(int, pimbrella_offer_download, (const char* path), {
     try {
         var name = UTF8ToString(path);
-        var type = /\.png$/i.test(name) ? 'image/png' : 'application/octet-stream';
+        var type = name.toLowerCase().endsWith('.png') ? 'image/png' : 'application/octet-stream';
         var url = URL.createObjectURL(new Blob([FS.readFile(name)], {type: type}));
         var link = document.createElement('a');
         link.href = url;
