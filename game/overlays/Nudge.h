@@ -2,7 +2,7 @@
 // activity is over, the button that leads on.
 #pragma once
 
-#include "engine/core/Types.h"
+#include "engine/base/Types.h"
 
 namespace pe {
 class FiniteTimeAction;

@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
-#include "engine/host/Log.h"
+#include "engine/base/Log.h"
 #include "engine/host/Pictures.h"
 #include "engine/host/Trace.h"
 #include "engine/render/ParticleSystem.h"
