@@ -118,6 +118,7 @@ build_game() {
   mkdir -p "$site.new"
   cp "$out/cmake/pimbrella.js" "$out/cmake/pimbrella.wasm" "$out/cmake/pimbrella.data" "$site.new/"
   cp web/site/* "$site.new/"
+  python3 web/stamp_worker.py "$site.new"  # the offline copy's file list and build hash
   rm -rf "$site"
   mv "$site.new" "$site"
   echo "site: $site"

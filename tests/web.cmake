@@ -9,4 +9,10 @@ if(NODE_EXECUTABLE)
     SKIP_RETURN_CODE 77
     TIMEOUT 900
     ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;PIMBRELLA_BIN=$<TARGET_FILE:pimbrella>;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
+  # The site as an installed app: offline, a new build, the manifest.
+  add_test(NAME browser-offline COMMAND ${NODE_EXECUTABLE} --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/offline.test.js)
+  set_tests_properties(browser-offline PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600
+    ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
 endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the asset pack in assets/ from the manifest (tools/assets_manifest.py),
 writes the manifest listing tools/assets_manifest.csv and the game's asset
-catalog game/app/AssetCatalog.cpp.
+catalog game/app/AssetCatalog.cpp, and the browser build's icons and web app
+manifest in web/site/ (tools/art_icons.py).
 
 Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
   --only PATTERN  make only the assets whose names match the glob PATTERN
@@ -21,10 +22,12 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import Canvas, save_png  # noqa: E402
+import art_icons  # noqa: E402
 import assets_manifest  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
+SITE = os.path.join(ROOT, "web", "site")
 
 
 def make_image(entry):
@@ -87,6 +90,13 @@ def write_catalog(entries):
         f.write("".join(body))
 
 
+def make_web_app(entries, pattern):
+    """The site's icons, drawn from the title sky and the make-up girl of the pack."""
+    by_name = {e["name"]: e for e in entries}
+    return art_icons.make_web_app_files(SITE, by_name["play_screen.png"], os.path.join(ASSETS, "mackup_psgirl.png"),
+                                        lambda name: not pattern or fnmatch.fnmatch(name, pattern))
+
+
 def main():
     args = sys.argv[1:]
     pattern = None
@@ -106,9 +116,10 @@ def main():
             continue
         make(e)
         made += 1
+    web_files = make_web_app(entries, pattern)
     write_listing(entries)
     write_catalog(entries)
-    print(f"made {made} of {len(entries)} assets")
+    print(f"made {made} of {len(entries)} assets and {web_files} of the web app's files")
 
 
 if __name__ == "__main__":

@@ -131,7 +131,10 @@
         }, function (e) { fail(e); });
         return {};
       },
-      onRuntimeInitialized: function () { loading.hidden = true; },
+      onRuntimeInitialized: function () {
+        loading.hidden = true;
+        window.dispatchEvent(new Event('gamestarted'));  // every file in hand (app.js)
+      },
       postRun: [function () {
         if (!autoplay) return;
         Promise.resolve(Module._pimbrella_autoplay()).then(function (status) {

@@ -1,0 +1,205 @@
+// The browser build as an installed app: after one visit it plays with no
+// network, a new build is taken up whole while the store stays, the web app
+// manifest is one Chromium would install, and a browser without service
+// workers still plays.
+//
+// PIMBRELLA_SITE: the built site (build-web/site). Each case serves a copy of
+// its own, so that it can be rebuilt and its server cut off.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('node:crypto');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const h = require('./harness');
+
+const site = h.builtSite();
+const { PNG } = require('pngjs');
+const stampWorker = path.join(__dirname, '..', '..', 'web', 'stamp_worker.py');
+
+let browser;
+const cleanups = [];
+
+before(async () => { browser = await h.launchChromium(); });
+
+after(async () => {
+  for (const clean of cleanups.reverse()) await clean();
+  if (browser) await browser.close();
+});
+
+// A copy of the built site in a folder of its own, and its server.
+async function servedCopy() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pimbrella-site-'));
+  fs.cpSync(site, dir, { recursive: true });
+  const server = await h.serve(dir);
+  cleanups.push(() => { server.close(); fs.rmSync(dir, { recursive: true, force: true }); });
+  return { dir, server, url: h.origin(server) };
+}
+
+// The site's files (but the worker) and their SHA-256, as the worker lists them.
+function siteFiles(dir) {
+  const files = {};
+  for (const name of fs.readdirSync(dir)) {
+    if (name !== 'service-worker.js') files[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(dir, name))).digest('hex');
+  }
+  return files;
+}
+
+// The page's caches and, for each, its files' SHA-256 by name.
+const cachedFiles = (game) => game.page.evaluate(async () => {
+  const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
+  const all = {};
+  for (const name of await caches.keys()) {
+    const cache = await caches.open(name);
+    all[name] = {};
+    for (const request of await cache.keys()) {
+      const bytes = await (await cache.match(request)).arrayBuffer();
+      all[name][new URL(request.url).pathname.slice(1)] = hex(await crypto.subtle.digest('SHA-256', bytes));
+    }
+  }
+  return all;
+});
+
+const controlled = (game) => h.waitFor('the service worker in control',
+  () => game.page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller)));
+
+async function openPlay(game) {
+  await h.waitForScene(game, 1);
+  await h.waitGameTime(game, 1.5);
+  await h.tap(game, h.centre(h.findNode(await h.dump(game), (n) => /^play_\d\.png$/.test(n.image), 'play button')));
+  await h.waitForScene(game, 2);
+}
+
+test('after one visit the game plays with the network gone', async () => {
+  const copy = await servedCopy();
+  const ctx = await h.newTouchContext(browser, h.PHONE);
+  try {
+    let game = await h.openGame(ctx, copy.url + '?trace');
+    await h.waitForScene(game, 1);
+    await controlled(game);
+    const caches = await cachedFiles(game);
+    assert.deepEqual(Object.values(caches), [siteFiles(copy.dir)], 'one cache holds every file of the site');
+    await game.page.close();
+
+    copy.server.online = false;
+    game = await h.openGame(ctx, copy.url + '?trace');
+    await game.cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await game.page.reload();
+    await openPlay(game);
+    assert.equal(await game.page.evaluate(() => navigator.onLine), false, 'the page was offline');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('a rebuilt site is taken up whole on the next online visit, and a stored choice stays', async () => {
+  const copy = await servedCopy();
+  const ctx = await h.newTouchContext(browser, h.PHONE);
+  try {
+    // First visit: the sound effects switched off, and stored.
+    let game = await h.openGame(ctx, copy.url + '?trace');
+    let d = await h.waitForScene(game, 1);
+    await controlled(game);
+    await h.waitGameTime(game, 1.5);
+    await h.tap(game, h.centre(h.findNode(d, (n) => n.kind === 'item' && n.image === 'setting_btn1.png', 'settings')));
+    d = await h.waitFor('the settings open', async () => {
+      const v = await h.dump(game);
+      return v.state.panel === 'open' && !v.state.panelMoving ? v : null;
+    });
+    await h.tap(game, h.centre(h.findNode(d, (n) => n.kind === 'item' && n.image === 'sound_1.png', 'sound button')));
+    await h.waitFor('the switch stored', async () => {
+      const off = (await h.dump(game)).state.effects === false && game.events.some((e) => e.ev === 'store');
+      return off && await game.page.evaluate(() => !Module.pimbrellaStore.busy);
+    });
+    const first = Object.keys(await cachedFiles(game));
+    await game.page.close();
+
+    // The rebuild: one file changed, the worker stamped again as the build does.
+    fs.appendFileSync(path.join(copy.dir, 'page.js'), '\nwindow.pimbrellaRebuilt = true;\n');
+    execFileSync('python3', [stampWorker, copy.dir], { stdio: 'ignore' });
+    const rebuilt = siteFiles(copy.dir);
+
+    // The next visit still runs the old build whole, and takes up the new one.
+    game = await h.openGame(ctx, copy.url + '?trace');
+    await h.waitForScene(game, 1);
+    assert.equal(await game.page.evaluate(() => window.pimbrellaRebuilt), undefined, 'the old page, from the old cache');
+    const caches = await h.waitFor('the new build cached, the old cache gone', async () => {
+      const now = await cachedFiles(game);
+      return Object.keys(now).length === 1 && !first.includes(Object.keys(now)[0]) ? now : null;
+    });
+    assert.deepEqual(Object.values(caches), [rebuilt], 'the new cache holds every file of the new build');
+    await game.page.close();
+
+    // With the network gone, the new build plays, with the choice made before.
+    copy.server.online = false;
+    game = await h.openGame(ctx, copy.url + '?trace');
+    d = await h.waitForScene(game, 1);
+    assert.equal(await game.page.evaluate(() => window.pimbrellaRebuilt), true, 'the new page');
+    assert.equal(d.state.effects, false, 'the sound effects still off');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the manifest is one Chromium installs, with icons at the sizes it names', async () => {
+  const copy = await servedCopy();
+  // Chromium installs nothing from a private window: this profile is a folder.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pimbrella-profile-'));
+  const ctx = await h.launchWithProfile(profile, h.TABLET);
+  try {
+    const game = await h.openGame(ctx, copy.url);
+    await h.waitForScene(game, 1);
+    const { url, errors, data } = await game.cdp.send('Page.getAppManifest');
+    assert.equal(url, copy.url + 'manifest.webmanifest');
+    assert.deepEqual(errors, []);
+    assert.deepEqual((await game.cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.display, 'fullscreen');
+    assert.equal(manifest.orientation, 'portrait');
+    const theme = await game.page.evaluate(() => document.querySelector('meta[name=theme-color]').content);
+    assert.equal(manifest.theme_color, theme, 'the page and the manifest have one theme colour');
+    const purposes = [];
+    for (const icon of manifest.icons) {
+      const png = PNG.sync.read(fs.readFileSync(path.join(copy.dir, icon.src)));
+      assert.equal(`${png.width}x${png.height}`, icon.sizes, icon.src);
+      purposes.push(`${icon.purpose} ${icon.sizes}`);
+    }
+    for (const wanted of ['any 192x192', 'any 512x512', 'maskable 512x512']) assert.ok(purposes.includes(wanted), wanted);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+// Where a page gets no service worker: none at all (a file opened without a
+// server, a page not served securely), or one refused (some private windows).
+const WITHOUT_WORKERS = [
+  ['no service workers', () => { delete Navigator.prototype.serviceWorker; }],
+  ['service workers refused', () => {
+    ServiceWorkerContainer.prototype.register = () => Promise.reject(new DOMException('not here', 'SecurityError'));
+  }],
+];
+for (const [name, script] of WITHOUT_WORKERS) {
+  test(`${name}: the game plays, and nothing alarming is said`, async () => {
+    const copy = await servedCopy();
+    const ctx = await h.newTouchContext(browser, h.PHONE);
+    try {
+      await ctx.addInitScript(script);
+      const game = await h.openGame(ctx, copy.url + '?trace');
+      await openPlay(game);
+      assert.equal(await game.page.locator('#message').isHidden(), true, 'no message to the player');
+      assert.deepEqual(game.errors, []);
+      assert.deepEqual(game.warnings.filter((w) => /worker|offline/i.test(w)), []);
+      assert.ok(game.lines.some((l) => /the game plays while online/.test(l)), 'a quiet line on the console says why');
+    } finally {
+      await ctx.close();
+    }
+  });
+}
