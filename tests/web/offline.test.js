@@ -66,6 +66,21 @@ const cachedFiles = (game) => game.page.evaluate(async () => {
 const controlled = (game) => h.waitFor('the service worker in control',
   () => game.page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller)));
 
+// How the install of the server's worker ends ('activated' or 'redundant',
+// or 'nothing new' once it serves), asked for once more so that an install
+// that ended before is seen again.
+const installOutcome = (game) => game.page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  const ended = (worker) => new Promise((resolve) => worker.addEventListener('statechange', () => {
+    if (worker.state === 'redundant' || worker.state === 'activated') resolve(worker.state);
+  }));
+  const running = registration.installing;
+  const found = new Promise((resolve) => registration.addEventListener('updatefound', () => resolve(registration.installing)));
+  await registration.update().catch(() => {});
+  const worker = running || registration.installing || await Promise.race([found, new Promise((r) => setTimeout(r, 2000))]);
+  return worker ? ended(worker) : 'nothing new';
+});
+
 async function openPlay(game) {
   await h.waitForScene(game, 1);
   await h.waitGameTime(game, 1.5);
@@ -115,21 +130,34 @@ test('a rebuilt site is taken up whole on the next online visit, and a stored ch
       const off = (await h.dump(game)).state.effects === false && game.events.some((e) => e.ev === 'store');
       return off && await game.page.evaluate(() => !Module.pimbrellaStore.busy);
     });
-    const first = Object.keys(await cachedFiles(game));
+    const first = await cachedFiles(game);
     await game.page.close();
 
     // The rebuild: one file changed, the worker stamped again as the build does.
-    fs.appendFileSync(path.join(copy.dir, 'page.js'), '\nwindow.pimbrellaRebuilt = true;\n');
+    const pageJs = path.join(copy.dir, 'page.js');
+    const oldPageJs = fs.readFileSync(pageJs);
+    fs.appendFileSync(pageJs, '\nwindow.pimbrellaRebuilt = true;\n');
     execFileSync('python3', [stampWorker, copy.dir], { stdio: 'ignore' });
     const rebuilt = siteFiles(copy.dir);
+    const newPageJs = fs.readFileSync(pageJs);
 
-    // The next visit still runs the old build whole, and takes up the new one.
+    // Half of it on the server (the new worker, the old page.js): the new
+    // worker does not take it, and the old build stays whole.
+    fs.writeFileSync(pageJs, oldPageJs);
+    game = await h.openGame(ctx, copy.url + '?trace');
+    await h.waitForScene(game, 1);
+    assert.equal(await installOutcome(game), 'redundant', 'the new worker gave up');
+    assert.deepEqual(await cachedFiles(game), first, 'the old cache as it was');
+    await game.page.close();
+
+    // All of it: the next visit still runs the old build whole, and takes up the new one.
+    fs.writeFileSync(pageJs, newPageJs);
     game = await h.openGame(ctx, copy.url + '?trace');
     await h.waitForScene(game, 1);
     assert.equal(await game.page.evaluate(() => window.pimbrellaRebuilt), undefined, 'the old page, from the old cache');
     const caches = await h.waitFor('the new build cached, the old cache gone', async () => {
       const now = await cachedFiles(game);
-      return Object.keys(now).length === 1 && !first.includes(Object.keys(now)[0]) ? now : null;
+      return Object.keys(now).length === 1 && !(Object.keys(now)[0] in first) ? now : null;
     });
     assert.deepEqual(Object.values(caches), [rebuilt], 'the new cache holds every file of the new build');
     await game.page.close();
