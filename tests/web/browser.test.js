@@ -16,13 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const site = process.env.PIMBRELLA_SITE || '';
-if (!fs.existsSync(path.join(site, 'index.html'))) {
-  const why = `no site at "${site}": scripts/web.sh builds it`;
-  if (process.env.PIMBRELLA_WEB_REQUIRED) throw new Error(why);
-  console.log(`skipped: ${why}`);
-  process.exit(77);
-}
+const site = require('./page').builtSite();
 
 const { PNG } = require('pngjs');
 const {

@@ -14,29 +14,32 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const h = require('./harness');
 
+const h = require('./page');
 const site = h.builtSite();
+
 const { PNG } = require('pngjs');
 const stampWorker = path.join(__dirname, '..', '..', 'web', 'stamp_worker.py');
 
-let browser;
+let env;
 const cleanups = [];
 
-before(async () => { browser = await h.launchChromium(); });
+before(async () => { env = await h.startBrowser(site); });
 
 after(async () => {
   for (const clean of cleanups.reverse()) await clean();
-  if (browser) await browser.close();
+  if (env) await env.close();
 });
 
-// A copy of the built site in a folder of its own, and its server.
+// A copy of the built site in a folder of its own, its server, and the
+// browser pointed at it (`env` for openGame).
 async function servedCopy() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'pimbrella-site-'));
   fs.cpSync(site, dir, { recursive: true });
   const server = await h.serve(dir);
   cleanups.push(() => { server.close(); fs.rmSync(dir, { recursive: true, force: true }); });
-  return { dir, server, url: h.origin(server) };
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return { dir, server, url, env: { browser: env.browser, origin: url } };
 }
 
 // The site's files (but the worker) and their SHA-256, as the worker lists them.
@@ -81,18 +84,11 @@ const installOutcome = (game) => game.page.evaluate(async () => {
   return worker ? ended(worker) : 'nothing new';
 });
 
-async function openPlay(game) {
-  await h.waitForScene(game, 1);
-  await h.waitGameTime(game, 1.5);
-  await h.tap(game, h.centre(h.findNode(await h.dump(game), (n) => /^play_\d\.png$/.test(n.image), 'play button')));
-  await h.waitForScene(game, 2);
-}
-
 test('after one visit the game plays with the network gone', async () => {
   const copy = await servedCopy();
-  const ctx = await h.newTouchContext(browser, h.PHONE);
+  const ctx = await h.touchContext(env.browser, h.PHONE);
   try {
-    let game = await h.openGame(ctx, copy.url + '?trace');
+    let game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     await h.waitForScene(game, 1);
     await controlled(game);
     const caches = await cachedFiles(game);
@@ -100,10 +96,10 @@ test('after one visit the game plays with the network gone', async () => {
     await game.page.close();
 
     copy.server.online = false;
-    game = await h.openGame(ctx, copy.url + '?trace');
+    game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     await game.cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await game.page.reload();
-    await openPlay(game);
+    await h.openStrip(game);
     assert.equal(await game.page.evaluate(() => navigator.onLine), false, 'the page was offline');
     assert.deepEqual(game.errors, []);
   } finally {
@@ -113,10 +109,10 @@ test('after one visit the game plays with the network gone', async () => {
 
 test('a rebuilt site is taken up whole on the next online visit, and a stored choice stays', async () => {
   const copy = await servedCopy();
-  const ctx = await h.newTouchContext(browser, h.PHONE);
+  const ctx = await h.touchContext(env.browser, h.PHONE);
   try {
     // First visit: the sound effects switched off, and stored.
-    let game = await h.openGame(ctx, copy.url + '?trace');
+    let game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     let d = await h.waitForScene(game, 1);
     await controlled(game);
     await h.waitGameTime(game, 1.5);
@@ -144,7 +140,7 @@ test('a rebuilt site is taken up whole on the next online visit, and a stored ch
     // Half of it on the server (the new worker, the old page.js): the new
     // worker does not take it, and the old build stays whole.
     fs.writeFileSync(pageJs, oldPageJs);
-    game = await h.openGame(ctx, copy.url + '?trace');
+    game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     await h.waitForScene(game, 1);
     assert.equal(await installOutcome(game), 'redundant', 'the new worker gave up');
     assert.deepEqual(await cachedFiles(game), first, 'the old cache as it was');
@@ -152,7 +148,7 @@ test('a rebuilt site is taken up whole on the next online visit, and a stored ch
 
     // All of it: the next visit still runs the old build whole, and takes up the new one.
     fs.writeFileSync(pageJs, newPageJs);
-    game = await h.openGame(ctx, copy.url + '?trace');
+    game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     await h.waitForScene(game, 1);
     assert.equal(await game.page.evaluate(() => window.pimbrellaRebuilt), undefined, 'the old page, from the old cache');
     const caches = await h.waitFor('the new build cached, the old cache gone', async () => {
@@ -164,7 +160,7 @@ test('a rebuilt site is taken up whole on the next online visit, and a stored ch
 
     // With the network gone, the new build plays, with the choice made before.
     copy.server.online = false;
-    game = await h.openGame(ctx, copy.url + '?trace');
+    game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
     d = await h.waitForScene(game, 1);
     assert.equal(await game.page.evaluate(() => window.pimbrellaRebuilt), true, 'the new page');
     assert.equal(d.state.effects, false, 'the sound effects still off');
@@ -180,7 +176,7 @@ test('the manifest is one Chromium installs, with icons at the sizes it names', 
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pimbrella-profile-'));
   const ctx = await h.launchWithProfile(profile, h.TABLET);
   try {
-    const game = await h.openGame(ctx, copy.url);
+    const game = await h.openGame(copy.env, h.TABLET, '', ctx);
     await h.waitForScene(game, 1);
     const { url, errors, data } = await game.cdp.send('Page.getAppManifest');
     assert.equal(url, copy.url + 'manifest.webmanifest');
@@ -217,11 +213,11 @@ const WITHOUT_WORKERS = [
 for (const [name, script] of WITHOUT_WORKERS) {
   test(`${name}: the game plays, and nothing alarming is said`, async () => {
     const copy = await servedCopy();
-    const ctx = await h.newTouchContext(browser, h.PHONE);
+    const ctx = await h.touchContext(env.browser, h.PHONE);
     try {
       await ctx.addInitScript(script);
-      const game = await h.openGame(ctx, copy.url + '?trace');
-      await openPlay(game);
+      const game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
+      await h.openStrip(game);
       assert.equal(await game.page.locator('#message').isHidden(), true, 'no message to the player');
       assert.deepEqual(game.errors, []);
       assert.deepEqual(game.warnings.filter((w) => /worker|offline/i.test(w)), []);

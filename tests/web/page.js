@@ -10,11 +10,25 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
-const { chromium } = require('playwright-core');
+// Required when first used, so that a file without a site to test skips before it.
+const chromium = () => require('playwright-core').chromium;
 
 const DESIGN_WIDTH = 768;
 const PHONE = { width: 412, height: 915, scale: 2.625 };
 const TABLET = { width: 768, height: 1024, scale: 2 };
+
+// The built site (PIMBRELLA_SITE); without one the test file is skipped
+// (status 77), unless PIMBRELLA_WEB_REQUIRED is set, as in CI.
+function builtSite() {
+  const site = process.env.PIMBRELLA_SITE || '';
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    const why = `no site at "${site}": scripts/web.sh builds it`;
+    if (process.env.PIMBRELLA_WEB_REQUIRED) throw new Error(why);
+    console.log(`skipped: ${why}`);
+    process.exit(77);
+  }
+  return site;
+}
 
 // --- the site, served on 127.0.0.1 -------------------------------------------------------
 
@@ -23,8 +37,14 @@ const TYPES = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
+// A server of the folder `root`; `server.online = false` drops every
+// connection unanswered, as when the network is gone.
 function serve(root) {
   const server = http.createServer((req, res) => {
+    if (!server.online) {
+      req.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -36,6 +56,7 @@ function serve(root) {
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
     res.end(body);
   });
+  server.online = true;
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -50,13 +71,17 @@ function chromiumPath() {
   throw new Error('no chromium on PATH (scripts/web.sh test-setup installs it)');
 }
 
-// Debian's chromium, headless, drawing WebGL on SwiftShader, and the site
-// served beside it; close() ends both.
-async function startBrowser(site) {
+// Debian's chromium, headless, drawing WebGL on SwiftShader.
+function chromiumOptions() {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run'];
   if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: chromiumPath(), args });
+  return { executablePath: chromiumPath(), args };
+}
+
+// The browser, and the site served beside it; close() ends both.
+async function startBrowser(site) {
+  const browser = await chromium().launch(chromiumOptions());
   const server = await serve(path.resolve(site));
   return {
     browser,
@@ -65,18 +90,30 @@ async function startBrowser(site) {
   };
 }
 
+// The browser with a profile in the folder `dir` (not a private window), as
+// one context at `size`.
+const launchWithProfile = (dir, size) => chromium().launchPersistentContext(dir, {
+  ...chromiumOptions(), viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale,
+  hasTouch: true, isMobile: true,
+});
+
+// A fresh profile of a phone or tablet at `size`.
+const touchContext = (browser, size) => browser.newContext({
+  viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale, hasTouch: true, isMobile: true,
+});
+
 // A page of the game in a fresh profile at `size`, its console collected:
-// `lines` (every console text), `events` (the trace's JSON lines), `errors`.
+// `lines` (every console text), `events` (the trace's JSON lines), `errors`,
+// `warnings`.
 async function openGame(env, size, query = '?trace', context = null) {
-  const ctx = context || await env.browser.newContext({
-    viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale, hasTouch: true, isMobile: true,
-  });
+  const ctx = context || await touchContext(env.browser, size);
   const page = await ctx.newPage();
-  const game = { ctx, page, lines: [], events: [], errors: [] };
+  const game = { ctx, page, lines: [], events: [], errors: [], warnings: [] };
   page.on('console', (m) => {
     const text = m.text();
     game.lines.push(text);
     if (m.type() === 'error') game.errors.push(text);
+    if (m.type() === 'warning') game.warnings.push(text);
     if (text.startsWith('{')) {
       try { game.events.push(JSON.parse(text)); } catch (e) { /* not a trace line */ }
     }
@@ -171,13 +208,18 @@ async function drag(game, a, b, steps = 12) {
   await touch(game, 'touchEnd', []);
 }
 
-// From the main screen through play and the activity strip (scrolled as a
-// finger would) into the activity of the strip's entry `image`; its dump.
-async function enterActivity(game, image, scene) {
+// From the main screen through play to the activity strip.
+async function openStrip(game) {
   await waitForScene(game, 1);
   await waitGameTime(game, 1.5);
   await tap(game, centre(findNode(await dump(game), (n) => n.image === 'play_2.png', 'play button')));
-  await waitForScene(game, 2);
+  return waitForScene(game, 2);
+}
+
+// From the main screen through play and the activity strip (scrolled as a
+// finger would) into the activity of the strip's entry `image`; its dump.
+async function enterActivity(game, image, scene) {
+  await openStrip(game);
   await waitGameTime(game, 1);
   for (let swipe = 0; ; swipe++) {
     const d = await dump(game);
@@ -208,6 +250,6 @@ async function setHidden(game, hidden) {
 }
 
 module.exports = {
-  DESIGN_WIDTH, PHONE, TABLET, startBrowser, openGame, waitFor, dump, waitForScene, waitGameTime, toPage, centre,
-  findNode, touch, takeTool, tap, drag, enterActivity, setHidden,
+  DESIGN_WIDTH, PHONE, TABLET, builtSite, serve, startBrowser, launchWithProfile, touchContext, openGame, waitFor, dump, waitForScene,
+  waitGameTime, toPage, centre, findNode, touch, takeTool, tap, drag, openStrip, enterActivity, setHidden,
 };
