@@ -1,10 +1,10 @@
 """The browser build's home-screen icons and its web app manifest, drawn from
 the title screen: its sky with the rainbow, clouds and bubbles, and the girl
-of the make-up screen in front. They belong to the site (web/site/), not to
+and the boy standing in front of it, as the title screen shows them. They belong to the site (web/site/), not to
 the game's pack: the game never loads them.
 
 An icon for any use keeps its picture in a rounded square with see-through
-corners; the maskable one fills its square and keeps the girl inside the
+corners; the maskable one fills its square and keeps the children inside the
 middle circle (two fifths of the size in radius) that every launcher's mask
 leaves whole."""
 
@@ -22,7 +22,7 @@ ICONS = [
     ("icon-maskable-512.png", 512, "maskable"),
 ]
 
-# The launch screen's backdrop is the title sky where the girl stands; the
+# The launch screen's backdrop is the title sky behind the children; the
 # theme is the title's rose.
 BACKGROUND_COLOUR = "#7cc2f6"
 THEME_COLOUR = "#ff6f9c"
@@ -30,10 +30,10 @@ THEME_COLOUR = "#ff6f9c"
 # The part of the title screen an icon shows, in design points (y up): the
 # rainbow's arch and the sky above the meadow.
 SKY_WINDOW = (-76, 200, 844, 1120)  # x0, y0, x1, y1
-# The girl's head and shoulders in mackup_psgirl.png (pixels), and the share
-# of the icon's height her crop takes.
-GIRL_CROP = (0, 0, 520, 700)
-GIRL_SHARE = {"any": 0.78, "maskable": 0.62}
+# The children's heads and shoulders in girl-&-boy.png (pixels), and the
+# share of the icon's width the crop takes.
+CHILDREN_CROP = (0, 78, 344, 400)
+CHILDREN_SHARE = {"any": 0.8, "maskable": 0.68}
 
 
 def draw_title_sky(cv, sky_entry):
@@ -47,10 +47,10 @@ def draw_title_sky(cv, sky_entry):
     cv.ctx.restore()
 
 
-def draw_girl(ctx, size, share, girl_png):
-    picture = cairo.ImageSurface.create_from_png(girl_png)
-    cx0, cy0, cx1, cy1 = GIRL_CROP
-    k = size * share / (cy1 - cy0)
+def draw_children(ctx, size, share, children_png):
+    picture = cairo.ImageSurface.create_from_png(children_png)
+    cx0, cy0, cx1, cy1 = CHILDREN_CROP
+    k = size * share / (cx1 - cx0)
     ctx.save()
     ctx.translate(size / 2 - (cx1 - cx0) * k / 2, size - (cy1 - cy0) * k)
     ctx.scale(k, k)
@@ -73,13 +73,13 @@ def rounded_square(ctx, size):
     ctx.close_path()
 
 
-def app_icon(size, purpose, sky_entry, girl_png):
+def app_icon(size, purpose, sky_entry, children_png):
     cv = Canvas(size, size)
     if purpose == "any":
         rounded_square(cv.ctx, size)
         cv.ctx.clip()
     draw_title_sky(cv, sky_entry)
-    draw_girl(cv.ctx, size, GIRL_SHARE[purpose], girl_png)
+    draw_children(cv.ctx, size, CHILDREN_SHARE[purpose], children_png)
     return cv.to_pil()
 
 
@@ -101,14 +101,14 @@ def manifest():
     }
 
 
-def make_web_app_files(site_dir, sky_entry, girl_png, wanted=lambda name: True):
+def make_web_app_files(site_dir, sky_entry, children_png, wanted=lambda name: True):
     """Writes the icons and manifest.webmanifest into site_dir; `wanted`
     picks files by name (the generator's --only)."""
     made = 0
     for name, size, purpose in ICONS:
         if not wanted(name):
             continue
-        save_png(app_icon(size, purpose, sky_entry, girl_png), os.path.join(site_dir, name), palette=False)
+        save_png(app_icon(size, purpose, sky_entry, children_png), os.path.join(site_dir, name), palette=False)
         made += 1
     if wanted("manifest.webmanifest"):
         with open(os.path.join(site_dir, "manifest.webmanifest"), "w") as f:

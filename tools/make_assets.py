@@ -91,9 +91,9 @@ def write_catalog(entries):
 
 
 def make_web_app(entries, pattern):
-    """The site's icons, drawn from the title sky and the make-up girl of the pack."""
+    """The site's icons, drawn from the title sky and the children of the pack."""
     by_name = {e["name"]: e for e in entries}
-    return art_icons.make_web_app_files(SITE, by_name["play_screen.png"], os.path.join(ASSETS, "mackup_psgirl.png"),
+    return art_icons.make_web_app_files(SITE, by_name["play_screen.png"], os.path.join(ASSETS, "girl-&-boy.png"),
                                         lambda name: not pattern or fnmatch.fnmatch(name, pattern))
 
 
