@@ -1,8 +1,8 @@
 // The browser build in Debian's headless Chromium, driven through the
 // DevTools protocol: the page reaches the main screen at phone and tablet
 // sizes and looks like the native frame, touches play it, the page's
-// visibility stops and starts time, the store survives a reload, and the
-// autoplay finishes every activity.
+// visibility stops and starts time, the store survives a reload, a photo
+// arrives as a download, and the autoplay finishes every activity.
 //
 // PIMBRELLA_SITE: the built site (build-web/site); PIMBRELLA_BIN: the native
 // program (for its frames). Without a site the file is skipped (status 77),
@@ -247,6 +247,29 @@ test('a reload keeps a wardrobe choice made by touch', async () => {
     game = await openGame(TABLET, '?trace', ctx);
     d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
     assert.equal(d.state.worn.dress, `dress_${number}.png`, 'the dress chosen before the reload');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('the camera on a wardrobe hands its photo over as a download', async () => {
+  const ctx = await env.browser.newContext({
+    viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true, acceptDownloads: true,
+  });
+  try {
+    const game = await openGame(TABLET, '?trace', ctx);
+    const d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
+    const downloaded = game.page.waitForEvent('download');
+    await tap(game, centre(findNode(d, (n) => n.image === 'camera_btn.png', 'camera button')));
+    const download = await downloaded;
+    assert.match(download.suggestedFilename(), /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png$/);
+    const photo = PNG.sync.read(fs.readFileSync(await download.path()));
+    const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    assert.ok(Math.abs(photo.width - canvas[0]) <= 2 && Math.abs(photo.height - canvas[1]) <= 2,
+      `a photo of ${photo.width} x ${photo.height} for a canvas of ${canvas}`);
+    assert.ok(game.events.some((e) => e.ev === 'photo'), 'the photo is traced');
+    assert.ok(!game.events.some((e) => e.ev === 'sfx' && e.name === 'no.mp3'), 'no failure sound');
     assert.deepEqual(game.errors, []);
   } finally {
     await ctx.close();
