@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/base/Assert.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
@@ -40,6 +41,8 @@ void finishPart(FiniteTimeAction* a) { advancePart(a, 1); }
 
 template <class T, class Make>
 T* foldPairs(const std::vector<FiniteTimeAction*>& actions, Make make) {
+    PE_ASSERT(!actions.empty(), "Sequence/Spawn: no actions given; give at least one (empty, it is null and runs nothing)");
+    for (FiniteTimeAction* a : actions) PE_ASSERT(a, "Sequence/Spawn: an action in the list is null; leave it out");
     if (actions.empty()) return nullptr;
     FiniteTimeAction* acc = actions[0];
     if (actions.size() == 1) acc = make(acc, DelayTime::create(0));

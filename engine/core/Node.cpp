@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Assert.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Director.h"
@@ -46,7 +47,6 @@ void Node::setContentSize(Size s) { contentSize_ = s; }
 void Node::setScaleX(float s) { scaleX_ = s; }
 void Node::setScaleY(float s) { scaleY_ = s; }
 void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::markTransformDirty() {}
 
 Affine Node::nodeToParentTransform() const {
     // translate(position) * rotate(clockwise) * scale * translate(-anchor)
@@ -99,6 +99,8 @@ void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0, c
 void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : INVALID_TAG); }
 
 void Node::addChild(Node* child, int localZ, int tag) {
+    PE_ASSERT(child, "addChild: the child is null; a create() that failed gives an empty node, never null");
+    PE_ASSERT(child != this, "addChild: a node cannot be its own child; add it to another node");
     if (!child || child == this) return;
     if (child->parent_) {
         // A node has one parent; moving it keeps it alive across the move.

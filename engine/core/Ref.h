@@ -8,10 +8,11 @@
 // the rest of the handler that created it.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
+
+#include "engine/base/Assert.h"
 
 namespace pe {
 
@@ -24,7 +25,7 @@ public:
 
     void retain() { ++refCount_; }
     void release() {
-        assert(refCount_ > 0);
+        PE_ASSERT(refCount_ > 0, "release: this reference is already free; each release needs a retain (or the create() that made it)");
         if (--refCount_ == 0) delete this;
     }
     Ref* autorelease();
