@@ -1,6 +1,12 @@
 # jni_tests: the JNI bridge against a real Java VM embedded in the test
 # process. A VM can be created only once per process, so these tests have an
 # executable of their own; tests/jni/JvmFixture.h creates the VM.
+#
+#   PIMBRELLA_JNI_TESTS=OFF   leave them out (no javac, no JVM to link)
+option(PIMBRELLA_JNI_TESTS "Build the JNI bridge tests against an embedded Java VM" ON)
+if(NOT PIMBRELLA_JNI_TESTS)
+  return()
+endif()
 find_package(Java REQUIRED COMPONENTS Development)
 
 file(GLOB JNI_TEST_JAVA_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fixtures/java/*.java)
