@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Makes the asset pack in assets/ from the manifest (tools/assets_manifest.py),
-writes the manifest listing tools/assets_manifest.csv and the game's asset
-catalog game/app/AssetCatalog.cpp, and the browser build's icons and web app
-manifest in web/site/ (tools/art_icons.py).
+writes the manifest listing tools/assets_manifest.csv and the names behind the
+game's asset catalog, game/app/AssetCatalogNames.cpp, and the browser build's
+icons and web app manifest in web/site/ (tools/art_icons.py).
 
 Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
   --only PATTERN  make only the assets whose names match the glob PATTERN

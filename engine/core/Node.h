@@ -188,7 +188,6 @@ public:
     void setUserData(void* d) { userData_ = d; }
 
 protected:
-    void markTransformDirty();
     void sortChildrenIfNeeded() const;
     virtual void childrenChanged() {}
 

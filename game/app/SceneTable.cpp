@@ -1,5 +1,5 @@
-// The game's scene classes by scene number. Each scene adds its line here
-// (and its header above) when it lands.
+// The game's scene classes by scene number (the numbers are SceneRegistry.h's
+// scenes::k...): the router makes scene n with the factory registered here.
 #include "app/SceneRegistry.h"
 #include "spa/BoyBackSpa.h"
 #include "spa/BoyFaceSpa.h"
@@ -31,7 +31,6 @@ void registerGameScenes() {
     registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
     registerSceneFactory(kGirlDressUp, &Girl_DressUp::createScene);
     registerSceneFactory(kBoyDressUp, &Boy_DressUp::createScene);
-    // ... one line per scene number 3..12 with the class's createScene.
 }
 
 }  // namespace scenes
