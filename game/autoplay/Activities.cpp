@@ -1,5 +1,10 @@
 #include "autoplay/Activities.h"
 
+#include <vector>
+
+#include "app/ActivityChain.h"
+#include "app/SceneRegistry.h"
+
 namespace autoplay {
 
 namespace {
@@ -107,13 +112,30 @@ constexpr CategoryCaption kMakeUp[] = {
 constexpr CategoryCaption kGirlDress[] = {{"hire", "hair"}};
 constexpr CategoryCaption kBoyDress[] = {{"pent", "trousers"}, {"t_shirt", "T-shirt"}};
 
-constexpr ActivitySpec kChain[] = {
-    {4, "girl back spa", kGirlBack},       {3, "girl face spa", kGirlFace},
-    {5, "girl hand spa", kGirlHand},       {6, "girl leg spa", kGirlLeg},
-    {7, "girl make-up", {}, kMakeUp},      {8, "girl dress-up", {}, kGirlDress},
-    {9, "boy back spa", kBoyBack},         {10, "boy salon", kBoySalon},
-    {11, "boy face spa", kBoyFace},        {12, "boy dress-up", {}, kBoyDress},
+// How each activity is played; its name and its place come from the chain.
+struct Play {
+    int scene;
+    std::span<const PhaseSpec> phases;
+    std::span<const CategoryCaption> captions = {};
 };
+constexpr Play kPlays[] = {
+    {scenes::kGirlBackSpa, kGirlBack},      {scenes::kGirlFaceSpa, kGirlFace},
+    {scenes::kGirlHandSpa, kGirlHand},      {scenes::kGirlLegSpa, kGirlLeg},
+    {scenes::kGirlMakeUp, {}, kMakeUp},     {scenes::kGirlDressUp, {}, kGirlDress},
+    {scenes::kBoyBackSpa, kBoyBack},        {scenes::kBoySaloon, kBoySalon},
+    {scenes::kBoyFaceSpa, kBoyFace},        {scenes::kBoyDressUp, {}, kBoyDress},
+};
+
+const std::vector<ActivitySpec>& chainSpecs() {
+    static const std::vector<ActivitySpec> specs = [] {
+        std::vector<ActivitySpec> out;
+        for (const activities::Activity& a : activities::chain())
+            for (const Play& p : kPlays)
+                if (p.scene == a.scene) out.push_back({a.scene, a.name, p.phases, p.captions});
+        return out;
+    }();
+    return specs;
+}
 
 }  // namespace
 
@@ -123,10 +145,10 @@ std::string ActivitySpec::captionOf(const std::string& category) const {
     return category;
 }
 
-std::span<const ActivitySpec> activityChain() { return kChain; }
+std::span<const ActivitySpec> activityChain() { return chainSpecs(); }
 
 const ActivitySpec* activityOfScene(int n) {
-    for (const ActivitySpec& a : kChain)
+    for (const ActivitySpec& a : chainSpecs())
         if (a.scene == n) return &a;
     return nullptr;
 }

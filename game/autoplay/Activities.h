@@ -49,7 +49,8 @@ struct ActivitySpec {
     std::string captionOf(const std::string& category) const;
 };
 
-// In the order of the chain, from the girl back spa to the boy dress-up.
+// In the order of the activity chain (app/ActivityChain.h), from the girl
+// back spa to the boy dress-up.
 std::span<const ActivitySpec> activityChain();
 // The activity of scene number n, or null.
 const ActivitySpec* activityOfScene(int n);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/ActivityChain.h"
 #include "app/GameController.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
@@ -14,19 +15,9 @@ namespace {
 
 using pe::Vec2;
 
-// Entry index = the button's tag. The first two do not start in number
-// order: the back spa comes first on the strip.
-struct Entry {
-    const char* name;  // also the picture, "%s.png"
-    int scene;
-};
-constexpr Entry kEntries[LevelScreen::kEntryCount] = {
-    {"GIRL-BACKSPA", scenes::kGirlBackSpa}, {"GIRL-FACESPA", scenes::kGirlFaceSpa},
-    {"GIRL-HANDSPA", scenes::kGirlHandSpa}, {"GIRL-LEGSPA", scenes::kGirlLegSpa},
-    {"GIRL-MACKUP", scenes::kGirlMakeUp},   {"GIRL-DRESSUP", scenes::kGirlDressUp},
-    {"BOY-BACKSPA", scenes::kBoyBackSpa},   {"BOY-SALON", scenes::kBoySaloon},
-    {"BOY-FACESPA", scenes::kBoyFaceSpa},   {"BOY-DRESSUP", scenes::kBoyDressUp},
-};
+// Entry index = the button's tag = the activity's place in the chain (the
+// first two are not in number order: the back spa comes first).
+const activities::Activity& entry(int index) { return activities::chain()[static_cast<size_t>(index)]; }
 
 constexpr const char* kBackground = "level_screen.png";
 constexpr const char* kPanel = "penal.png";
@@ -65,7 +56,7 @@ pe::Scene* LevelScreen::createScene() {
 LevelScreen::LevelScreen() {
     win_ = pe::Director::getInstance()->getWinSize();
     addBackdrop();
-    for (int i = 0; i < kEntryCount; ++i) entryNames_[i] = kEntries[i].name;
+    for (int i = 0; i < kEntryCount; ++i) entryNames_[i] = entry(i).strip;
     addStrip();
     addHomeButton();
 }
@@ -128,7 +119,7 @@ void LevelScreen::call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type) {
     if (index < 0 || index >= kEntryCount) return;
     GameController* gc = GameController::getInstance();
     gc->playSFX(kTapSound);
-    gc->createScene(kEntries[index].scene, 0, 0);
+    gc->createScene(entry(index).scene, 0, 0);
 }
 
 void LevelScreen::call_menu_img(pe::Ref* sender) {

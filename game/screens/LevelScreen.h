@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/ActivityChain.h"
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
 #include "engine/ui/Widget.h"
@@ -19,7 +20,7 @@ class ListView;
 
 class LevelScreen : public pe::Layer, public pe::StateReporter {
 public:
-    static constexpr int kEntryCount = 10;
+    static constexpr int kEntryCount = activities::kActivityCount;
     static constexpr int kHomeTag = 0;
 
     static pe::Scene* createScene();

@@ -22,8 +22,6 @@ BackSpaParams makeBoy() {
     p.scene.sceneNumber = scenes::kBoyBackSpa;
     p.scene.background = "backspa_ps-boy.png";
     p.scene.visitedTable = &boyBackVisitedPoints;
-    p.scene.previousScene = scenes::kGirlDressUp;
-    p.scene.nextScene = scenes::kBoySaloon;
 
     BackSpaNodes& n = p.nodes;
     n.body = {.image = "backspa_boy_body.png", .at = centre(0, 18)};

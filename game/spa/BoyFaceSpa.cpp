@@ -37,8 +37,6 @@ constexpr FaceSpaParams kBoy{
               .background = "boy_facespa.png",
               .visitedTable = &boyFaceVisitedPoints,
               .visitedZ = -1,
-              .previousScene = scenes::kBoySaloon,
-              .nextScene = scenes::kBoyDressUp,
               .pressedOpacity = 200},
     .creationOrder = kCreationOrder,
     .nodes =

@@ -115,8 +115,6 @@ BoySaloon::BoySaloon()
     : SpaScene({.sceneNumber = scenes::kBoySaloon,
                 .background = "boy_saloon.png",
                 .visitedTable = nullptr,
-                .previousScene = scenes::kBoyBackSpa,
-                .nextScene = scenes::kBoyFaceSpa,
                 .hasEraseCanvas = false}) {}
 
 pe::Scene* BoySaloon::createScene() { return makeSpaScene<BoySaloon>(); }

@@ -17,9 +17,7 @@ constexpr At kLayerAt = centre(-30, -37);  // dust, soap and mask layers
 constexpr BackSpaParams kGirl{
     .scene = {.sceneNumber = scenes::kGirlBackSpa,
               .background = "backspa_ps_girl_.png",
-              .visitedTable = &girlBackVisitedPoints,
-              .previousScene = kNoScene,
-              .nextScene = scenes::kGirlFaceSpa},
+              .visitedTable = &girlBackVisitedPoints},
     .nodes =
         {
             .body = {.image = "body.png", .at = centre(0, 18)},

@@ -35,8 +35,6 @@ constexpr FaceSpaParams kGirl{
               .background = "girl_facespa.png",
               .visitedTable = &girlFaceVisitedPoints,
               .visitedZ = -100498,
-              .previousScene = scenes::kGirlBackSpa,
-              .nextScene = scenes::kGirlHandSpa,
               .pressedOpacity = 199},
     .creationOrder = kCreationOrder,
     .nodes =

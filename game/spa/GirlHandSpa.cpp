@@ -16,8 +16,6 @@ constexpr LimbSpaParams kHand{
     .scene = {.sceneNumber = scenes::kGirlHandSpa,
               .background = "legspa_ps.png",
               .visitedTable = &girlHandVisitedPoints,
-              .previousScene = scenes::kGirlFaceSpa,
-              .nextScene = scenes::kGirlLegSpa,
               .progressBarZ = 0,
               .phaseBurstStopsActionsFirst = true},
     .body = {.image = "-handspa_hand.png", .at = centre()},

@@ -21,8 +21,6 @@ constexpr LimbSpaParams kLeg{
     .scene = {.sceneNumber = scenes::kGirlLegSpa,
               .background = "legspa_ps.png",
               .visitedTable = &girlLegVisitedPoints,
-              .previousScene = scenes::kGirlHandSpa,
-              .nextScene = scenes::kGirlMakeUp,
               .progressBarZ = 1,
               .phaseBurstStopsActionsFirst = true},
     .body = {.image = "Leg_spa_leg.png", .at = leftAt(270, 50)},

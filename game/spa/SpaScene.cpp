@@ -30,8 +30,6 @@ constexpr pe::BlendFunc kEraseBlend{pe::blend::ZERO, pe::blend::ONE_MINUS_SRC_AL
 constexpr std::uint8_t kUnvisited = 255;
 constexpr std::uint8_t kVisited = 150;
 constexpr int kBurstZ = 10000;
-// The navigation items, by navigation tag.
-constexpr At kNavPlaces[3] = {{0, 70, 1, -60}, {0, 200, 1, -60}, {1, -60, 1, -60}};
 // The camera button, on the right of the footer shelf, which is empty by the
 // end of every care activity.
 constexpr At kCameraPlace = {1, -100, 0, 110};
@@ -104,28 +102,17 @@ void SpaScene::createCanvasAndBrush() {
 }
 
 void SpaScene::createNavigation() {
-    struct Item {
-        NavTag tag;
-        const char* image;
-        At at;
-        int target;
-    };
-    const Item items[] = {
-        {kNavActivities, "setting_btn.png", kNavPlaces[kNavActivities], 2},
-        {kNavPrevious, "right_btn.png", kNavPlaces[kNavPrevious], config_.previousScene},
-        {kNavNext, "left_btn.png", kNavPlaces[kNavNext], config_.nextScene},
-    };
     pe::Menu* menu = pe::Menu::create();
     menu->setPosition(0, 0);
-    for (const Item& item : items) {
-        if (item.target == kNoScene) continue;
+    for (const activities::NavItem& item : activities::kNavItems) {
+        if (activities::navigationTarget(config_.sceneNumber, item.tag) == activities::kNone) continue;
         pe::Sprite* normal = pe::Sprite::create(item.image);
         pe::Sprite* pressed = pe::Sprite::create(item.image);
         pressed->setOpacity(config_.pressedOpacity);
         pe::MenuItemSprite* mi =
             pe::MenuItemSprite::create(normal, pressed, [this](pe::Ref* sender) { call_menu_img(sender); });
         mi->setTag(item.tag);
-        mi->setPosition(at(item.at));
+        mi->setPosition(navHome(item.tag));
         menu->addChild(mi);
         nav_[item.tag] = mi;
     }
@@ -354,7 +341,10 @@ void SpaScene::activityEnded(const pe::ParticleSystemQuad* endBurst) {
 
 pe::MenuItemSprite* SpaScene::itemLeadingOn() const { return nav_[kNavNext] ? nav_[kNavNext] : nav_[kNavActivities]; }
 
-pe::Vec2 SpaScene::navHome(NavTag tag) const { return at(kNavPlaces[tag]); }
+pe::Vec2 SpaScene::navHome(NavTag tag) const {
+    const activities::NavItem& item = activities::kNavItems[tag];
+    return at({item.fw, item.dx, item.fh, item.dy});
+}
 
 void SpaScene::scheduleSetDelayparticles(float delay) {
     pe::Node* runner = config_.phaseBurstStopsActionsFirst ? static_cast<pe::Node*>(this) : phaseComplete_;
@@ -377,15 +367,11 @@ void SpaScene::startDripCycle(pe::Sprite* drop, pe::Vec2 home, float fall) {
 void SpaScene::call_menu_img(pe::Ref* sender) {
     auto* item = dynamic_cast<pe::Node*>(sender);
     if (!item) return;
-    int target;
-    switch (item->getTag()) {
-        case kNavActivities: target = 2; break;
-        case kNavPrevious: target = config_.previousScene; break;
-        case kNavNext: target = config_.nextScene; break;
-        default: return;
-    }
-    if (target == kNoScene) return;
-    nudge::stopNudge(item, navHome(static_cast<NavTag>(item->getTag())));
+    const int tag = item->getTag();
+    if (tag != kNavActivities && tag != kNavPrevious && tag != kNavNext) return;
+    const int target = activities::navigationTarget(config_.sceneNumber, static_cast<NavTag>(tag));
+    if (target == activities::kNone) return;
+    nudge::stopNudge(item, navHome(static_cast<NavTag>(tag)));
     playTap();
     controller()->createScene(target, 0, 0);
 }

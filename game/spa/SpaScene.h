@@ -11,8 +11,9 @@
 // How to build a care scene on this framework
 // -------------------------------------------
 // 1. Derive from SpaScene and hand its constructor a SpaSceneConfig: scene
-//    number, background, visited-point table, where the previous and next
-//    items lead, and the few switches in which scenes differ.
+//    number, background, visited-point table and the few switches in which
+//    scenes differ (where the previous and next items lead comes from the
+//    activity chain, app/ActivityChain.h).
 // 2. Give the class `static pe::Scene* createScene() { return
 //    spa::makeSpaScene<MyScene>(); }` and register it in app/SceneTable.cpp.
 // 3. Override createSceneNodes(): create the scene's own nodes in its table
@@ -55,6 +56,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ActivityChain.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -76,7 +78,6 @@ namespace spa {
 // The active tool while nothing is held.
 inline constexpr int kNoTool = 79;
 // A scene number meaning "no such navigation item".
-inline constexpr int kNoScene = -1;
 
 // A point computed from the window size W x H: (fw * W + dx, fh * H + dy).
 struct At {
@@ -109,8 +110,6 @@ struct SpaSceneConfig {
     const char* background;                        // at the centre, z 0 (null: the scene makes its own)
     std::span<const VisitedPoint> (*visitedTable)();  // null: no visited points
     int visitedZ = -1;                             // visited points lie behind the background
-    int previousScene = kNoScene;                  // navigation tag 1 (kNoScene: no item)
-    int nextScene = kNoScene;                      // navigation tag 2 (kNoScene: no item)
     std::uint8_t pressedOpacity = 200;             // the pressed picture of a navigation item
     int progressBarZ = 0;
     bool phaseBurstStopsActionsFirst = false;      // setDelayparticles stops the emitter's actions first
@@ -119,7 +118,11 @@ struct SpaSceneConfig {
 };
 
 // Navigation tags of the activity scenes.
-enum NavTag : int { kNavActivities = 0, kNavPrevious = 1, kNavNext = 2 };
+// The navigation items (tags, pictures, places, targets): the activity chain's.
+using activities::NavTag;
+using activities::kNavActivities;
+using activities::kNavNext;
+using activities::kNavPrevious;
 
 // How a tool is offered (SpaScene::slideIn): the move starts after
 // `moveDelay` and takes `moveTime`; the hint bounce starts `bounceDelay`

@@ -24,19 +24,13 @@ constexpr CategorySpec kCategories[] = {
     {"t_shirt", fromCentre(4, 199),   11, {0.8f, 0, 0, 200}, kShirtListPlace, 30,     false},
 };
 
-// The last activity: no next item.
-constexpr NavSpec kNavigation[] = {
-    {"setting_btn.png", {0, 70, 1, -60}, 0, scenes::kLevel},
-    {"right_btn.png", {0, 200, 1, -60}, 1, scenes::kBoyFaceSpa},
-};
-
 constexpr WardrobeLayout kLayout{
     .backdrop = kBackdrop,
     .categories = kCategories,
     .thumbnails = 10,
     .list = {{160, 470}, kListPlace, 20},
     .flyingZ = 15,
-    .navigation = kNavigation,
+    .scene = scenes::kBoyDressUp,
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,

@@ -25,19 +25,13 @@ constexpr CategorySpec kCategories[] = {
     {"necklace", fromCentre(12, 308),  11, {0.5f, 300, 0, 200},  kListPlace, kListMargin, true},
 };
 
-constexpr NavSpec kNavigation[] = {
-    {"setting_btn.png", {0, 70, 1, -60}, 0, scenes::kLevel},
-    {"right_btn.png", {0, 200, 1, -60}, 1, scenes::kGirlMakeUp},
-    {"left_btn.png", {1, -60, 1, -60}, 2, scenes::kBoyBackSpa},
-};
-
 constexpr WardrobeLayout kLayout{
     .backdrop = kBackdrop,
     .categories = kCategories,
     .thumbnails = 10,
     .list = {{160, 460}, kListPlace, kListMargin},
     .flyingZ = 10,
-    .navigation = kNavigation,
+    .scene = scenes::kGirlDressUp,
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,

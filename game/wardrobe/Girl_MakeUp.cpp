@@ -25,19 +25,13 @@ constexpr CategorySpec kCategories[] = {
     {"mackup_pscheekglow", fromCentre(-25, 29),   8, {0.5f, 300, 0, 200},  kListPlace, kListMargin, true},
 };
 
-constexpr NavSpec kNavigation[] = {
-    {"setting_btn.png", {0, 70, 1, -60}, 0, scenes::kLevel},
-    {"right_btn.png", {0, 200, 1, -60}, 1, scenes::kGirlLegSpa},
-    {"left_btn.png", {1, -60, 1, -60}, 2, scenes::kGirlDressUp},
-};
-
 constexpr WardrobeLayout kLayout{
     .backdrop = kBackdrop,
     .categories = kCategories,
     .thumbnails = 10,
     .list = {{160, 470}, kListPlace, kListMargin},
     .flyingZ = 10,
-    .navigation = kNavigation,
+    .scene = scenes::kGirlMakeUp,
     .menuZ = 100,
     .praise = PraiseAt::Tap,
     .layoutListBeforePlacing = true,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ActivityChain.h"
 #include "app/GameController.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -15,6 +16,9 @@
 
 namespace wardrobe {
 namespace {
+
+// Where a navigation item stands.
+Place navPlace(const activities::NavItem& n) { return {n.fw, n.dx, n.fh, n.dy}; }
 
 constexpr int kCategoryButtonZ = 5;
 constexpr int kSparkleZ = 10000;
@@ -141,12 +145,13 @@ void WardrobeScene::addFlyingItemAndSparkle() {
 
 void WardrobeScene::addNavigation() {
     std::vector<pe::MenuItem*> items;
-    for (const NavSpec& nav : layout_.navigation) {
+    for (const activities::NavItem& nav : activities::kNavItems) {
+        if (activities::navigationTarget(layout_.scene, nav.tag) == activities::kNone) continue;
         auto* pressed = pe::Sprite::create(nav.image);
         pressed->setOpacity(kPressedOpacity);
         auto* item = pe::MenuItemSprite::create(pe::Sprite::create(nav.image), pressed,
                                                 [this](pe::Ref* sender) { call_menu_img(sender); });
-        item->setPosition(nav.place.at(win_));
+        item->setPosition(navPlace(nav).at(win_));
         item->setTag(nav.tag);
         items.push_back(item);
     }
@@ -275,11 +280,13 @@ void WardrobeScene::SetDelayParticles() {
 
 void WardrobeScene::call_menu_img(pe::Ref* sender) {
     const int tag = static_cast<pe::Node*>(sender)->getTag();
-    for (const NavSpec& nav : layout_.navigation) {
+    for (const activities::NavItem& nav : activities::kNavItems) {
         if (nav.tag != tag) continue;
-        nudge::stopNudge(static_cast<pe::Node*>(sender), nav.place.at(win_));
+        const int target = activities::navigationTarget(layout_.scene, nav.tag);
+        if (target == activities::kNone) return;
+        nudge::stopNudge(static_cast<pe::Node*>(sender), navPlace(nav).at(win_));
         game()->playSFX(kTapSound);
-        game()->createScene(nav.scene, 0, 0);
+        game()->createScene(target, 0, 0);
         return;
     }
 }

@@ -68,14 +68,6 @@ struct ListSpec {
     float margin;   // gap between thumbnails, points
 };
 
-// A navigation item: a tag of the navigation convention and where it leads.
-struct NavSpec {
-    const char* image;
-    Place place;
-    int tag;    // 0 activity selection, 1 previous activity, 2 next activity
-    int scene;  // the scene number it routes to
-};
-
 // When the praise voice plays.
 enum class PraiseAt {
     Dressing,  // 0.25 s after the choice, with the new worn picture
@@ -88,7 +80,7 @@ struct WardrobeLayout {
     int thumbnails;                             // items per category, numbered 1..thumbnails
     ListSpec list;
     int flyingZ;                                // z of the flying item
-    std::span<const NavSpec> navigation;
+    int scene;                                  // its scene number: the activity chain gives its navigation
     int menuZ;                                  // z of the navigation menu
     PraiseAt praise;
     bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
