@@ -4,13 +4,13 @@
 set(PIMBRELLA_WEB_DIR "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "scripts/web.sh's output folder")
 find_program(NODE_EXECUTABLE node)
 if(NODE_EXECUTABLE)
-  add_test(NAME browser COMMAND ${NODE_EXECUTABLE} --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js)
+  add_test(NAME browser COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/browser.test.js)
   set_tests_properties(browser PROPERTIES
     SKIP_RETURN_CODE 77
     TIMEOUT 900
     ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;PIMBRELLA_BIN=$<TARGET_FILE:pimbrella>;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
   # The site as an installed app: offline, a new build, the manifest.
-  add_test(NAME browser-offline COMMAND ${NODE_EXECUTABLE} --test-reporter=spec ${CMAKE_SOURCE_DIR}/tests/web/offline.test.js)
+  add_test(NAME browser-offline COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/offline.test.js)
   set_tests_properties(browser-offline PROPERTIES
     SKIP_RETURN_CODE 77
     TIMEOUT 600
