@@ -24,10 +24,6 @@ constexpr int kRaisedMaskZ = 100;
 constexpr float kStonesRest = 10;        // the clock's run, seconds
 constexpr float kRaisedRestY = 230;  // the soap's and the released steamer's rest height
 
-pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
-pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
-pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
-
 // The pulse of a pimple marker while the remover is dragged.
 pe::FiniteTimeAction* pimplePulse() {
     return seq({pe::ScaleTo::create(0.5f, 1), pe::ScaleTo::create(1, 1.2f)});
@@ -289,11 +285,6 @@ void BackSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
     }
 }
 
-void BackSpa::follow(pe::Node* tool, pe::Vec2 p) {
-    tool->setPosition(p);
-    tool->stopAllActions();
-}
-
 void BackSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
     follow(soapTool_, p);
     if (coverStroke(touch, soapTool_, soapLayer_, p_.soapThreshold) == Stroke::Reached) completeSoap();
@@ -374,7 +365,7 @@ void BackSpa::finaliseStonePlacement() {
     pe::Sprite* last = stones_[lastStone_];
     if (last->getTag() != lastStone_ || last->getPosition() != slotsCopy_[lastSlot_]) return;
     nextStone_ = lastStone_ + 1;
-    if (nextStone_ < kStones) restartHintBounce(stoneButton_, home(), 0.2f);
+    if (nextStone_ < kStones) restartHintBounce(stoneButton_, home(), kHandOverTime);
     else stoneButton_->stopAllActions();
     for (pe::Sprite* marker : slotMarkers_) {
         marker->stopAllActions();
@@ -423,8 +414,8 @@ void BackSpa::dragSteamer(pe::Vec2 p) {
 void BackSpa::onTouchEnded(pe::Touch* touch, pe::Event*) {
     switch (activeTool_) {
         case kSoap: releaseSoap(); break;
-        case kShower: releaseWithButton(showerTool_, showerButton_); break;
-        case kTowel: releaseWithButton(towelTool_, towelButton_); break;
+        case kShower: releaseWithButton(showerTool_, showerButton_, home()); break;
+        case kTowel: releaseWithButton(towelTool_, towelButton_, home()); break;
         case kRemover: releaseRemover(); break;
         case kPlaceStone: releasePlacingStone(); break;
         case kMaskBottle: releaseMaskBottle(); break;
@@ -439,20 +430,12 @@ void BackSpa::onTouchEnded(pe::Touch* touch, pe::Event*) {
 
 void BackSpa::releaseSoap() { putBack(soapTool_, {cx(), kRaisedRestY}); }
 
-void BackSpa::releaseWithButton(pe::Node* tool, pe::Node* button) {
-    show(button);
-    hide(tool);
-    tool->stopAllActions();
-    tool->runAction(moveTo(0.2f, home()));
-    restartHintBounce(button, home(), 0.2f);
-}
-
 void BackSpa::releaseRemover() {
-    removerTip_->runAction(moveTo(0.2f, home()));
+    removerTip_->runAction(moveTo(kHandOverTime, home()));
     removerTool_->stopAllActions();
-    removerTool_->runAction(seq({moveTo(0.2f, home()), hideAction()}));
-    restartHintBounce(removerButton_, home(), 0.2f);
-    removerButton_->runAction(seq({delay(0.2f), showAction()}));
+    removerTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction()}));
+    restartHintBounce(removerButton_, home(), kHandOverTime);
+    removerButton_->runAction(seq({delay(kHandOverTime), showAction()}));
     for (pe::Sprite* marker : pimpleMarkers_) {
         marker->stopAllActions();
         hide(marker);
@@ -464,7 +447,7 @@ void BackSpa::releasePlacingStone() {
         hide(stones_[nextStone_]);
         stones_[nextStone_]->setPosition(home());
     }
-    restartHintBounce(stoneButton_, home(), 0.2f);
+    restartHintBounce(stoneButton_, home(), kHandOverTime);
 }
 
 void BackSpa::releaseTakingOff(int k) {
@@ -485,17 +468,11 @@ void BackSpa::releaseSteamer() {
     show(steamerButton_);
     pe::Vec2 rest{cx() + 10, kRaisedRestY};
     steamerTool_->stopAllActions();
-    steamerTool_->runAction(moveTo(0.2f, rest));
-    restartHintBounce(steamerButton_, rest, 0.2f);
+    steamerTool_->runAction(moveTo(kHandOverTime, rest));
+    restartHintBounce(steamerButton_, rest, kHandOverTime);
 }
 
 // --- completions ------------------------------------------------------------------------------
-
-bool BackSpa::allTagged(std::span<pe::Sprite* const> nodes, int tag) const {
-    for (const pe::Sprite* n : nodes)
-        if (n->getTag() != tag) return false;
-    return true;
-}
 
 bool BackSpa::allStonesPlaced() const {
     for (int k = 0; k < kStones; ++k)
@@ -505,8 +482,8 @@ bool BackSpa::allStonesPlaced() const {
 
 void BackSpa::completeSoap() {
     finishCoveringPhase();
-    sendHomeThenOff(soapTool_, home(), 200);
-    sendOff(soapButton_, 0.2f, 200);
+    sendHomeThenOff(soapTool_, home(), kHomeRowY);
+    sendOff(soapButton_, kHandOverTime, kHomeRowY);
     slideIn(showerButton_, home());
     phase_ = 2;
 }
@@ -525,7 +502,7 @@ void BackSpa::completeFirstRinse() {
     hide(showerTool_);
     show(showerButton_);
     burst(toolComplete_, soapLayerAt());
-    sendOff(showerButton_, 0.2f, 200);
+    sendOff(showerButton_, kHandOverTime, kHomeRowY);
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
     phase_ = 3;
@@ -544,8 +521,8 @@ void BackSpa::completeSecondRinse() {
     hide(showerTool_);
     show(showerButton_);
     burst(toolComplete_, soapLayerAt());
-    sendOff(showerButton_, 0.2f, 200);
-    towelButton_->setPosition(at(offRight(200)));
+    sendOff(showerButton_, kHandOverTime, kHomeRowY);
+    towelButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
     phase_ = 9;
@@ -558,14 +535,14 @@ void BackSpa::completeDrying(bool first) {
     burst(toolComplete_, soapLayerAt());
     playPraise();
     towelTool_->stopAllActions();
-    towelTool_->runAction(seq({moveTo(0.2f, home()), hideAction(), moveTo(1, offLeft(200))}));
-    sendOff(towelButton_, 0.2f, 200);
+    towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(kHomeRowY))}));
+    sendOff(towelButton_, kHandOverTime, kHomeRowY);
     if (first) {
         towelButton_->setTag(1);
         slideIn(removerButton_, home());
         phase_ = 4;
     } else {
-        slideIn(steamerButton_, home(), {.moveDelay = 0.2f, .moveTime = 1, .bounceDelay = 1.2f});
+        slideIn(steamerButton_, home(), {.moveDelay = kHandOverTime, .moveTime = 1, .bounceDelay = 1.2f});
         phase_ = 10;
     }
 }
@@ -583,8 +560,8 @@ void BackSpa::completePimples() {
     show(removerTool_);
     hide(removerTip_);
     removerTool_->stopAllActions();
-    removerTool_->runAction(moveTo(0.2f, home()));
-    removerTool_->runAction(seq({delay(0.3f), moveTo(1, offLeft(200)), hideAction()}));
+    removerTool_->runAction(moveTo(kHandOverTime, home()));
+    removerTool_->runAction(seq({delay(0.3f), moveTo(1, offLeft(kHomeRowY)), hideAction()}));
     slideIn(stoneButton_, home());
     phase_ = 5;
 }
@@ -621,12 +598,12 @@ void BackSpa::completeStonesOff() {
     stoneButton_->stopAllActions();
     burst(toolComplete_, soapLayerAt());
     depart(stoneButton_,
-           seq({delay(p_.stoneButtonOffDelay), moveTo(p_.stoneButtonOffTime, offLeft(200)), hideAction()}));
+           seq({delay(p_.stoneButtonOffDelay), moveTo(p_.stoneButtonOffTime, offLeft(kHomeRowY)), hideAction()}));
     playPraise();
     basket_->runAction(seq({delay(1), hideAction()}));
     float d = p_.maskOfferDelay, t = p_.maskOfferTime;
     show(maskButton_);
-    maskButton_->runAction(seq({delay(d), moveTo(t, {cx() - 20, 200})}));
+    maskButton_->runAction(seq({delay(d), moveTo(t, {cx() - 20, kHomeRowY})}));
     show(maskTool_);
     maskTool_->runAction(seq({delay(d), moveTo(t, home())}));
     maskTool_->runAction(seq({delay(d + t), hintBounce(home())}));
@@ -635,11 +612,11 @@ void BackSpa::completeStonesOff() {
 
 void BackSpa::completeMask() {
     finishCoveringPhase();
-    sendHomeThenOff(maskTool_, home(), 200);
-    sendOff(maskButton_, 0.2f, 200);
+    sendHomeThenOff(maskTool_, home(), kHomeRowY);
+    sendOff(maskButton_, kHandOverTime, kHomeRowY);
     for (pe::Sprite* mark : popMarks_) hide(mark);
     maskLayer_->setTag(1);
-    showerButton_->setPosition(at(offRight(200)));
+    showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
     phase_ = 8;
 }

@@ -138,7 +138,7 @@ private:
     pe::Vec2 pimpleAt(int i) const;
     pe::Vec2 dropAt(int i) const;
     pe::Vec2 slotAt(int i) const;
-    pe::Vec2 home() const { return {cx(), 200}; }
+    pe::Vec2 home() const { return {cx(), kHomeRowY}; }
     std::vector<pe::Node*> bakeNodes(std::span<const BakeItem> items) const;
 
     // --- picks (touch began) ---
@@ -164,11 +164,9 @@ private:
     void dragMaskBottle(pe::Touch* touch, pe::Vec2 p);
     void dragSteamer(pe::Vec2 p);
     void finaliseStonePlacement();
-    static void follow(pe::Node* tool, pe::Vec2 p);
 
     // --- releases (touch ended) ---
     void releaseSoap();
-    void releaseWithButton(pe::Node* tool, pe::Node* button);
     void releaseRemover();
     void releasePlacingStone();
     void releaseTakingOff(int k);
@@ -186,7 +184,6 @@ private:
     void completeMask();
     void completeSteamer();
     void startDripCycles(float fall);
-    bool allTagged(std::span<pe::Sprite* const> nodes, int tag) const;
     bool allStonesPlaced() const;
     pe::Vec2 soapLayerAt() const { return soapLayer_->getPosition(); }
 

@@ -65,7 +65,7 @@ BackSpaParams makeBoy() {
     p.maskThreshold = 520;
     p.maskPickUnderFinger = true;
     p.maskBake = kMaskBake;
-    p.maskReleaseTo = row(0, 200);
+    p.maskReleaseTo = row(0, kHomeRowY);
 
     p.steamerEnd = SteamerEnd::AtOne;
     return p;

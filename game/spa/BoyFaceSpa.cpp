@@ -25,7 +25,7 @@ constexpr FaceBake kSoapBake[] = {B::Background,  B::Body,          B::BodyCloth
 constexpr FaceBake kMaskBake[] = {B::Background, B::Body,          B::BodyCloth, B::PopMarks,    B::Footer,
                                   B::MaskBottle, B::NavActivities, B::NavNext,   B::NavPrevious, B::EyeCloth};
 
-constexpr float kY = 200;                  // the boy's footer row, throughout
+constexpr float kY = kHomeRowY;            // the boy's footer row, throughout
 constexpr At kLayerAt = centre(-5, 114);   // soap and mask layers
 constexpr At kHome = row(0, kY);
 constexpr At kWaiting = offRight(kY);

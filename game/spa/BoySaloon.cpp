@@ -37,8 +37,8 @@ struct ToolRule {
     ReleaseStops releaseStops;
 };
 
-constexpr At kHome = row(0, 200);
-constexpr At kWaiting = offRight(200);
+constexpr At kHome = row(0, kHomeRowY);
+constexpr At kWaiting = offRight(kHomeRowY);
 
 constexpr ToolRule kTools[kSlots] = {
     {kTrimmer,
@@ -95,10 +95,6 @@ constexpr float kBlobGrowTime = 3;
 constexpr float kTubesRestTime = 3;        // the tubes stay on the target while the blob grows
 constexpr float kAfterTubes = 3.2f;        // the shaving brush sets off, and the tubes button leaves
 constexpr float kLevelBurstDelay = 1.2f;   // after the last cut, the phase-complete burst
-
-pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
-pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
-pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
 
 int slotOf(int toolValue) {
     for (int s = 0; s < kSlots; ++s)
@@ -210,8 +206,8 @@ void BoySaloon::putToolBack(int slot) {
     Tool& t = tools_[slot];
     (kTools[slot].releaseStops == ReleaseStops::ToolSprite ? t.sprite : t.button)->stopAllActions();
     toolBack(t.sprite);
-    t.button->runAction(seq({delay(0.2f), showAction()}));
-    t.button->runAction(seq({delay(0.2f), hintBounce(home())}));
+    t.button->runAction(seq({delay(kHandOverTime), showAction()}));
+    t.button->runAction(seq({delay(kHandOverTime), hintBounce(home())}));
     activeTool_ = kNoTool;
 }
 
@@ -310,7 +306,7 @@ void BoySaloon::tubesDone() {
     foamTarget_->stopAllActions();
     hide(foamTarget_);
     playPraise();
-    tubes.sprite->runAction(seq({delay(kTubesRestTime), moveTo(0.2f, home()), hideAction()}));
+    tubes.sprite->runAction(seq({delay(kTubesRestTime), moveTo(kHandOverTime, home()), hideAction()}));
     // The tubes button stays shown, off-screen left.
     depart(tubes.button, seq({delay(kAfterTubes), showAction(), moveTo(1, offLeft(kToolRowY))}));
     slideIn(tool(kShavingBrush).button, home(),
@@ -363,16 +359,16 @@ void BoySaloon::ToolAndLevelComplete() {
 
 // --- hand-over --------------------------------------------------------------------------------
 
-void BoySaloon::toolBack(pe::Node* sprite) const { sprite->runAction(seq({moveTo(0.2f, home()), hideAction()})); }
+void BoySaloon::toolBack(pe::Node* sprite) const { sprite->runAction(seq({moveTo(kHandOverTime, home()), hideAction()})); }
 
 // The used button shows again and leaves to the left, while the next one
 // comes in; on its way out no touch takes it up again.
 void BoySaloon::buttonAway(pe::Node* button) const {
-    depart(button, seq({delay(0.2f), showAction(), moveTo(1, offLeft(kToolRowY)), hideAction()}));
+    depart(button, seq({delay(kHandOverTime), showAction(), moveTo(1, offLeft(kToolRowY)), hideAction()}));
 }
 
 void BoySaloon::nextButtonIn(pe::Node* button) const {
-    slideIn(button, home(), {.moveDelay = 0.2f, .moveTime = 1, .bounceDelay = 1.2f});
+    slideIn(button, home(), {.moveDelay = kHandOverTime, .moveTime = 1, .bounceDelay = 1.2f});
 }
 
 void BoySaloon::toolCompleteBurst() const { burst(toolComplete_, at(centre())); }

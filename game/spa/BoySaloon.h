@@ -96,7 +96,7 @@ private:
     static int cutCount(std::span<pe::Sprite* const> pieces);
     Tool& tool(int value);
 
-    static constexpr float kToolRowY = 200;
+    static constexpr float kToolRowY = spa::kHomeRowY;
 
     pe::Sprite* boy_ = nullptr;
     pe::Sprite* cape_ = nullptr;

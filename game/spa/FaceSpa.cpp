@@ -18,15 +18,11 @@ constexpr float kPluckFrameTime = 0.2f;
 constexpr pe::Vec2 kGone{-2000, -2000};  // a popped pimple, out of every tool's reach
 // The soap and mask phases hand over, and the released steamer rests, on
 // this row in both scenes (the girl's other hand-overs use her home row).
-constexpr float kRow200 = 200;
+constexpr float kRow200 = kHomeRowY;
 constexpr int kWiped = 0;    // a drop's tag once wiped; a pimple's once popped; a hair's once plucked
 constexpr int kRewetted = 1; // a drop's tag after the second rinse
 constexpr int kDone = 1;     // the towel button after the first drying, the mask layer after the mask
 constexpr int kFirstRinseFall = 20, kSecondRinseFall = 10;
-
-pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
-pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
-pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
 
 // The pulse of a pimple marker on every move of the remover.
 pe::FiniteTimeAction* pimplePulse() { return seq({pe::ScaleTo::create(0.5f, 1), pe::ScaleTo::create(1, 1.2f)}); }
@@ -377,8 +373,8 @@ void FaceSpa::dragSteamer(pe::Vec2 p) {
 void FaceSpa::onTouchEnded(pe::Touch*, pe::Event*) {
     switch (activeTool_) {
         case kFaceSoap: releaseSoap(); break;
-        case kFaceShower: releaseWithButton(showerTool_, showerButton_); break;
-        case kFaceTowel: releaseWithButton(towelTool_, towelButton_); break;
+        case kFaceShower: releaseWashTool(showerTool_, showerButton_); break;
+        case kFaceTowel: releaseWashTool(towelTool_, towelButton_); break;
         case kFaceRemover: releaseRemover(); break;
         case kFaceMover: releaseMover(); break;
         case kFaceBrush: releaseBrush(); break;
@@ -393,27 +389,23 @@ void FaceSpa::releaseSoap() {
     putBack(soapTool_, {cx(), p_.soapRestY});
 }
 
-void FaceSpa::releaseWithButton(pe::Node* tool, pe::Node* button) {
-    show(button);
+void FaceSpa::releaseWashTool(pe::Node* tool, pe::Node* button) {
     hide(eyeCloth_);
     activeTool_ = kNoTool;
-    hide(tool);
-    tool->stopAllActions();
-    tool->runAction(moveTo(0.2f, home()));
-    restartHintBounce(button, home(), 0.2f);
+    releaseWithButton(tool, button, home());
 }
 
 void FaceSpa::releaseRemover() {
     hide(eyeCloth_);
     activeTool_ = kNoTool;
     if (p_.toolSpritesArePicked) {
-        removerTip_->runAction(moveTo(0.2f, home()));
+        removerTip_->runAction(moveTo(kHandOverTime, home()));
         putBack(removerTool_, home());  // the remover stays shown: it is its own button
     } else {
         hide(removerTool_);
-        removerTool_->runAction(moveTo(0.2f, home()));
-        restartHintBounce(removerButton_, home(), 0.2f);
-        removerButton_->runAction(seq({delay(0.2f), showAction()}));
+        removerTool_->runAction(moveTo(kHandOverTime, home()));
+        restartHintBounce(removerButton_, home(), kHandOverTime);
+        removerButton_->runAction(seq({delay(kHandOverTime), showAction()}));
     }
     for (pe::Sprite* marker : pimpleMarkers_) {
         marker->stopAllActions();
@@ -425,14 +417,14 @@ void FaceSpa::releaseMover() {
     hide(eyeCloth_);
     activeTool_ = kNoTool;
     moverTip_->stopAllActions();
-    if (p_.moverTipShown) moverTip_->runAction(moveTo(0.2f, home()));  // it rests there, shown
+    if (p_.moverTipShown) moverTip_->runAction(moveTo(kHandOverTime, home()));  // it rests there, shown
     if (p_.toolSpritesArePicked) {
         putBack(moverTool_, home());
     } else {
         hide(moverTool_);
-        moverTool_->runAction(moveTo(0.2f, home()));
-        restartHintBounce(moverButton_, home(), 0.2f);
-        moverButton_->runAction(seq({delay(0.2f), showAction()}));
+        moverTool_->runAction(moveTo(kHandOverTime, home()));
+        restartHintBounce(moverButton_, home(), kHandOverTime);
+        moverButton_->runAction(seq({delay(kHandOverTime), showAction()}));
     }
 }
 
@@ -452,17 +444,13 @@ void FaceSpa::releaseSteamer() {
     activeTool_ = kNoTool;
     show(steamerButton_);
     steamerButton_->stopAllActions();
-    steamerTool_->runAction(moveTo(0.2f, rest));
-    steamerButton_->runAction(seq({delay(0.2f), hintBounce(rest)}));
+    steamerTool_->runAction(moveTo(kHandOverTime, rest));
+    steamerButton_->runAction(seq({delay(kHandOverTime), hintBounce(rest)}));
 }
 
 // --- completions ------------------------------------------------------------------------------
 
-bool FaceSpa::allTagged(std::span<pe::Sprite* const> nodes, int tag) {
-    return std::all_of(nodes.begin(), nodes.end(), [tag](const pe::Sprite* n) { return n->getTag() == tag; });
-}
-
-void FaceSpa::leave(pe::Node* n, float y) { sendOff(n, 0.2f, y); }
+void FaceSpa::leave(pe::Node* n, float y) { sendOff(n, kHandOverTime, y); }
 
 void FaceSpa::enter(pe::Node* n, float y) { slideIn(n, {cx(), y}); }
 
@@ -513,7 +501,7 @@ void FaceSpa::completeFirstDrying() {
     towelButton_->setTag(kDone);
     playPraise();
     toolBurst(at(centre()));
-    towelTool_->runAction(seq({moveTo(0.2f, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
+    towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
     leave(towelButton_, p_.homeY);
     enter(removerHandle(), p_.homeY);
     phase_ = 4;
@@ -532,7 +520,7 @@ void FaceSpa::completePimples() {
     show(removerTool_);
     hide(removerTip_);
     toolBurst(at(centre()));
-    removerTool_->runAction(moveTo(0.2f, home()));
+    removerTool_->runAction(moveTo(kHandOverTime, home()));
     depart(removerTool_, seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     hide(eyeCloth_);
     enter(moverHandle(), p_.homeY);
@@ -548,10 +536,10 @@ void FaceSpa::completeEyebrows() {
     moverTool_->stopAllActions();
     toolBurst(at(centre()));
     if (p_.toolSpritesArePicked) {
-        moverTool_->runAction(moveTo(0.2f, home()));
+        moverTool_->runAction(moveTo(kHandOverTime, home()));
         depart(moverTool_, seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     } else {
-        moverTool_->runAction(seq({moveTo(0.2f, home()), hideAction()}));
+        moverTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction()}));
         depart(moverButton_, seq({delay(0.3f), showAction(), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     }
     maskBottle_->stopAllActions();
@@ -608,7 +596,7 @@ void FaceSpa::completeSecondDrying() {
     show(towelButton_);
     toolBurst(at(centre()));
     playPraise();
-    towelTool_->runAction(seq({moveTo(0.2f, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
+    towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
     leave(towelButton_, p_.homeY);
     enter(steamerButton_, p_.homeY);
     phase_ = 9;

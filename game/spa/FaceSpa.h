@@ -175,7 +175,7 @@ private:
 
     // --- releases (touch ended) ---
     void releaseSoap();
-    void releaseWithButton(pe::Node* tool, pe::Node* button);
+    void releaseWashTool(pe::Node* tool, pe::Node* button);
     void releaseRemover();
     void releaseMover();
     void releaseBrush();
@@ -195,7 +195,6 @@ private:
     void leave(pe::Node* n, float y);
     void enter(pe::Node* n, float y);
     void toolBurst(pe::Vec2 where);
-    static bool allTagged(std::span<pe::Sprite* const> nodes, int tag);
 
     const FaceSpaParams& p_;
     int phase_ = 1;

@@ -34,7 +34,7 @@ constexpr LimbSpaParams kHand{
     .soapDrag = {.offset = {0, 50}, .stopsActions = false},
     .maskBrushOffset = {0, 50},
     .brushRaise = {.z = 10, .onEveryMove = false},
-    .steamerOffer = {.moveDelay = 0.2f, .moveTime = 1.2f, .bounceDelay = 1.4f},
+    .steamerOffer = {.moveDelay = kHandOverTime, .moveTime = 1.2f, .bounceDelay = 1.4f},
     .steamerBurst = SteamerBurst::WhereItLies,
     .steamerRelease = SteamerRelease::HideWhereItLies,
     .burstsBeforeSteamerAir = true,

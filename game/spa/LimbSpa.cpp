@@ -11,23 +11,19 @@ namespace {
 
 // The nodes both limb spas share (the scene tables hold what differs).
 constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 135)};
-constexpr SpriteSpec kSoapButton{.image = "backspa_spa_soap_btn.png", .at = offRight(200)};
-constexpr SpriteSpec kSoapTool{.image = "backspa_spa_soap_move.png", .at = offRight(200), .z = 10};
-constexpr SpriteSpec kShowerButton{.image = "shower_btn.png", .at = offRight(200), .hidden = true};
-constexpr SpriteSpec kShowerTool{.image = "shower_move.png", .at = row(0, 200), .z = 1, .hidden = true};
-constexpr SpriteSpec kTowelButton{.image = "Towel.png", .at = offRight(200), .hidden = true};
-constexpr SpriteSpec kTowelTool{.image = "TowelMove.png", .at = row(0, 200), .hidden = true};
+constexpr SpriteSpec kSoapButton{.image = "backspa_spa_soap_btn.png", .at = offRight(kHomeRowY)};
+constexpr SpriteSpec kSoapTool{.image = "backspa_spa_soap_move.png", .at = offRight(kHomeRowY), .z = 10};
+constexpr SpriteSpec kShowerButton{.image = "shower_btn.png", .at = offRight(kHomeRowY), .hidden = true};
+constexpr SpriteSpec kShowerTool{.image = "shower_move.png", .at = row(0, kHomeRowY), .z = 1, .hidden = true};
+constexpr SpriteSpec kTowelButton{.image = "Towel.png", .at = offRight(kHomeRowY), .hidden = true};
+constexpr SpriteSpec kTowelTool{.image = "TowelMove.png", .at = row(0, kHomeRowY), .hidden = true};
 constexpr SpriteSpec kDrop{.image = "backspa_drop.png", .hidden = true, .anchor = {1, 1}};
-constexpr SpriteSpec kBrushButton{.image = "brush_btn.png", .at = offRight(200), .z = 1, .hidden = true};
-constexpr SpriteSpec kMaskBottle{.image = "bottel_btn_1.png", .at = offRight(200), .hidden = true};
-constexpr SpriteSpec kSteamerTool{.image = "stimer_move.png", .at = offRight(200), .z = 1, .hidden = true};
-constexpr SpriteSpec kSteamerButton{.image = "stimer_btn.png", .at = offRight(200), .hidden = true};
+constexpr SpriteSpec kBrushButton{.image = "brush_btn.png", .at = offRight(kHomeRowY), .z = 1, .hidden = true};
+constexpr SpriteSpec kMaskBottle{.image = "bottel_btn_1.png", .at = offRight(kHomeRowY), .hidden = true};
+constexpr SpriteSpec kSteamerTool{.image = "stimer_move.png", .at = offRight(kHomeRowY), .z = 1, .hidden = true};
+constexpr SpriteSpec kSteamerButton{.image = "stimer_btn.png", .at = offRight(kHomeRowY), .hidden = true};
 
 constexpr float kStrokeBrushUp = 50;  // the soap's brush lies this far above the finger
-
-pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
-pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
-pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
 
 }  // namespace
 
@@ -179,11 +175,6 @@ void LimbSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
     }
 }
 
-void LimbSpa::follow(pe::Node* tool, pe::Vec2 p) {
-    tool->setPosition(p);
-    tool->stopAllActions();
-}
-
 void LimbSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
     soapTool_->setPosition(p + p_.soapDrag.offset);
     if (p_.soapDrag.stopsActions) soapTool_->stopAllActions();
@@ -250,8 +241,8 @@ void LimbSpa::dragSteamer(pe::Vec2 p) {
 void LimbSpa::onTouchEnded(pe::Touch*, pe::Event*) {
     switch (activeTool_) {
         case kSoap: putBack(soapTool_, raisedRest()); break;
-        case kShower: releaseWithButton(showerTool_, showerButton_); break;
-        case kTowel: releaseWithButton(towelTool_, towelButton_); break;
+        case kShower: releaseWithButton(showerTool_, showerButton_, home()); break;
+        case kTowel: releaseWithButton(towelTool_, towelButton_, home()); break;
         case kBrush: releaseBrush(); break;
         case kSteamer:
             if (progress_->getPercentage() == 0) return;
@@ -260,15 +251,6 @@ void LimbSpa::onTouchEnded(pe::Touch*, pe::Event*) {
         default: return;
     }
     activeTool_ = kNoTool;
-}
-
-// The held tool hides and goes home; its button comes back and bounces.
-void LimbSpa::releaseWithButton(pe::Node* tool, pe::Node* button) {
-    show(button);
-    hide(tool);
-    tool->stopAllActions();
-    tool->runAction(moveTo(0.2f, home()));
-    restartHintBounce(button, home(), 0.2f);
 }
 
 void LimbSpa::releaseBrush() {
@@ -281,8 +263,8 @@ void LimbSpa::releaseSteamer() {
     show(steamerButton_);
     if (p_.steamerRelease == SteamerRelease::HideWhereItLies) return;
     steamerTool_->stopAllActions();
-    steamerTool_->runAction(moveTo(0.2f, raisedRest()));
-    restartHintBounce(steamerButton_, raisedRest(), 0.2f);
+    steamerTool_->runAction(moveTo(kHandOverTime, raisedRest()));
+    restartHintBounce(steamerButton_, raisedRest(), kHandOverTime);
 }
 
 // --- completions ------------------------------------------------------------------------------
@@ -299,9 +281,9 @@ void LimbSpa::startDrips(float fall) {
 
 void LimbSpa::completeSoap() {
     finishCoveringPhase();
-    sendHomeThenOff(soapTool_, home(), 200);
-    sendOff(soapButton_, 0.2f, 200);
-    showerButton_->setPosition(at(offRight(200)));
+    sendHomeThenOff(soapTool_, home(), kHomeRowY);
+    sendOff(soapButton_, kHandOverTime, kHomeRowY);
+    showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
     phase_ = 2;
 }
@@ -314,7 +296,7 @@ void LimbSpa::completeFirstRinse() {
     hide(soapLayer_);
     playPraise();
     burst(toolComplete_, soapLayerAt());
-    sendOff(showerButton_, 0.2f, 200);
+    sendOff(showerButton_, kHandOverTime, kHomeRowY);
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;  // the dust is left at opacity 1
     phase_ = 3;
@@ -327,8 +309,8 @@ void LimbSpa::completeDrying(bool first) {
     if (first) towelButton_->setTag(1);
     burst(toolComplete_, soapLayerAt());
     towelTool_->stopAllActions();
-    towelTool_->runAction(seq({moveTo(0.2f, home()), hideAction(), moveTo(1, offLeft(200))}));
-    sendOff(towelButton_, 0.2f, 200);
+    towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(kHomeRowY))}));
+    sendOff(towelButton_, kHandOverTime, kHomeRowY);
     playPraise();
     if (first) {
         offerMaskTools();
@@ -343,16 +325,16 @@ void LimbSpa::completeDrying(bool first) {
 void LimbSpa::offerMaskTools() {
     show(maskBottle_);
     maskBottle_->stopAllActions();
-    maskBottle_->runAction(seq({delay(0.2f), moveTo(1.2f, {cx() - 20, 200})}));
-    slideIn(brushButton_, home(), {.moveDelay = 0.2f, .moveTime = 1.2f, .bounceDelay = 1.5f});
+    maskBottle_->runAction(seq({delay(kHandOverTime), moveTo(1.2f, {cx() - 20, kHomeRowY})}));
+    slideIn(brushButton_, home(), {.moveDelay = kHandOverTime, .moveTime = 1.2f, .bounceDelay = 1.5f});
 }
 
 void LimbSpa::completeMask() {
     finishCoveringPhase();
-    sendHomeThenOff(brushButton_, home(), 200);
-    sendOff(maskBottle_, 0.2f, 200);
+    sendHomeThenOff(brushButton_, home(), kHomeRowY);
+    sendOff(maskBottle_, kHandOverTime, kHomeRowY);
     maskLayer_->setTag(1);
-    showerButton_->setPosition(at(offRight(200)));
+    showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
     phase_ = 5;
 }
@@ -371,8 +353,8 @@ void LimbSpa::completeSecondRinse() {
     hide(showerTool_);
     playPraise();
     show(showerButton_);
-    sendOff(showerButton_, 0.2f, 200);
-    towelButton_->setPosition(at(offRight(200)));
+    sendOff(showerButton_, kHandOverTime, kHomeRowY);
+    towelButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
     phase_ = 6;

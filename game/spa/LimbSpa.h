@@ -101,7 +101,7 @@ private:
     void createMaskAndSteamer();
     void createSteamerAirAndBar();
     std::vector<pe::Node*> bakeNodes(std::span<const LimbBake> items) const;
-    pe::Vec2 home() const { return {cx(), 200}; }
+    pe::Vec2 home() const { return {cx(), kHomeRowY}; }
     pe::Vec2 raisedRest() const { return {cx(), 230}; }
 
     // --- picks (touch began) ---
@@ -118,10 +118,8 @@ private:
     void dragTowel(pe::Vec2 p);
     void dragBrush(pe::Touch* touch, pe::Vec2 p);
     void dragSteamer(pe::Vec2 p);
-    static void follow(pe::Node* tool, pe::Vec2 p);
 
     // --- releases (touch ended) ---
-    void releaseWithButton(pe::Node* tool, pe::Node* button);
     void releaseBrush();
     void releaseSteamer();
 

@@ -296,10 +296,27 @@ void SpaScene::slideIn(pe::Node* n, pe::Vec2 to, SlideIn how) {
     if (how.bounce) n->runAction(pe::Sequence::create({pe::DelayTime::create(how.bounceDelay), hintBounce(to)}));
 }
 
+void SpaScene::releaseWithButton(pe::Node* tool, pe::Node* button, pe::Vec2 home) {
+    show(button);
+    hide(tool);
+    tool->stopAllActions();
+    tool->runAction(moveTo(kHandOverTime, home));
+    restartHintBounce(button, home, kHandOverTime);
+}
+
+void SpaScene::follow(pe::Node* tool, pe::Vec2 p) {
+    tool->setPosition(p);
+    tool->stopAllActions();
+}
+
+bool SpaScene::allTagged(std::span<pe::Sprite* const> nodes, int tag) {
+    return std::all_of(nodes.begin(), nodes.end(), [tag](const pe::Sprite* n) { return n->getTag() == tag; });
+}
+
 void SpaScene::putBack(pe::Node* n, pe::Vec2 home) {
     n->stopAllActions();
-    n->runAction(pe::MoveTo::create(0.2f, home));
-    n->runAction(pe::Sequence::create({pe::DelayTime::create(0.2f), hintBounce(home)}));
+    n->runAction(pe::MoveTo::create(kHandOverTime, home));
+    n->runAction(pe::Sequence::create({pe::DelayTime::create(kHandOverTime), hintBounce(home)}));
 }
 
 void SpaScene::depart(pe::Node* n, pe::FiniteTimeAction* departure) {
@@ -314,7 +331,7 @@ void SpaScene::sendOff(pe::Node* n, float delay, float y) {
 
 void SpaScene::sendHomeThenOff(pe::Node* n, pe::Vec2 home, float y) {
     n->stopAllActions();
-    depart(n, pe::Sequence::create({pe::MoveTo::create(0.2f, home), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
+    depart(n, pe::Sequence::create({pe::MoveTo::create(kHandOverTime, home), pe::MoveTo::create(1, offLeft(y)), hideAction()}));
 }
 
 pe::FiniteTimeAction* SpaScene::hideAction() { return pe::ScaleTo::create(0, 0); }

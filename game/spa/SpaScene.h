@@ -26,12 +26,15 @@
 //    tool rules. The building blocks:
 //      - picking:  touched(node, p) (never true for a hidden node),
 //                  takeUp(tool) for a tool sprite shown while held,
+//                  follow(tool, p) on each move,
 //                  readyToBake(bake) in the guard of a covering tool,
 //                  playTap(), show()/hide() (scale 1 / 0)
 //      - covering: canvasBake({nodes...}, afterChange) at the first pick,
 //                  coverStroke(touch, tool, target, threshold) on each move,
 //                  finishCoveringPhase() when it reports Stroke::Reached
-//      - putting back: putBack(tool, home) on release
+//      - putting back: putBack(tool, home) on release, or
+//                  releaseWithButton(tool, button, home) for a tool with a button
+//      - durations and rows: kHandOverTime, kHomeRowY; seq(), delay(), moveTo()
 //      - hand-over: sendOff(), sendHomeThenOff(), slideIn(), restartHintBounce(),
 //                  playPraise(), burst(emitter, at), scheduleSetDelayparticles();
 //                  a finished tool that a pick tests leaves through sendOff(),
@@ -77,6 +80,18 @@ namespace spa {
 
 // The active tool while nothing is held.
 inline constexpr int kNoTool = 79;
+
+// The short step of every hand-over: a released tool's way home, and the wait
+// before its button shows and bounces again or a finished tool sets off.
+inline constexpr float kHandOverTime = 0.2f;
+// The home row: where tools rest and are handed over, and the height a
+// finished tool leaves at.
+inline constexpr float kHomeRowY = 200;
+
+// The small action builders the scene tables are written with.
+inline pe::Sequence* seq(std::initializer_list<pe::FiniteTimeAction*> a) { return pe::Sequence::create(a); }
+inline pe::FiniteTimeAction* delay(float s) { return pe::DelayTime::create(s); }
+inline pe::FiniteTimeAction* moveTo(float s, pe::Vec2 p) { return pe::MoveTo::create(s, p); }
 // A scene number meaning "no such navigation item".
 
 // A point computed from the window size W x H: (fw * W + dx, fh * H + dy).
@@ -227,6 +242,8 @@ protected:
         return a->getBoundingBox().intersectsRect(b->getBoundingBox());
     }
     static bool isIdle(const pe::Node* n) { return n->getNumberOfRunningActions() == 0; }
+    // Every one of `nodes` carries `tag` (node tags double as phase flags).
+    static bool allTagged(std::span<pe::Sprite* const> nodes, int tag);
 
     // --- picking --------------------------------------------------------------------
     // Takes a held tool up, shown, where it lies or at `where`. Whatever its last
@@ -234,6 +251,8 @@ protected:
     // taken up again at once stays with the finger.
     static void takeUp(pe::Node* tool);
     static void takeUp(pe::Node* tool, pe::Vec2 where);
+    // A held tool under the finger: at `p`, whatever it still ran stopped.
+    static void follow(pe::Node* tool, pe::Vec2 p);
     // A covering phase starts with a bake of these nodes; a tool button still
     // sliding in would stay in that picture half-way. The pick of a covering
     // tool waits until every node of its bake has come to rest.
@@ -273,6 +292,9 @@ protected:
     // Putting a tool back: stops its actions, a 0.2 s move to `home`, and
     // the hint bounce at `home` after 0.2 s.
     static void putBack(pe::Node* n, pe::Vec2 home);
+    // Releasing a tool whose button waits at `home`: the button shows, the
+    // tool hides and goes home in 0.2 s, the button bounces there after 0.2 s.
+    static void releaseWithButton(pe::Node* tool, pe::Node* button, pe::Vec2 home);
     // Runs `departure` as the way out of a finished tool that picks test: no
     // touch picks `n` until it has run (or `n` is offered again, which stops it).
     static void depart(pe::Node* n, pe::FiniteTimeAction* departure);
