@@ -485,7 +485,7 @@ void BackSpa::completeSoap() {
     sendHomeThenOff(soapTool_, home(), kHomeRowY);
     sendOff(soapButton_, kHandOverTime, kHomeRowY);
     slideIn(showerButton_, home());
-    phase_ = 2;
+    phase_ = BackPhase::FirstRinse;
 }
 
 void BackSpa::startDripCycles(float fall) {
@@ -505,7 +505,7 @@ void BackSpa::completeFirstRinse() {
     sendOff(showerButton_, kHandOverTime, kHomeRowY);
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
-    phase_ = 3;
+    phase_ = BackPhase::FirstDrying;
 }
 
 void BackSpa::completeSecondRinse() {
@@ -525,7 +525,7 @@ void BackSpa::completeSecondRinse() {
     towelButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
-    phase_ = 9;
+    phase_ = BackPhase::SecondDrying;
 }
 
 void BackSpa::completeDrying(bool first) {
@@ -540,10 +540,10 @@ void BackSpa::completeDrying(bool first) {
     if (first) {
         towelButton_->setTag(1);
         slideIn(removerButton_, home());
-        phase_ = 4;
+        phase_ = BackPhase::Pimples;
     } else {
         slideIn(steamerButton_, home(), {.moveDelay = kHandOverTime, .moveTime = 1, .bounceDelay = 1.2f});
-        phase_ = 10;
+        phase_ = BackPhase::Steamer;
     }
 }
 
@@ -563,7 +563,7 @@ void BackSpa::completePimples() {
     removerTool_->runAction(moveTo(kHandOverTime, home()));
     removerTool_->runAction(seq({delay(0.3f), moveTo(1, offLeft(kHomeRowY)), hideAction()}));
     slideIn(stoneButton_, home());
-    phase_ = 5;
+    phase_ = BackPhase::PlacingStones;
 }
 
 void BackSpa::completeStonesPlaced() {
@@ -590,7 +590,7 @@ void BackSpa::completeStonesPlaced() {
     clock_->runAction(seq({delay(kStonesRest), hideAction()}));
     hourHand_->runAction(seq({delay(kStonesRest), hideAction()}));
     burst(toolComplete_, soapLayerAt());
-    phase_ = 6;
+    phase_ = BackPhase::TakingOffStones;
 }
 
 void BackSpa::completeStonesOff() {
@@ -607,7 +607,7 @@ void BackSpa::completeStonesOff() {
     show(maskTool_);
     maskTool_->runAction(seq({delay(d), moveTo(t, home())}));
     maskTool_->runAction(seq({delay(d + t), hintBounce(home())}));
-    phase_ = 7;
+    phase_ = BackPhase::Mask;
 }
 
 void BackSpa::completeMask() {
@@ -618,7 +618,7 @@ void BackSpa::completeMask() {
     maskLayer_->setTag(1);
     showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
-    phase_ = 8;
+    phase_ = BackPhase::SecondRinse;
 }
 
 void BackSpa::completeSteamer() {
@@ -634,11 +634,11 @@ void BackSpa::completeSteamer() {
     hide(steamerTool_);
     burst(toolComplete_, at(centre()));
     scheduleSetDelayparticles(2);
-    phase_ = 11;
+    phase_ = BackPhase::Done;
 }
 
 void BackSpa::reportSceneState(pe::trace::Object& state) const {
-    state["phase"] = phase_;
+    state["phase"] = phase();
     state["nextStone"] = nextStone_;
 }
 

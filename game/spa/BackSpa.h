@@ -30,6 +30,21 @@ enum BackSpaTool : int {
     kTakeOffStone = 10,  // 10 + k: taking stone k off (10..15)
 };
 
+// The phases in the order they are played (the dump's "phase").
+enum class BackPhase : int {
+    Soap = 1,
+    FirstRinse,
+    FirstDrying,
+    Pimples,
+    PlacingStones,
+    TakingOffStones,
+    Mask,
+    SecondRinse,
+    SecondDrying,
+    Steamer,
+    Done,  // the steamer is done
+};
+
 // What a canvas bake draws, in the order listed.
 enum class BakeItem {
     Background, Body, Overlay, Footer, Dust, SoapButton, MaskButton,
@@ -122,7 +137,7 @@ public:
     void onTouchEnded(pe::Touch* touch, pe::Event* event) override;
 
     // 1..10 the phase being played, 11 once the steamer is done (for dumps).
-    int phase() const { return phase_; }
+    int phase() const { return static_cast<int>(phase_); }
 
 protected:
     void createSceneNodes() override;
@@ -188,7 +203,7 @@ private:
     pe::Vec2 soapLayerAt() const { return soapLayer_->getPosition(); }
 
     const BackSpaParams& p_;
-    int phase_ = 1;
+    BackPhase phase_ = BackPhase::Soap;
 
     pe::Sprite *body_ = nullptr, *overlay_ = nullptr, *footer_ = nullptr, *dust_ = nullptr;
     std::array<pe::Sprite*, kPimples> pimples_{}, popMarks_{}, pimpleMarkers_{};

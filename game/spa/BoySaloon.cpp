@@ -283,7 +283,7 @@ void BoySaloon::cutHair(pe::Vec2 p) {
 
 void BoySaloon::trimmerDone() {
     activeTool_ = kNoTool;
-    phase_ = 2;
+    phase_ = SalonPhase::FoamTubes;
     Tool& trimmer = tool(kTrimmer);
     trimmer.button->stopAllActions();
     trimmer.sprite->stopAllActions();
@@ -298,7 +298,7 @@ void BoySaloon::trimmerDone() {
 // shaving brush sets off, arriving 4.2 s after the tubes met the target.
 void BoySaloon::tubesDone() {
     activeTool_ = kNoTool;
-    phase_ = 3;
+    phase_ = SalonPhase::ShavingBrush;
     Tool& tubes = tool(kFoamTubes);
     tubes.sprite->setPosition(foamTarget_->getPosition());
     foamBlob_->setPosition(at(kBlobAt));
@@ -316,7 +316,7 @@ void BoySaloon::tubesDone() {
 void BoySaloon::shavingBrushDone() {
     shavingFoam_->setOpacity(kFoamFull);
     activeTool_ = kNoTool;
-    phase_ = 4;
+    phase_ = SalonPhase::Razor;
     Tool& brush = tool(kShavingBrush);
     playPraise();
     toolBack(brush.sprite);
@@ -328,7 +328,7 @@ void BoySaloon::shavingBrushDone() {
 // The stubble is hidden here even though it is still at opacity 5.
 void BoySaloon::razorDone() {
     activeTool_ = kNoTool;
-    phase_ = 5;
+    phase_ = SalonPhase::Scissors;
     hide(shavingFoam_);
     hide(stubble_);
     playPraise();
@@ -343,7 +343,7 @@ void BoySaloon::razorDone() {
 
 void BoySaloon::scissorsDone() {
     activeTool_ = kNoTool;
-    phase_ = 6;
+    phase_ = SalonPhase::Done;
     Tool& scissors = tool(kScissors);
     scissors.sprite->stopAllActions();
     playPraise();
@@ -387,7 +387,7 @@ int BoySaloon::cutCount(std::span<pe::Sprite* const> pieces) {
 BoySaloon::Tool& BoySaloon::tool(int value) { return tools_[slotOf(value)]; }
 
 void BoySaloon::reportSceneState(pe::trace::Object& state) const {
-    state["phase"] = phase_;
+    state["phase"] = phase();
     state["beardCut"] = cutCount(beard_);
     state["tuftsCut"] = cutCount(tufts_);
     state["foamOpacity"] = shavingFoam_->getOpacity();

@@ -37,6 +37,16 @@ inline constexpr int kBeardPieces = 6;
 inline constexpr int kHairTufts = 10;
 inline constexpr int kCut = 0;  // the tag of a beard piece or hair tuft once cut
 
+// The phases in the order they are played (the dump's "phase"), one tool each.
+enum class SalonPhase : int {
+    Trimmer = 1,
+    FoamTubes,
+    ShavingBrush,
+    Razor,
+    Scissors,
+    Done,  // the scissors are done
+};
+
 }  // namespace spa
 
 class BoySaloon : public spa::SpaScene {
@@ -52,7 +62,7 @@ public:
     void ToolAndLevelComplete();
 
     // 1..5 the phase being played, 6 once the scissors are done (for dumps).
-    int phase() const { return phase_; }
+    int phase() const { return static_cast<int>(phase_); }
 
     // A tool's button and the sprite the finger drags.
     struct Tool {
@@ -111,5 +121,5 @@ private:
     pe::Sprite* tipProbe_ = nullptr;
     std::array<pe::Sprite*, spa::kHairTufts> tufts_{};
     pe::RefPtr<pe::Animation> snip_;
-    int phase_ = 1;
+    spa::SalonPhase phase_ = spa::SalonPhase::Trimmer;
 };

@@ -465,7 +465,7 @@ void FaceSpa::completeSoap() {
     sendHomeThenOff(soapTool_, {cx(), kRow200}, kRow200);
     leave(soapButton_, kRow200);
     enter(showerButton_, kRow200);
-    phase_ = 2;
+    phase_ = FacePhase::FirstRinse;
 }
 
 // Each drop waits its own time, swells, runs `fall` points down and
@@ -489,7 +489,7 @@ void FaceSpa::completeFirstRinse() {
     toolBurst(p_.rinseBurstsAtLayer ? soapLayer_->getPosition() : at(centre()));
     leave(showerButton_, p_.homeY);
     enter(towelButton_, p_.homeY);
-    phase_ = 3;
+    phase_ = FacePhase::FirstDrying;
 }
 
 // The towel tool sprite goes home, vanishes and leaves; so does its button.
@@ -504,7 +504,7 @@ void FaceSpa::completeFirstDrying() {
     towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
     leave(towelButton_, p_.homeY);
     enter(removerHandle(), p_.homeY);
-    phase_ = 4;
+    phase_ = FacePhase::Pimples;
 }
 
 void FaceSpa::completePimples() {
@@ -524,7 +524,7 @@ void FaceSpa::completePimples() {
     depart(removerTool_, seq({delay(0.3f), moveTo(1, offLeft(p_.homeY)), hideAction()}));
     hide(eyeCloth_);
     enter(moverHandle(), p_.homeY);
-    phase_ = 5;  // the pop marks stay shown
+    phase_ = FacePhase::Eyebrows;  // the pop marks stay shown
 }
 
 void FaceSpa::completeEyebrows() {
@@ -546,7 +546,7 @@ void FaceSpa::completeEyebrows() {
     show(maskBottle_);
     maskBottle_->runAction(moveTo(1.2f, home()));  // the bottle is no tool: no bounce
     enter(brushButton_, p_.homeY);
-    phase_ = 6;
+    phase_ = FacePhase::Mask;
 }
 
 void FaceSpa::completeMask() {
@@ -562,7 +562,7 @@ void FaceSpa::completeMask() {
     maskLayer_->setTag(kDone);
     showerButton_->setPosition(2 * win_.width, kRow200);
     enter(showerButton_, kRow200);
-    phase_ = 7;
+    phase_ = FacePhase::SecondRinse;
 }
 
 void FaceSpa::completeSecondRinse() {
@@ -586,7 +586,7 @@ void FaceSpa::completeSecondRinse() {
     leave(showerButton_, p_.homeY);
     towelButton_->setPosition(waiting());
     enter(towelButton_, p_.homeY);
-    phase_ = 8;
+    phase_ = FacePhase::SecondDrying;
 }
 
 void FaceSpa::completeSecondDrying() {
@@ -599,7 +599,7 @@ void FaceSpa::completeSecondDrying() {
     towelTool_->runAction(seq({moveTo(kHandOverTime, home()), hideAction(), moveTo(1, offLeft(p_.homeY))}));
     leave(towelButton_, p_.homeY);
     enter(steamerButton_, p_.homeY);
-    phase_ = 9;
+    phase_ = FacePhase::Steamer;
 }
 
 void FaceSpa::completeSteamer() {
@@ -617,11 +617,11 @@ void FaceSpa::completeSteamer() {
     steamerButton_->stopAllActions();
     toolBurst(at(centre()));
     scheduleSetDelayparticles(2);
-    phase_ = 10;
+    phase_ = FacePhase::Done;
 }
 
 void FaceSpa::reportSceneState(pe::trace::Object& state) const {
-    state["phase"] = phase_;
+    state["phase"] = phase();
     state["toolBursts"] = toolBursts_;
 }
 

@@ -31,6 +31,20 @@ enum FaceSpaTool : int {
     kFaceSteamer = 6,
 };
 
+// The phases in the order they are played (the dump's "phase").
+enum class FacePhase : int {
+    Soap = 1,
+    FirstRinse,
+    FirstDrying,
+    Pimples,
+    Eyebrows,
+    Mask,
+    SecondRinse,
+    SecondDrying,
+    Steamer,
+    Done,  // the steamer is done
+};
+
 inline constexpr int kFacePimples = 9;
 inline constexpr int kFaceDrops = 10;
 inline constexpr int kMaxHairs = 8;
@@ -130,7 +144,7 @@ public:
     void onTouchEnded(pe::Touch* touch, pe::Event* event) override;
 
     // 1..9 the phase being played, 10 once the steamer is done (for dumps).
-    int phase() const { return phase_; }
+    int phase() const { return static_cast<int>(phase_); }
 
 protected:
     void createSceneNodes() override;
@@ -197,7 +211,7 @@ private:
     void toolBurst(pe::Vec2 where);
 
     const FaceSpaParams& p_;
-    int phase_ = 1;
+    FacePhase phase_ = FacePhase::Soap;
     int toolBursts_ = 0;  // restarts of the tool-complete burst (for dumps)
 
     pe::Sprite *body_ = nullptr, *eyeBacking_ = nullptr, *eyes_ = nullptr, *bodyCloth_ = nullptr;

@@ -285,7 +285,7 @@ void LimbSpa::completeSoap() {
     sendOff(soapButton_, kHandOverTime, kHomeRowY);
     showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
-    phase_ = 2;
+    phase_ = LimbPhase::FirstRinse;
 }
 
 void LimbSpa::completeFirstRinse() {
@@ -299,7 +299,7 @@ void LimbSpa::completeFirstRinse() {
     sendOff(showerButton_, kHandOverTime, kHomeRowY);
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;  // the dust is left at opacity 1
-    phase_ = 3;
+    phase_ = LimbPhase::FirstDrying;
 }
 
 void LimbSpa::completeDrying(bool first) {
@@ -314,10 +314,10 @@ void LimbSpa::completeDrying(bool first) {
     playPraise();
     if (first) {
         offerMaskTools();
-        phase_ = 4;
+        phase_ = LimbPhase::Mask;
     } else {
         slideIn(steamerButton_, home(), p_.steamerOffer);
-        phase_ = 7;
+        phase_ = LimbPhase::Steamer;
     }
 }
 
@@ -336,7 +336,7 @@ void LimbSpa::completeMask() {
     maskLayer_->setTag(1);
     showerButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(showerButton_, home());
-    phase_ = 5;
+    phase_ = LimbPhase::SecondRinse;
 }
 
 void LimbSpa::completeSecondRinse() {
@@ -357,7 +357,7 @@ void LimbSpa::completeSecondRinse() {
     towelButton_->setPosition(at(offRight(kHomeRowY)));
     slideIn(towelButton_, home());
     activeTool_ = kNoTool;
-    phase_ = 6;
+    phase_ = LimbPhase::SecondDrying;
 }
 
 // Nothing brings the layer back until the scene is built again.
@@ -380,9 +380,9 @@ void LimbSpa::completeSteamer() {
     scheduleSetDelayparticles(3);
     show(steamerButton_);
     steamerButton_->stopAllActions();
-    phase_ = 8;
+    phase_ = LimbPhase::Done;
 }
 
-void LimbSpa::reportSceneState(pe::trace::Object& state) const { state["phase"] = phase_; }
+void LimbSpa::reportSceneState(pe::trace::Object& state) const { state["phase"] = phase(); }
 
 }  // namespace spa

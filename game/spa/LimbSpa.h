@@ -17,6 +17,18 @@
 
 namespace spa {
 
+// The phases in the order they are played (the dump's "phase").
+enum class LimbPhase : int {
+    Soap = 1,
+    FirstRinse,
+    FirstDrying,
+    Mask,
+    SecondRinse,
+    SecondDrying,
+    Steamer,
+    Done,  // the steamer is done
+};
+
 inline constexpr int kLimbDrops = 10;
 
 // What a canvas bake draws, in the order listed.
@@ -88,7 +100,7 @@ public:
     void onTouchEnded(pe::Touch* touch, pe::Event* event) override;
 
     // 1..7 the phase being played, 8 once the steamer is done (for dumps).
-    int phase() const { return phase_; }
+    int phase() const { return static_cast<int>(phase_); }
 
 protected:
     void createSceneNodes() override;
@@ -137,7 +149,7 @@ private:
     pe::Vec2 soapLayerAt() const { return soapLayer_->getPosition(); }
 
     const LimbSpaParams& p_;
-    int phase_ = 1;
+    LimbPhase phase_ = LimbPhase::Soap;
 
     pe::Sprite *body_ = nullptr, *footer_ = nullptr, *dust_ = nullptr, *extra_ = nullptr;
     pe::Sprite *soapButton_ = nullptr, *soapTool_ = nullptr, *showerButton_ = nullptr;
