@@ -308,7 +308,7 @@ void BoySaloon::tubesDone() {
     playPraise();
     tubes.sprite->runAction(seq({delay(kTubesRestTime), moveTo(kHandOverTime, home()), hideAction()}));
     // The tubes button stays shown, off-screen left.
-    depart(tubes.button, seq({delay(kAfterTubes), showAction(), moveTo(1, offLeft(kToolRowY))}));
+    depart(tubes.button, seq({delay(kAfterTubes), showAction(), moveTo(1, offLeft(kHomeRowY))}));
     slideIn(tool(kShavingBrush).button, home(),
             {.moveDelay = kAfterTubes, .moveTime = 1, .bounceDelay = kAfterTubes + 1});
 }
@@ -364,7 +364,7 @@ void BoySaloon::toolBack(pe::Node* sprite) const { sprite->runAction(seq({moveTo
 // The used button shows again and leaves to the left, while the next one
 // comes in; on its way out no touch takes it up again.
 void BoySaloon::buttonAway(pe::Node* button) const {
-    depart(button, seq({delay(kHandOverTime), showAction(), moveTo(1, offLeft(kToolRowY)), hideAction()}));
+    depart(button, seq({delay(kHandOverTime), showAction(), moveTo(1, offLeft(kHomeRowY)), hideAction()}));
 }
 
 void BoySaloon::nextButtonIn(pe::Node* button) const {

@@ -96,7 +96,7 @@ private:
     void scissorsDone();
 
     // --- hand-over as the salon does it ---
-    pe::Vec2 home() const { return {cx(), kToolRowY}; }
+    pe::Vec2 home() const { return {cx(), spa::kHomeRowY}; }
     void toolBack(pe::Node* sprite) const;
     void buttonAway(pe::Node* button) const;
     void nextButtonIn(pe::Node* button) const;
@@ -105,8 +105,6 @@ private:
     static bool allCut(std::span<pe::Sprite* const> pieces);
     static int cutCount(std::span<pe::Sprite* const> pieces);
     Tool& tool(int value);
-
-    static constexpr float kToolRowY = spa::kHomeRowY;
 
     pe::Sprite* boy_ = nullptr;
     pe::Sprite* cape_ = nullptr;

@@ -1,6 +1,5 @@
 #include "spa/FaceSpa.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "engine/render/ParticleSystem.h"
@@ -17,8 +16,8 @@ constexpr const char* kPluckFrames[] = {"boy_backspa_eyebrow_mover_1.png", "boy_
 constexpr float kPluckFrameTime = 0.2f;
 constexpr pe::Vec2 kGone{-2000, -2000};  // a popped pimple, out of every tool's reach
 // The soap and mask phases hand over, and the released steamer rests, on
-// this row in both scenes (the girl's other hand-overs use her home row).
-constexpr float kRow200 = kHomeRowY;
+// the framework's home row in both scenes (the girl's other hand-overs use
+// her own home row, p_.homeY).
 constexpr int kWiped = 0;    // a drop's tag once wiped; a pimple's once popped; a hair's once plucked
 constexpr int kRewetted = 1; // a drop's tag after the second rinse
 constexpr int kDone = 1;     // the towel button after the first drying, the mask layer after the mask
@@ -439,7 +438,7 @@ void FaceSpa::releaseBrush() {
 // Released before the bar has drained; the eye cloth keeps its scale.
 void FaceSpa::releaseSteamer() {
     if (progress_->getPercentage() == 0) return;
-    pe::Vec2 rest{cx(), kRow200};
+    pe::Vec2 rest{cx(), kHomeRowY};
     hide(steamerTool_);
     activeTool_ = kNoTool;
     show(steamerButton_);
@@ -462,9 +461,9 @@ void FaceSpa::toolBurst(pe::Vec2 where) {
 void FaceSpa::completeSoap() {
     finishCoveringPhase();
     hide(eyeCloth_);
-    sendHomeThenOff(soapTool_, {cx(), kRow200}, kRow200);
-    leave(soapButton_, kRow200);
-    enter(showerButton_, kRow200);
+    sendHomeThenOff(soapTool_, {cx(), kHomeRowY}, kHomeRowY);
+    leave(soapButton_, kHomeRowY);
+    enter(showerButton_, kHomeRowY);
     phase_ = FacePhase::FirstRinse;
 }
 
@@ -553,15 +552,15 @@ void FaceSpa::completeMask() {
     finishCoveringPhase();
     maskBottle_->stopAllActions();
     brushButton_->stopAllActions();
-    sendHomeThenOff(brushButton_, {cx(), kRow200}, kRow200);
-    leave(maskBottle_, kRow200);
+    sendHomeThenOff(brushButton_, {cx(), kHomeRowY}, kHomeRowY);
+    leave(maskBottle_, kHomeRowY);
     if (p_.maskHidesPopMarks)
         for (pe::Sprite* mark : popMarks_) hide(mark);
     show(showerButton_);
     hide(eyeCloth_);
     maskLayer_->setTag(kDone);
-    showerButton_->setPosition(2 * win_.width, kRow200);
-    enter(showerButton_, kRow200);
+    showerButton_->setPosition(2 * win_.width, kHomeRowY);
+    enter(showerButton_, kHomeRowY);
     phase_ = FacePhase::SecondRinse;
 }
 
