@@ -97,7 +97,7 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         }
     }
     if (scriptFile.empty()) {
-        std::cerr << "pimbrella: --headless needs --script FILE (or --autoplay)\n";
+        std::cerr << programName() << "--headless needs --script FILE (or --autoplay)\n";
         return 2;
     }
     std::ifstream file;
@@ -105,7 +105,7 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
     if (scriptFile != "-") {
         file.open(scriptFile);
         if (!file) {
-            std::cerr << "pimbrella: cannot read script " << scriptFile << "\n";
+            std::cerr << programName() << "cannot read script " << scriptFile << "\n";
             return 2;
         }
         in = &file;
@@ -127,7 +127,7 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
     if (traceFile != "-") {
         traceOut.open(traceFile);
         if (!traceOut) {
-            std::cerr << "pimbrella: cannot write trace " << traceFile << "\n";
+            std::cerr << programName() << "cannot write trace " << traceFile << "\n";
             return 2;
         }
         out = &traceOut;
@@ -162,7 +162,7 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         std::istringstream one(line);
         auto cmds = parseScript(one, error);
         if (!cmds) {
-            std::cerr << "pimbrella: line " << lineNo << error.substr(error.find(':')) << "\n";
+            std::cerr << programName() << "line " << lineNo << error.substr(error.find(':')) << "\n";
             return 2;
         }
         for (auto& c : *cmds) runCommand(session, c);
