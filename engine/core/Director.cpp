@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/AppProfile.h"
@@ -29,7 +30,11 @@ GLView* GLView::create(std::string title) {
 }
 
 GLView::GLView(std::string title, Size frame)
-    : title_(std::move(title)), frame_(frame), requestedDesign_(appProfile().screen), design_(appProfile().screen) {}
+    : title_(std::move(title)),
+      frame_(frame),
+      requestedDesign_(appProfile().screen),
+      design_(appProfile().screen),
+      shown_(appProfile().screen) {}
 
 GLView* GLView::createHeadless(std::string title, Size framePixels) {
     return autoreleased(new GLView(std::move(title), framePixels));
@@ -46,22 +51,54 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateDesignResolution();
 }
 
+void GLView::setShownSize(Size points) {
+    sceneShown_ = points.width > 0 && points.height > 0;
+    shown_ = sceneShown_ ? points : design_;
+    fitShownScene();
+}
+
 void GLView::updateDesignResolution() {
     if (frame_.width <= 0 || frame_.height <= 0 || requestedDesign_.width <= 0) return;
     if (policy_ == ResolutionPolicy::FIXED_WIDTH) {
-        scaleX_ = scaleY_ = frame_.width / requestedDesign_.width;
         // Rounded to a whole point so that H/2 and H - 60 land on the same
         // pixels on every run; a tiny tolerance keeps exact fits exact.
-        design_ = {requestedDesign_.width, std::ceil(frame_.height / scaleY_ - 1e-3f)};
+        float height = std::ceil(frame_.height / (frame_.width / requestedDesign_.width) - 1e-3f);
+        design_ = {requestedDesign_.width, std::max(height, requestedDesign_.height)};
     } else {
         design_ = requestedDesign_;
-        scaleX_ = frame_.width / design_.width;
-        scaleY_ = frame_.height / design_.height;
     }
+    if (!sceneShown_) shown_ = design_;
+    fitShownScene();
 }
 
+void GLView::fitShownScene() {
+    if (frame_.width <= 0 || frame_.height <= 0 || shown_.width <= 0 || shown_.height <= 0) return;
+    origin_ = {0, 0};
+    if (policy_ == ResolutionPolicy::EXACT_FIT) {
+        scaleX_ = frame_.width / shown_.width;
+        scaleY_ = frame_.height / shown_.height;
+        return;
+    }
+    float widthScale = frame_.width / shown_.width;
+    // The scene's height as the fixed width lays it out (its top point may
+    // reach past the frame by the rounding up of a point).
+    bool fitsTheWidth = shown_.height <= std::ceil(frame_.height / widthScale - 1e-3f);
+    float scale = fitsTheWidth ? widthScale : frame_.height / shown_.height;
+    scaleX_ = scaleY_ = scale;
+    // Whole pixels, so that pictures stay as sharp as without room around them.
+    origin_ = {std::max(0.0f, std::round((frame_.width - shown_.width * scale) / 2)),
+               std::max(0.0f, std::round((frame_.height - shown_.height * scale) / 2))};
+}
+
+Rect GLView::getVisibleRect() const {
+    Vec2 bottomLeft = screenToDesign({0, frame_.height});
+    return {bottomLeft, {frame_.width / scaleX_, frame_.height / scaleY_}};
+}
+
+bool GLView::hasRoomAroundScene() const { return origin_.x > 0 || origin_.y > 0; }
+
 Vec2 GLView::screenToDesign(Vec2 pixels) const {
-    return {pixels.x / scaleX_, design_.height - pixels.y / scaleY_};
+    return {(pixels.x - origin_.x) / scaleX_, shown_.height - (pixels.y - origin_.y) / scaleY_};
 }
 
 // --- Director -------------------------------------------------------------------
@@ -116,9 +153,14 @@ void Director::reset() {
     }
 }
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+    if (view_ && running_) view_->setShownSize(running_->getContentSize());
+}
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : appProfile().screen; }
+
+Size Director::getShownSize() const { return running_ ? running_->getContentSize() : getWinSize(); }
 
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
@@ -162,6 +204,7 @@ void Director::applyPendingScene() {
         }
     }
     running_ = incoming;
+    if (view_) view_->setShownSize(running_->getContentSize());
     if (!handOver) {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
@@ -189,12 +232,40 @@ void Director::drawScene() {
     if (!renderer_->drawsPixels()) return;
     renderer_->beginFrame({0, 0, 0, 255});
     if (running_) {
+        // Room around the scene (a turned window): the backdrop fills it, and
+        // the scene draws only inside its own rectangle, where it was laid out
+        // (nodes waiting off its edges stay unseen).
+        bool room = view_ && view_->hasRoomAroundScene();
+        if (room) {
+            drawBackdropAround();
+            renderer_->pushClipRect({{0, 0}, running_->getContentSize()});
+        }
         running_->visit(*renderer_, Affine::identity(), 1.0f);
         renderer_->flushDeferred();
+        if (room) renderer_->popClipRect();
     }
     if (afterDraw_) afterDraw_();
     renderer_->endFrame();
     if (view_) view_->swapBuffers();
+}
+
+// Copies of the backdrop side by side across the visible width, every other
+// one mirrored, so that each meets the next at a matching edge.
+void Director::drawBackdropAround() {
+    Node* backdrop = running_->findBackdrop();
+    if (!backdrop || !backdrop->getParent()) return;
+    Affine parentToWorld = backdrop->getParent()->nodeToWorldTransform();
+    float width = running_->getContentSize().width;
+    Rect visible = view_->getVisibleRect();
+    if (width <= 0) return;
+    int first = static_cast<int>(std::floor(visible.getMinX() / width));
+    int last = static_cast<int>(std::ceil(visible.getMaxX() / width)) - 1;
+    for (int k = first; k <= last; ++k) {
+        bool mirrored = k % 2 != 0;
+        Affine tile = mirrored ? Affine{-1, 0, 0, 1, (k + 1) * width, 0} : Affine{1, 0, 0, 1, k * width, 0};
+        backdrop->visit(*renderer_, tile * parentToWorld, 1.0f);
+    }
+    renderer_->flushDeferred();
 }
 
 }  // namespace pe

@@ -21,7 +21,9 @@ class Scheduler;
 
 enum class ResolutionPolicy {
     // The design width fills the screen's width; the height follows the
-    // screen's shape (H = ceil(screen height / scale)).
+    // screen's shape (H = ceil(screen height / scale)), never less than the
+    // design's own height: on a screen wider than the design the whole
+    // design height fits and the width is centred.
     FIXED_WIDTH,
     // The design size is stretched over the whole screen.
     EXACT_FIT,
@@ -43,15 +45,33 @@ public:
     Size getFrameSize() const { return frame_; }
     void setFrameSize(Size pixels);
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The size a scene made now is laid out in.
     Size getDesignResolutionSize() const { return design_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
+
+    // The size the scene on the screen was laid out in. A scene keeps its
+    // size when the window turns or is resized: it is fitted whole into the
+    // frame, centred, with room beside it (or above and below) where the
+    // shapes differ. Until a scene is shown, the design size.
+    void setShownSize(Size points);
+    Size getShownSize() const { return shown_; }
+    // Pixels per point, and where the shown scene's top left corner lies in
+    // the frame (pixels from the frame's top left).
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
-    // Screen pixels (origin top left) to design points (origin bottom left).
+    Vec2 getShownOrigin() const { return origin_; }
+    // The whole frame in the shown scene's points (origin bottom left): the
+    // scene's own rectangle and any room around it.
+    Rect getVisibleRect() const;
+    bool hasRoomAroundScene() const;
+    // Screen pixels (origin top left) to the shown scene's points (origin bottom left).
     Vec2 screenToDesign(Vec2 pixels) const;
 
     // Platform hooks (a window backend overrides them).
     virtual bool isOpenGLReady() const { return true; }
+    // The host's window takes a new size in pixels (the replay driver's
+    // `resize`); a view without a window of its own just takes the frame.
+    virtual void resizeFrame(Size pixels) { setFrameSize(pixels); }
     virtual void swapBuffers() {}
     virtual void end() {}
     // Draws the running scene and writes it to a PNG file; false for a view
@@ -62,13 +82,17 @@ protected:
     // The design size starts as the app profile's screen, until the app sets its own.
     GLView(std::string title, Size frame);
     void updateDesignResolution();
+    void fitShownScene();
 
     std::string title_;
     Size frame_;
     Size requestedDesign_;
     Size design_;
+    Size shown_;
+    bool sceneShown_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_WIDTH;
     float scaleX_ = 1, scaleY_ = 1;
+    Vec2 origin_;
 };
 
 class Director {
@@ -83,8 +107,11 @@ public:
 
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return view_.get(); }
-    // Design-space size of the window.
+    // Design-space size of the window: the size a scene made now is laid out in.
     Size getWinSize() const;
+    // The size the running scene was laid out in (the window's size then);
+    // what overlays over the running scene lay themselves out in.
+    Size getShownSize() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
 
@@ -134,6 +161,7 @@ public:
 private:
     Director();
     void purge();
+    void drawBackdropAround();
 
     RefPtr<GLView> view_;
     Scene* running_ = nullptr;

@@ -79,6 +79,11 @@ public:
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
 
+    // A scene's backdrop (its background picture) goes on, mirrored edge to
+    // edge, into any room the window has beside the scene (Director::drawScene).
+    void setBackdrop(bool on) { backdrop_ = on; }
+    bool isBackdrop() const { return backdrop_; }
+
     // Box in the parent's coordinates; a node at scale 0 has a zero-size box
     // at its position.
     Rect getBoundingBox() const;
@@ -201,6 +206,7 @@ protected:
     Color3B color_ = Color3B::WHITE;
     bool cascadeOpacity_ = false;
     bool visible_ = true;
+    bool backdrop_ = false;
     int tag_ = INVALID_TAG;
     std::string name_;
     int localZ_ = 0;

@@ -21,6 +21,19 @@ NodeDescription Scene::describe() const {
     return d;
 }
 
+namespace {
+Node* firstBackdrop(const Node& n) {
+    for (Node* child : n.getChildren()) {
+        if (!child->isVisible()) continue;
+        if (child->isBackdrop()) return child;
+        if (Node* found = firstBackdrop(*child)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Node* Scene::findBackdrop() const { return firstBackdrop(*this); }
+
 Layer* Layer::create() { return autoreleased(new Layer()); }
 
 Layer::Layer() {

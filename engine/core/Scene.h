@@ -10,6 +10,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     NodeDescription describe() const override;
+    // The first visible node marked as the backdrop, depth first; null when none.
+    Node* findBackdrop() const;
 
 protected:
     Scene();

@@ -171,6 +171,12 @@ void HeadlessSession::route(int n) {
     });
 }
 
+void HeadlessSession::resize(Size pixels) {
+    impl_->step->deliver([pixels] {
+        if (GLView* view = Director::getInstance()->getOpenGLView()) view->resizeFrame(pixels);
+    });
+}
+
 void HeadlessSession::setStored(const std::string& key, const std::string& text) { userStore().setString(key, text); }
 
 std::string HeadlessSession::stored(const std::string& key, const std::string& fallback) const {

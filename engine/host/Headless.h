@@ -75,6 +75,9 @@ public:
     void background();
     void foreground();
     void route(int n);
+    // The window takes a new size in pixels, as a turned phone or a resized
+    // window does; touches stay in the running scene's points.
+    void resize(Size pixels);
     void setStored(const std::string& key, const std::string& text);
     std::string stored(const std::string& key, const std::string& fallback = "") const;
     // The dump event (also written to the trace).

@@ -22,8 +22,11 @@ constexpr CommandShape kCommands[] = {
     {"frames", 1, false}, {"wait", 1, false},       {"down", 2, false},       {"move", 2, false},
     {"up", 2, false},     {"cancel", 2, false},     {"drag", 5, false},       {"key", 0, true},
     {"background", 0, false}, {"foreground", 0, false}, {"route", 1, false}, {"set", 0, true},
-    {"dump", 0, false},   {"shot", 0, true},
+    {"dump", 0, false},   {"shot", 0, true},        {"resize", 2, false},
 };
+
+// The largest window side `resize` takes, in pixels (a GL texture's usual limit).
+constexpr double kLargestWindowSide = 8192;
 
 const CommandShape* findShape(const std::string& name) {
     for (const auto& s : kCommands)
@@ -85,6 +88,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
         if (c.name == "drag" && !whole(c.numbers[4], 1)) return fail("drag needs a whole number of moves");
         if (c.name == "route" && !whole(c.numbers[0], INT_MIN)) return fail("route needs a whole number");
         if (c.name == "wait" && c.numbers[0] < 0) return fail("wait needs a time of 0 or more");
+        if (c.name == "resize" && !(whole(c.numbers[0], 1) && whole(c.numbers[1], 1) &&
+                                    c.numbers[0] <= kLargestWindowSide && c.numbers[1] <= kLargestWindowSide))
+            return fail("resize needs a width and a height in whole pixels, 1 to 8192");
         if (c.name == "key") {
             if (rest != "back" && rest != "menu") return fail("key must be back or menu");
             c.text = rest;
@@ -122,6 +128,7 @@ void runCommand(HeadlessSession& s, const ScriptCommand& c) {
     else if (n == "set") s.setStored(c.text, c.text2);
     else if (n == "dump") s.dump();
     else if (n == "shot") s.shot(c.text);
+    else if (n == "resize") s.resize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
 }
 
 }  // namespace pe

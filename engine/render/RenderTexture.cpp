@@ -277,7 +277,7 @@ std::optional<Rect> RenderTexture::seeThrough(Renderer& r, const Affine& parentT
         return std::nullopt;
     Affine world = parentToWorld * nodeToParentTransform();
     if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return std::nullopt;
-    Rect window{{0, 0}, Director::getInstance()->getWinSize()};
+    Rect window{{0, 0}, Director::getInstance()->getShownSize()};
     if (!contains(world.applyToRect({{0, 0}, contentSize_}), window)) return std::nullopt;
     if (!coverage_.wornAny) return Rect{};
     return world.applyToRect(snapped(coverage_.worn, r, 1));

@@ -57,7 +57,7 @@ void CameraButton::takePhoto() {
 }
 
 void CameraButton::flash() {
-    pe::Size win = pe::Director::getInstance()->getWinSize();
+    pe::Size win = pe::Director::getInstance()->getShownSize();
     auto* white = pe::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
     white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0), pe::RemoveSelf::create()}));
     scene_->addChild(white, kZ + 1);

@@ -87,7 +87,7 @@ ParentalGate* ParentalGate::shown() { return openGate(); }
 
 ParentalGate::ParentalGate(std::string action, std::function<void()> onPass)
     : action_(std::move(action)), onPass_(std::move(onPass)) {
-    win_ = pe::Director::getInstance()->getWinSize();
+    win_ = pe::Director::getInstance()->getShownSize();
     openGate() = this;
     drawSum();
     addDimmer();

@@ -83,7 +83,7 @@ std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* c
     }
     std::vector<pe::Node*> leftOut(alsoLeaveOut.begin(), alsoLeaveOut.end());
     collectLeftOut(scene, leftOut);
-    pe::PixelImage picture = pe::drawNodeWithout(scene, pe::Director::getInstance()->getWinSize(), leftOut);
+    pe::PixelImage picture = pe::drawNodeWithout(scene, pe::Director::getInstance()->getShownSize(), leftOut);
     if (picture.empty()) {
         pe::log("photo: nothing is drawn here (no GL renderer); no picture taken");
         return std::nullopt;

@@ -64,6 +64,7 @@ LevelScreen::LevelScreen() {
 void LevelScreen::addBackdrop() {
     pe::Sprite* background = pe::Sprite::create(kBackground);
     background->setPosition(win_.width / 2, win_.height / 2);
+    background->setBackdrop(true);
     addChild(background, 0);
 
     pe::Sprite* panel = pe::Sprite::create(kPanel);

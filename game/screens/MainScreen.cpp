@@ -202,6 +202,7 @@ void MainScreen::addIdleSprites() {
         made.push_back(s);
     }
     background_ = made[kBackgroundRow];
+    background_->setBackdrop(true);
     background_->setTag(kPanelClosed);
     playSprite_ = made[kPlayRow];
 }

@@ -70,7 +70,10 @@ bool SpaScene::init() {
     activeTool_ = kNoTool;
     for (size_t i = 0; i < praise_.size(); ++i) praise_[i] = kPraiseVoices[i];
 
-    if (config_.background) background_ = addSprite({.image = config_.background, .at = centre()});
+    if (config_.background) {
+        background_ = addSprite({.image = config_.background, .at = centre()});
+        background_->setBackdrop(true);
+    }
     createVisitedPoints();
     if (config_.hasEraseCanvas) createCanvasAndBrush();
     createSceneNodes();

@@ -78,6 +78,7 @@ void WardrobeScene::addBackdrop() {
     for (const SpriteSpec& s : layout_.backdrop) {
         auto* sprite = pe::Sprite::create(s.image);
         sprite->setPosition(s.place.at(win_));
+        sprite->setBackdrop(&s == &layout_.backdrop.front());  // the background comes first
         addChild(sprite, s.z);
     }
 }

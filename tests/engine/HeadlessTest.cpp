@@ -30,11 +30,12 @@ TEST(ReplayScript, ParsesEveryCommandAndSkipsComments) {
         "key back\nkey menu\nbackground\nforeground\nroute 4\n"
         "set isSFXEnable isSFXEnabletrue\n"
         "set empty\n"
-        "dump\nshot out dir/a b.png\n");
+        "dump\nshot out dir/a b.png\n"
+        "resize 1024 768\n");
     std::string error;
     auto cmds = parseScript(in, error);
     ASSERT_TRUE(cmds) << error;
-    ASSERT_EQ(cmds->size(), 16u);
+    ASSERT_EQ(cmds->size(), 17u);
     EXPECT_EQ((*cmds)[1].numbers, std::vector<double>{0.5});
     EXPECT_EQ((*cmds)[6].numbers, (std::vector<double>{0, 0, 100, 50, 10}));
     EXPECT_EQ((*cmds)[12].text, "isSFXEnable");
@@ -42,6 +43,7 @@ TEST(ReplayScript, ParsesEveryCommandAndSkipsComments) {
     EXPECT_EQ((*cmds)[13].text2, "");
     EXPECT_EQ((*cmds)[15].text, "out dir/a b.png");
     EXPECT_EQ((*cmds)[15].line, 17);
+    EXPECT_EQ((*cmds)[16].numbers, (std::vector<double>{1024, 768}));
 }
 
 TEST(ReplayScript, FaultsNameTheirLine) {
@@ -58,6 +60,9 @@ TEST(ReplayScript, FaultsNameTheirLine) {
         {"drag 0 0 1 1 0\n", "line 1: drag needs a whole number of moves"},
         {"shot\n", "line 1: shot needs a file name"},
         {"up nan 3\n", "line 1: bad number 'nan'"},
+        {"resize 1024 0\n", "line 1: resize needs a width and a height in whole pixels"},
+        {"resize 1024.5 768\n", "line 1: resize needs a width and a height in whole pixels"},
+        {"resize 9000 768\n", "line 1: resize needs a width and a height in whole pixels"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.script);

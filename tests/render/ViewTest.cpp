@@ -65,21 +65,55 @@ TEST_F(ViewTest, ImagesDrawAgainAfterTheRendererIsMadeAgain) {
     EXPECT_EQ(frame().rgba, before.rgba);
 }
 
-TEST_F(ViewTest, AResizedWindowKeepsTheDesignWidthAndMapsPointsAnew) {
-    SDL_SetWindowSize(view->window(), 128, 192);
-    view->handleResize();
-    Size frameSize = view->getFrameSize();
-    if (frameSize != Size{128, 192}) GTEST_SKIP() << "this video driver does not resize hidden windows";
-    EXPECT_EQ(view->getDesignResolutionSize(), (Size{64, 96}));
-    EXPECT_EQ(view->screenToDesign({64, 96}), (Vec2{32, 48}));
+// The scene made at 64 x 64 stays whole in a turned window; its backdrop, a
+// tall picture red on the left and green on the right, goes on mirrored
+// beside it and above and below it; what waits off the scene's edges stays unseen.
+TEST_F(ViewTest, ATurnedWindowShowsTheSceneWholeWithItsBackdropAroundIt) {
+    writePng(assets / "backdrop.png", kW, 2 * kH,
+             [](int x, int) { return x < kW / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255}; });
     image("white.png", 4, 4, {255, 255, 255, 255});
-    Sprite* s = Sprite::create("white.png");
-    s->setPosition(10, 10);  // 2 pixels a point: pixels 16..23 from the left and the bottom
-    scene->addChild(s);
-    PixelImage shown = frame();
-    ASSERT_EQ(shown.width, 128);
-    EXPECT_TRUE(near(pixelOf(shown, 20, 191 - 20), {255, 255, 255, 255}, 2, false));
-    EXPECT_TRUE(near(pixelOf(shown, 26, 191 - 20), {0, 0, 0, 255}, 2, false));
+    image("blue.png", 4, 4, {0, 0, 255, 255});
+    Sprite* backdrop = Sprite::create("backdrop.png");
+    backdrop->setPosition(kW / 2, kH / 2);
+    backdrop->setBackdrop(true);
+    scene->addChild(backdrop);
+    auto add = [this](const char* image, Vec2 at) {
+        Sprite* s = Sprite::create(image);
+        s->setPosition(at);
+        scene->addChild(s);
+    };
+    add("blue.png", {10, 10});  // pixels 8..11 of the scene from its left and bottom
+    add("white.png", {80, 32});  // waiting beyond the right edge
+    add("white.png", {32, 80});  // and above the top
+
+    struct Turn {
+        Size window;
+        Vec2 origin;  // the scene's top left in the frame
+        struct Probe { int x, row; Color4B want; const char* what; };
+        std::vector<Probe> probes;
+    };
+    const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
+    const Turn turns[] = {
+        {{128, 64}, {32, 0}, {{32 + 9, 63 - 9, blue, "the scene, moved to the middle"},
+                              {5, 30, red, "the left room: the left edge mirrored"},
+                              {100, 30, green, "the right room: the right edge mirrored"},
+                              {112, 31, green, "no parked sprite in the room"}}},
+        {{64, 128}, {0, 32}, {{9, 32 + 63 - 9, blue, "the scene, moved to the middle"},
+                              {5, 4, red, "above: the tall backdrop itself"},
+                              {60, 124, green, "below: the tall backdrop itself"},
+                              {31, 16, red, "no parked sprite above the top"}}},
+    };
+    for (const Turn& t : turns) {
+        view->resizeFrame(t.window);
+        if (view->getFrameSize() != t.window) GTEST_SKIP() << "this video driver does not resize hidden windows";
+        EXPECT_EQ(view->getShownSize(), (Size{kW, kH}));
+        EXPECT_EQ(view->getShownOrigin(), t.origin);
+        PixelImage shown = frame();
+        ASSERT_EQ(shown.width, t.window.width);
+        for (const auto& p : t.probes) EXPECT_TRUE(near(pixelOf(shown, p.x, p.row), p.want, 2, false)) << p.what;
+        saveForLooking(t.window.width > t.window.height ? "turned-wide.png" : "turned-tall.png");
+        EXPECT_EQ(view->screenToDesign({t.origin.x + 10, t.origin.y + 54}), (Vec2{10, 10}));
+    }
 }
 
 }  // namespace

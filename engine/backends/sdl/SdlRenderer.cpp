@@ -90,11 +90,11 @@ void SdlRenderer::setFrameMapping(float designHeight, Vec2 scale) {
 
 SdlRenderer::Mapping SdlRenderer::frameMapping() const {
     if (const GLView* view = Director::getInstance()->getOpenGLView())
-        return {view->getScaleX(), view->getScaleY(), view->getDesignResolutionSize().height};
-    if (hasFallback_) return {fallbackScale_.x, fallbackScale_.y, fallbackHeight_};
+        return {view->getScaleX(), view->getScaleY(), view->getShownSize().height, view->getShownOrigin()};
+    if (hasFallback_) return {fallbackScale_.x, fallbackScale_.y, fallbackHeight_, {}};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return {1, 1, static_cast<float>(h)};
+    return {1, 1, static_cast<float>(h), {}};
 }
 
 SdlRenderer::Mapping SdlRenderer::currentMapping() const {
@@ -294,7 +294,7 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     int base = static_cast<int>(batch_.vertices.size());
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
-        batch_.vertices.push_back({{v.pos.x * m.sx, (m.heightPoints - v.pos.y) * m.sy},
+        batch_.vertices.push_back({{v.pos.x * m.sx + m.origin.x, (m.heightPoints - v.pos.y) * m.sy + m.origin.y},
                                    {v.color.r, v.color.g, v.color.b, v.color.a},
                                    {v.uv.x, v.uv.y}});
     }
@@ -336,9 +336,9 @@ void SdlRenderer::applyClip() {
 
 void SdlRenderer::pushClipRect(Rect world) {
     Mapping m = currentMapping();
-    float x0 = std::floor(world.getMinX() * m.sx), x1 = std::ceil(world.getMaxX() * m.sx);
-    float y0 = std::floor((m.heightPoints - world.getMaxY()) * m.sy);
-    float y1 = std::ceil((m.heightPoints - world.getMinY()) * m.sy);
+    float x0 = std::floor(world.getMinX() * m.sx + m.origin.x), x1 = std::ceil(world.getMaxX() * m.sx + m.origin.x);
+    float y0 = std::floor((m.heightPoints - world.getMaxY()) * m.sy + m.origin.y);
+    float y1 = std::ceil((m.heightPoints - world.getMinY()) * m.sy + m.origin.y);
     SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     auto& clips = currentClips();
     if (!clips.empty()) r = intersect(r, clips.back());
@@ -416,7 +416,7 @@ void SdlRenderer::pushRenderTarget(Texture& target) {
     if (ownsRenderTarget(target)) {
         SdlTextureData* d = dataOf(target);
         level.texture = d->texture;
-        level.mapping = {d->pixelWidth / d->points.width, d->pixelHeight / d->points.height, d->points.height};
+        level.mapping = {d->pixelWidth / d->points.width, d->pixelHeight / d->points.height, d->points.height, {}};
     }
     targets_.push_back(level);
     if (level.texture) setTarget(level.texture);

@@ -72,6 +72,7 @@ private:
     struct Mapping {
         float sx = 1, sy = 1;
         float heightPoints = 0;
+        Vec2 origin;  // pixels from the target's top left to the scene's
     };
     struct TargetLevel {
         SDL_Texture* texture = nullptr;  // nullptr: a target that could not be made; drawing is dropped

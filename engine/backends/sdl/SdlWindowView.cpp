@@ -149,6 +149,27 @@ void SdlWindowView::handleResize() {
     if (w > 0 && h > 0) setFrameSize({static_cast<float>(w), static_cast<float>(h)});
 }
 
+void SdlWindowView::resizeFrame(Size pixels) {
+    int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0) {
+        // The offscreen driver's GL surface keeps the size it was made with:
+        // a hidden window of the new size takes over, with a renderer of its own.
+        if (SDL_Window* raw = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                               SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN))) {
+            window_ = std::shared_ptr<SDL_Window>(raw, SDL_DestroyWindow);
+            if (!recreateRenderer()) log("no renderer for the resized window; drawing stops");
+        } else {
+            log("the window could not be made anew at %dx%d: %s", w, h, SDL_GetError());
+        }
+    } else {
+        SDL_SetWindowSize(window_.get(), w, h);
+    }
+    handleResize();
+    if (getFrameSize() != pixels) log("the window took %.0fx%.0f pixels for %.0fx%.0f", getFrameSize().width,
+                                       getFrameSize().height, pixels.width, pixels.height);
+}
+
 void SdlWindowView::swapBuffers() {
     SdlRenderer* r = renderer();
     if (!r || holdPresent_) return;

@@ -47,6 +47,8 @@ public:
 
     // The window's size changed: the frame and the design height follow.
     void handleResize();
+    // Sets the window's size, then the frame follows it.
+    void resizeFrame(Size pixels) override;
     // Destroys the SDL renderer and makes a new one, as a device does when
     // it drops the GL context; images upload again and canvases restore
     // their kept pixels. False (drawing nothing) when no renderer could be made.
