@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/host/Application.h"
+#include "engine/io/Store.h"
 #include "engine/render/RenderTexture.h"
 
 namespace pe {
@@ -45,6 +46,7 @@ void FrameStep::background() {
     if (callbacks_.onBackground) callbacks_.onBackground();
     else if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
     settle();
+    flushUserStore();  // the app may be killed now
 }
 
 void FrameStep::foreground() {
@@ -63,6 +65,8 @@ void FrameStep::deliver(const std::function<void()>& work) {
 void FrameStep::frame(double elapsed) {
     if (background_ || hasEnded()) return;
     Director::getInstance()->mainLoop(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrame)));
+    // The values the frame (and the input before it) stored reach the file together.
+    flushUserStore();
     if (callbacks_.afterFrame) callbacks_.afterFrame();
 }
 

@@ -62,7 +62,8 @@ public:
 
     // --- frames ---------------------------------------------------------------
     // One frame of `elapsed` seconds (held at kLongestFrame), unless in the
-    // background or the director has ended.
+    // background or the director has ended; then the store's writes of the
+    // frame go to its file together (background() flushes them too).
     void frame(double elapsed);
     // A host's turn: the waiting input, then one frame. False once the
     // director has ended (the host stops calling).

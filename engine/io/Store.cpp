@@ -1,6 +1,8 @@
 #include "engine/io/Store.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -107,17 +109,84 @@ size_t entryLength(std::string_view span) {
 // For a file that is not a sound document: reads each complete <entry>
 // element on its own, up to the next one, so that damage anywhere costs
 // only the entries it touches. A cut entry is lost, never read cut short.
-void recoverEntries(std::string_view xml, ParsedStore& parsed) {
+// When `xml` is one window of a larger file (`more`), the entry it ends in
+// is left for the next window: the offset where it starts is returned.
+size_t recoverEntries(std::string_view xml, ParsedStore& parsed, bool more = false) {
+    constexpr size_t kTagLength = 6;  // "<entry": a start cut inside it is found in the next window
+    size_t resume = more ? xml.size() - std::min(xml.size(), kTagLength) : xml.size();
     for (size_t start = findEntryStart(xml, 0); start != std::string_view::npos;) {
         size_t next = findEntryStart(xml, start + 1);
         std::string_view span = xml.substr(start, next == std::string_view::npos ? xml.size() - start : next - start);
         size_t length = entryLength(span);
+        if (more && next == std::string_view::npos) {
+            if (length == 0) return start;  // its end is in the next window
+            resume = std::max(resume, start + length);
+        }
         pugi::xml_document fragment;
         bool read = length > 0 && fragment.load_buffer(span.data(), length, kParseFlags) &&
                     std::string_view(fragment.document_element().name()) == kEntryName &&
                     takeEntry(fragment.document_element(), parsed.values);
         if (!read) ++parsed.lost;
         start = next;
+    }
+    return resume;
+}
+
+// What a text costs in the file at most: escaped, or as base64.
+size_t textCost(const std::string& text) {
+    if (!fitsXmlText(text)) return (text.size() + 2) / 3 * 4;
+    size_t cost = 0;
+    for (char c : text) cost += c == '&' ? 5 : c == '<' || c == '>' ? 4 : c == '"' ? 6 : 1;
+    return cost;
+}
+
+// What an entry costs in the file at most (tags and indentation included).
+size_t entryCost(const std::string& key, const std::string& value) { return textCost(key) + textCost(value) + 48; }
+
+size_t valuesCost(const Values& values) {
+    size_t total = 0;
+    for (const auto& [key, value] : values) total += entryCost(key, value);
+    return total;
+}
+
+// Drops the largest entries until the rest costs at most `budget`: the
+// app's own short values outlast any large one. How many were dropped.
+size_t keepWithin(Values& values, size_t budget) {
+    size_t cost = valuesCost(values);
+    if (cost <= budget) return 0;
+    std::vector<Values::iterator> largestFirst;
+    for (auto it = values.begin(); it != values.end(); ++it) largestFirst.push_back(it);
+    std::sort(largestFirst.begin(), largestFirst.end(), [](Values::iterator a, Values::iterator b) {
+        return entryCost(a->first, a->second) > entryCost(b->first, b->second);
+    });
+    size_t dropped = 0;
+    for (Values::iterator it : largestFirst) {
+        if (cost <= budget) break;
+        cost -= entryCost(it->first, it->second);
+        values.erase(it);
+        ++dropped;
+    }
+    return dropped;
+}
+
+// A file larger than a store may hold, read a window at a time so that no
+// entry is lost to one large entry before it, and kept within `budget` as
+// it is read (memory stays bounded however large the file is).
+void recoverLargeFile(const std::filesystem::path& target, size_t fileSize, size_t window, size_t budget,
+                      size_t maxScanned, ParsedStore& parsed) {
+    size_t offset = 0;
+    while (offset < fileSize && offset < maxScanned) {
+        std::optional<std::string> bytes = readStoreFileRange(target, offset, window);
+        if (!bytes || bytes->empty()) break;
+        bool more = offset + bytes->size() < fileSize;
+        size_t stop = recoverEntries(*bytes, parsed, more);
+        // An entry larger than a window is lost; the search goes on after it.
+        if (stop == 0) {
+            ++parsed.lost;
+            stop = bytes->size() - std::min<size_t>(bytes->size(), 8);
+        }
+        offset += std::max<size_t>(stop, 1);
+        parsed.lost += keepWithin(parsed.values, budget);
     }
 }
 
@@ -170,6 +239,7 @@ void KeyValueStore::load() {
     StoreFileRead read = readStoreFile(file_, kMaxFileBytes);
     target_ = read.target;
     using Kind = StoreFileRead::Kind;
+    if (read.kind == Kind::Absent || read.kind == Kind::Writable) removeLeftoverTemporaries(target_);
     if (read.kind == Kind::Absent) return;  // nothing stored yet
     if (read.kind == Kind::Unusable) {
         keepInMemory(read.why);
@@ -177,10 +247,20 @@ void KeyValueStore::load() {
     }
     // An empty file holds nothing worth keeping aside.
     if (read.fileSize > 0) {
-        ParsedStore parsed = parseStore(read.bytes);
-        if (read.fileSize > kMaxFileBytes)
+        ParsedStore parsed;
+        if (read.fileSize > kMaxFileBytes) {
+            recoverLargeFile(target_, read.fileSize, kMaxFileBytes, kMaxRecoveredBytes, kMaxScannedBytes, parsed);
             parsed.damage = "it holds " + std::to_string(read.fileSize) + " bytes, more than the " +
-                            std::to_string(kMaxFileBytes) + " a store may hold; read up to there";
+                            std::to_string(kMaxFileBytes) + " a store may hold";
+        } else {
+            parsed = parseStore(read.bytes);
+        }
+        // What is kept of a damaged file leaves room for the app's own writes.
+        if (!parsed.damage.empty()) {
+            size_t dropped = keepWithin(parsed.values, kMaxRecoveredBytes);
+            if (dropped > 0) parsed.damage += "; its " + std::to_string(dropped) + " largest entries were too large to keep";
+            parsed.lost += dropped;
+        }
         values_ = std::move(parsed.values);
         if (!parsed.damage.empty()) {
             if (read.kind == Kind::ReadOnly)
@@ -225,8 +305,8 @@ std::string KeyValueStore::getString(std::string_view key, std::string_view def)
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
     auto it = values_.find(key);
     bool unchanged = it != values_.end() && it->second == value;
-    // A value the file holds already costs no rewrite (two disk flushes); after
-    // a failed save the file is behind, so every write tries again.
+    // A value the file holds already costs no rewrite; after a failed save
+    // the file is behind, so every write tries again.
     if (!unchanged || unsaved_) {
         std::optional<std::string> before = it == values_.end() ? std::nullopt : std::optional(it->second);
         values_[std::string(key)] = value;
@@ -238,15 +318,32 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
                 std::string(key).c_str(), bytes.size(), kMaxFileBytes);
             return;
         }
-        if (savesToFile_) unsaved_ = !save(bytes);
+        pending_ = std::move(bytes);
     }
     if (onWrite) onWrite(key, value);
 }
 
-bool KeyValueStore::save(const std::string& bytes) const {
+bool KeyValueStore::flush() {
+    if (!pending_) return !unsaved_;
+    std::string bytes = std::move(*pending_);
+    pending_.reset();
+    if (!savesToFile_) return false;
+    unsaved_ = !save(bytes);
+    if (!unsaved_ && onSaved) onSaved();
+    return !unsaved_;
+}
+
+KeyValueStore::~KeyValueStore() { flush(); }
+
+bool KeyValueStore::save(const std::string& bytes) {
     std::string error;
-    if (writeFileAtomically(target_, bytes, error)) return true;
-    log("store not saved: %s", error.c_str());
+    if (writeFileAtomically(target_, bytes, error)) {
+        lastSaveError_.clear();
+        return true;
+    }
+    // Once for each cause, not once a frame.
+    if (error != lastSaveError_) log("store not saved: %s", error.c_str());
+    lastSaveError_ = std::move(error);
     return false;
 }
 
@@ -274,6 +371,13 @@ KeyValueStore& userStore() {
     return *store;
 }
 
-void setUserStoreFile(std::filesystem::path file) { currentStore() = std::make_unique<KeyValueStore>(std::move(file)); }
+void flushUserStore() {
+    if (std::unique_ptr<KeyValueStore>& store = currentStore()) store->flush();
+}
+
+void setUserStoreFile(std::filesystem::path file) {
+    currentStore().reset();  // what it had not saved yet reaches its file before the new store reads
+    currentStore() = std::make_unique<KeyValueStore>(std::move(file));
+}
 
 }  // namespace pe

@@ -1,6 +1,7 @@
 #include "engine/io/StoreFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,12 +134,62 @@ StoreFileRead readStoreFile(const std::filesystem::path& file, size_t maxBytes) 
     return r;
 }
 
-bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+namespace {
+
+constexpr int kTemporaryNameTries = 64;
+const char* const kTemporaryInfix = ".tmp.";
+
+std::filesystem::path temporaryName(const std::filesystem::path& file, unsigned serial) {
     std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    tmp += kTemporaryInfix + std::to_string(::getpid()) + "." + std::to_string(serial);
+    return tmp;
+}
+
+// A file of our own beside `file`, made anew: never one that is there
+// already, never through a link, never a FIFO that would block the open.
+int createTemporary(const std::filesystem::path& file, std::filesystem::path& tmp, int& error) {
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        tmp = temporaryName(file, serial++);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        error = errno;
+        if (error != EEXIST) return -1;
+    }
+    return -1;
+}
+
+// The writer's process id in a temporary name "<file>.tmp.<pid>.<n>", or 0.
+pid_t writerOf(std::string_view suffix) {
+    pid_t pid = 0;
+    size_t i = 0;
+    for (; i < suffix.size() && suffix[i] >= '0' && suffix[i] <= '9' && pid < 100'000'000; ++i)
+        pid = pid * 10 + (suffix[i] - '0');
+    return i > 0 && i < suffix.size() && suffix[i] == '.' ? pid : 0;
+}
+
+bool processIsGone(pid_t pid) { return pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+std::optional<std::string> readStoreFileRange(const std::filesystem::path& target, size_t offset, size_t maxBytes) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+    std::string bytes;
+    ok = ok && readAtMost(fd, maxBytes, bytes);
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return bytes;
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    std::filesystem::path tmp;
+    int openError = 0;
+    int fd = createTemporary(file, tmp, openError);
     if (fd < 0) {
-        error = "cannot create " + tmp.string() + ": " + errnoText(errno);
+        error = "cannot create a temporary file beside " + file.string() + ": " + errnoText(openError);
         return false;
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -149,12 +200,31 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         ok = false;
     }
     if (!ok) {
-        error = "cannot write " + tmp.string() + ": " + errnoText(savedErrno);
-        ::unlink(tmp.c_str());
+        error = "cannot write a temporary file beside " + file.string() + ": " + errnoText(savedErrno);
+        ::unlink(tmp.c_str());  // made by us, exclusively: nobody else's file
         return false;
     }
     syncDirectory(file.parent_path());
     return true;
+}
+
+size_t removeLeftoverTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp";
+    std::filesystem::path folder = file.parent_path();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    size_t removed = 0;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string_view rest = std::string_view(name).substr(prefix.size());
+        // The fixed name of earlier versions, or one whose writer has ended.
+        bool leftover = rest.empty() || (rest.front() == '.' && processIsGone(writerOf(rest.substr(1))));
+        struct stat st {};
+        if (!leftover || ::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::filesystem::path> moveFileAside(const std::filesystem::path& file, std::string& error) {

@@ -31,8 +31,20 @@ struct StoreFileRead {
 // is opened without blocking, so a FIFO swapped in meanwhile cannot hang us.
 StoreFileRead readStoreFile(const std::filesystem::path& file, size_t maxBytes);
 
-// Writes "<file>.tmp", flushes it to disk and renames it over the file.
+// At most `maxBytes` of the regular file `target` from `offset` (a part of
+// a file too large to read whole); nullopt when it cannot be read.
+std::optional<std::string> readStoreFileRange(const std::filesystem::path& target, size_t offset, size_t maxBytes);
+
+// Writes a temporary file of its own beside the file ("<file>.tmp.<pid>.<n>",
+// created exclusively, never through a link, without blocking), flushes it
+// to disk and renames it over the file. Two processes writing one file each
+// land whole or fail alone; the last rename wins.
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+// Removes the temporary files a writer killed mid-write left beside `file`
+// (those of processes that have ended, and the "<file>.tmp" of earlier
+// versions); only regular files, never a link or a FIFO. How many went.
+size_t removeLeftoverTemporaries(const std::filesystem::path& file);
 
 // Renames the file to "<file>.corrupt", or to the first free "<file>.corrupt.N"
 // so that an earlier damaged file is never overwritten; the new name, or

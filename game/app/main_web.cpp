@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/GameController.h"
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
 #include "engine/audio/RecordingAudio.h"
@@ -35,10 +36,8 @@ void traceToConsole() {
 
 void useBrowserServices(bool trace) {
     pe::setUserStoreFile(pe::web::storeFile());
-    pe::userStore().onWrite = [trace](std::string_view key, std::string_view value) {
-        if (trace) pe::trace::emitStoreWrite(key, value);
-        pe::web::syncStore();
-    };
+    if (trace) pe::userStore().onWrite = pe::trace::emitStoreWrite;
+    pe::userStore().onSaved = pe::web::syncStore;
     pe::setOpenUrlHandler([trace](std::string_view url) {
         bool opened = pe::web::openInNewTab(url);
         if (trace) pe::trace::emitUrl(url, opened);
@@ -67,7 +66,7 @@ void playInPage(const pe::web::PageOptions& page) {
     pe::Application* app = pe::Application::getInstance();
     app->initGLContextAttrs();
     if (!app->applicationDidFinishLaunching()) return;
-    if (page.seed) std::srand(*page.seed);
+    if (page.seed) GameController::seedRandom(*page.seed);
     pe::web::LoopCallbacks callbacks;
     callbacks.onBackground = [] { pe::Application::getInstance()->applicationDidEnterBackground(); };
     callbacks.onForeground = [] { pe::Application::getInstance()->applicationWillEnterForeground(); };

@@ -81,40 +81,53 @@ TEST(StoreTest, AbsentKeysGiveTheCallersDefault) {
     EXPECT_FALSE(std::filesystem::exists(dir / "absent.xml")) << "reading creates no file";
 }
 
-// After each write the file on disk alone holds every value so far, and no
-// temporary file is left behind.
-TEST(StoreTest, EveryWriteReachesTheFileAtOnce) {
+// The writes of a frame reach the file together when it is flushed: not
+// before, and then the file on disk alone holds every value so far, with no
+// temporary file left behind. A flush with nothing new writes nothing.
+TEST(StoreTest, WritesReachTheFileTogetherAtFlush) {
     TempDir dir;
     const auto file = dir / "s.xml";
     KeyValueStore store(file);
-    std::vector<std::pair<std::string, std::string>> written;
-    const std::pair<std::string, std::string> writes[] = {
-        {"isSFXEnable", "isSFXEnabletrue"}, {"gameCounter", "1"}, {"gameCounter", "2"}, {"hair", "7"}};
-    for (const auto& [key, value] : writes) {
-        store.setString(key, value);
-        std::erase_if(written, [&](const auto& kv) { return kv.first == key; });
-        written.emplace_back(key, value);
-
+    int saves = 0;
+    store.onSaved = [&] { ++saves; };
+    std::map<std::string, std::string> written;
+    const std::vector<std::pair<std::string, std::string>> frames[] = {
+        {{"isSFXEnable", "isSFXEnabletrue"}, {"gameCounter", "1"}, {"gameCounter", "2"}}, {{"hair", "7"}}, {}};
+    for (const auto& frame : frames) {
+        const std::string before = std::filesystem::exists(file) ? readFile(file) : "";
+        for (const auto& [key, value] : frame) {
+            store.setString(key, value);
+            written[key] = value;
+        }
+        EXPECT_EQ(std::filesystem::exists(file) ? readFile(file) : "", before) << "written before the flush";
+        EXPECT_TRUE(store.flush());
         EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml"}));
         KeyValueStore fromDisk(file);
         EXPECT_EQ(fromDisk.size(), written.size());
         for (const auto& [k, v] : written) EXPECT_EQ(fromDisk.get(k), v) << k;
     }
+    EXPECT_EQ(saves, 2) << "one save for each frame that changed a value";
 }
 
-// The write hook runs after the file has the new value (the replay trace
-// reports a write only once it is stored).
-TEST(StoreTest, WriteHookSeesTheValueAlreadyOnDisk) {
+// Every write is reported to the hook (the replay trace), even an unchanged one.
+TEST(StoreTest, WriteHookSeesEveryWrite) {
     TempDir dir;
     KeyValueStore store(dir / "s.xml");
     std::vector<std::string> seen;
     store.onWrite = [&](std::string_view key, std::string_view value) {
         seen.push_back(std::string(key) + "=" + std::string(value));
-        EXPECT_EQ(KeyValueStore(dir / "s.xml").get(key), std::string(value));
     };
     store.setString("cap", "3");
     store.setString("cap", "3");
-    EXPECT_EQ(seen, (std::vector<std::string>{"cap=3", "cap=3"})) << "every write is reported, even an unchanged one";
+    EXPECT_EQ(seen, (std::vector<std::string>{"cap=3", "cap=3"}));
+}
+
+// What was not flushed yet reaches the file when the store closes (exit, or
+// the process store moving to another file).
+TEST(StoreTest, ClosingTheStoreSavesWhatWasNotFlushed) {
+    TempDir dir;
+    { KeyValueStore(dir / "s.xml").setString("dress", "4"); }
+    EXPECT_EQ(KeyValueStore(dir / "s.xml").get("dress"), "4");
 }
 
 namespace {
@@ -179,6 +192,7 @@ TEST(StoreTest, DamagedFileKeepsItsReadableEntriesAndIsKeptAside) {
         EXPECT_EQ(valuesOf(KeyValueStore(file), keys), damaged.kept) << "what was kept is on disk before any write";
 
         store.setString("a", "9");
+        store.flush();
         EXPECT_EQ(KeyValueStore(file).get("a"), "9");
         EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.corrupt"}));
         EXPECT_EQ(capture.lines.size(), 1u);
@@ -292,6 +306,7 @@ TEST(StoreTest, LinkedStoreWritesThroughToItsTarget) {
         KeyValueStore store(path);
         EXPECT_EQ(store.get("a"), k == "not yet made" ? std::nullopt : std::optional<std::string>("1"));
         store.setString("b", "2");
+        EXPECT_TRUE(store.flush());
         EXPECT_TRUE(store.savesToFile());
         EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.xml"));
         EXPECT_EQ(KeyValueStore(target).get("b"), "2");
@@ -321,27 +336,30 @@ TEST(StoreTest, EmptyPathIsRefusedAndTouchesNothing) {
     EXPECT_EQ(readFile(dir / ".tmp"), "someone else's");
 }
 
-// A store holds at most kMaxFileBytes: a larger file is read only up to
-// there (so start-up stays quick) and rewritten with what that part held; a
-// write that would pass the bound is refused, and the file stays valid.
+// A store holds at most kMaxFileBytes. A larger file is read a window at a
+// time: no entry is lost to a large one before it, and what is kept leaves
+// room for the app's own writes (the largest entries go first); a write that
+// would pass the bound is refused, and the file stays valid.
 TEST(StoreTest, StoreSizeIsBounded) {
     TempDir dir;
     const auto file = dir / "s.xml";
-    std::string big = "<store>\n<entry key=\"gameCounter\">7</entry>\n";
-    const std::string filler = "<entry key=\"x\">" + std::string(1000, 'x') + "</entry>\n";
-    while (big.size() < 3 * KeyValueStore::kMaxFileBytes) big += filler;
+    std::string big = "<store>\n<entry key=\"a-foreign\">" + std::string(2 * KeyValueStore::kMaxFileBytes, 'f') +
+                      "</entry>\n<entry key=\"gameCounter\">7</entry>\n";
+    for (int i = 0; big.size() < 3 * KeyValueStore::kMaxFileBytes; ++i)
+        big += "<entry key=\"x" + std::to_string(i) + "\">" + std::string(1000, 'x') + "</entry>\n";
     big += "<entry key=\"late\">beyond the bound</entry>\n</store>\n";
     writeFile(file, big);
     {
         LogCapture capture;
         KeyValueStore store(file);
-        EXPECT_EQ(store.get("gameCounter"), "7");
-        EXPECT_EQ(store.get("late"), std::nullopt);
+        EXPECT_EQ(store.get("gameCounter"), "7") << "lost to the large entry before it";
+        EXPECT_EQ(store.get("late"), "beyond the bound");
+        EXPECT_EQ(store.get("a-foreign"), std::nullopt);
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_NE(capture.lines[0].find("more than the 1048576 a store may hold"), std::string::npos) << capture.lines[0];
         EXPECT_EQ(readFile(dir / "s.xml.corrupt"), big) << "the large file is kept aside whole";
     }
-    EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxFileBytes);
+    EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxRecoveredBytes);
 
     KeyValueStore store(file);
     LogCapture capture;
@@ -350,9 +368,31 @@ TEST(StoreTest, StoreSizeIsBounded) {
     store.setString("gameCounter", std::string(KeyValueStore::kMaxFileBytes, '8'));
     EXPECT_EQ(store.get("gameCounter"), "7") << "a refused write keeps the old value";
     EXPECT_EQ(capture.count("is not stored"), 2u);
+    for (int i = 0; i < 40; ++i) store.setString("game" + std::to_string(i), std::string(1000, 'g'));
     store.setString("gameCounter", "8");
+    EXPECT_EQ(capture.count("is not stored"), 2u) << "no room left for the app's own writes";
+    store.flush();
     EXPECT_EQ(KeyValueStore(file).get("gameCounter"), "8");
     EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxFileBytes);
+}
+
+// A file within the bound but damaged in one entry was rewritten several
+// times larger (each ">" escaped anew, control characters as base64) and
+// past the bound; what is
+// written back stays within kMaxRecoveredBytes.
+TEST(StoreTest, RecoveredEntriesStayWithinTheBound) {
+    TempDir dir;
+    const auto file = dir / "s.xml";
+    std::string text = "<store>";
+    for (int i = 0; text.size() < KeyValueStore::kMaxFileBytes * 9 / 10; ++i)
+        text += "<entry key=\"k" + std::to_string(i) + "\">" + std::string(200, i % 2 ? '>' : '\x01') + "</entry>";
+    text += "<entry key=\"gameCounter\">3</entry><entry key=\"bad\" encoding=\"base64\">!</entry></store>";
+    writeFile(file, text);
+    LogCapture capture;
+    KeyValueStore store(file);
+    EXPECT_EQ(store.get("gameCounter"), "3");
+    EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxRecoveredBytes);
+    EXPECT_EQ(KeyValueStore(file).get("gameCounter"), "3");
 }
 
 TEST(StoreTest, EarlierCorruptCopiesAreNeverOverwritten) {
@@ -378,16 +418,30 @@ TEST(StoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
     EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml"}));
 }
 
-// A store that cannot be written keeps working from memory and says why once per write.
-TEST(StoreTest, FailedWriteLogsAndKeepsTheValueInMemory) {
+// A store that cannot be written keeps working from memory and says why,
+// once for each cause however often it is flushed; a cause that went away
+// and came back is said again.
+TEST(StoreTest, FailedWriteLogsOnceAndKeepsTheValueInMemory) {
     TempDir dir;
-    KeyValueStore store(dir / "no-such-folder" / "s.xml");
+    const auto folder = dir / "no-such-folder";
+    KeyValueStore store(folder / "s.xml");
     LogCapture capture;
-    store.setString("music", "on");
+    for (const char* value : {"on", "off", "on"}) {
+        store.setString("music", value);
+        EXPECT_FALSE(store.flush());
+    }
     EXPECT_EQ(store.get("music"), "on");
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_NE(capture.lines[0].find("store not saved"), std::string::npos);
     EXPECT_NE(capture.lines[0].find("no-such-folder"), std::string::npos);
+
+    std::filesystem::create_directory(folder);
+    store.setString("music", "off");
+    EXPECT_TRUE(store.flush());
+    std::filesystem::remove_all(folder);
+    store.setString("music", "on");
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(capture.count("store not saved"), 2u);
 }
 
 // Rewriting a value the file already holds is skipped, but not after a
@@ -399,14 +453,18 @@ TEST(StoreTest, UnchangedValueIsNotRewrittenUnlessTheFileLagsBehind) {
     KeyValueStore store(folder / "s.xml");
     LogCapture capture;
     store.setString("music", "on");  // the folder does not exist yet
+    store.flush();
     std::filesystem::create_directory(folder);
     store.setString("music", "on");
+    store.flush();
     EXPECT_EQ(KeyValueStore(folder / "s.xml").get("music"), "on") << "the retry after a failed save";
 
     writeFile(folder / "s.xml", "kept");
     store.setString("music", "on");
+    store.flush();
     EXPECT_EQ(readFile(folder / "s.xml"), "kept") << "an unchanged value rewrote the file";
     store.setString("music", "off");
+    store.flush();
     EXPECT_EQ(KeyValueStore(folder / "s.xml").get("music"), "off");
 }
 
@@ -417,6 +475,7 @@ TEST(StoreTest, ProcessStoreFollowsTheNamedFile) {
     setUserStoreFile(dir / "b.xml");
     EXPECT_EQ(userStore().get("k"), std::nullopt);
     userStore().setString("k", "2");
+    flushUserStore();
     EXPECT_EQ(KeyValueStore(dir / "a.xml").get("k"), "1");
     EXPECT_EQ(KeyValueStore(dir / "b.xml").get("k"), "2");
 }

@@ -2,7 +2,8 @@
 // writes and is killed with SIGKILL at a random moment, 500 times over one
 // store file. After every kill the file must open cleanly (nothing kept
 // aside as damaged) and every key must read the value of its last finished
-// write, or, for the one write under way, that write's new value.
+// write, or, for the one write under way, that write's new value; no
+// temporary file of a killed write outlives the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -59,6 +60,7 @@ struct Progress {
     for (std::uint64_t step = firstStep;; ++step) {
         progress->begun = step;
         store.setString(keyOf(step), valueOf(step));
+        store.flush();  // the end of the frame that made the write
         progress->finished = step;
     }
 }
@@ -119,6 +121,10 @@ TEST(StoreDurability, EveryKeyKeepsItsOldOrNewValueThroughSigkill) {
         pe::KeyValueStore store(file);
         ASSERT_TRUE(logLines.empty()) << "round " << round << ": " << logLines.front();
         ASSERT_FALSE(std::filesystem::exists(dir / "UserDefault.xml.corrupt")) << "round " << round;
+        // The temporary file of a write the kill cut short is gone again.
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+        ASSERT_LE(files, 1u) << "round " << round << ": a temporary file was left behind";
 
         bool inFlight = begun != finished;
         if (inFlight) {

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/host/FrameStep.h"
+#include "engine/io/Store.h"
 
 namespace pe {
 
@@ -52,7 +53,9 @@ int runDesktopLoop(DesktopCallbacks callbacks) {
     stepCallbacks.onForeground = std::move(callbacks.onForeground);
     FrameStep step(std::move(stepCallbacks));
     SdlEventPump input(*view);
-    return runPaced(step, input);
+    int status = runPaced(step, input);
+    flushUserStore();  // what the last input stored
+    return status;
 }
 
 }  // namespace pe
