@@ -1,6 +1,8 @@
 #include "engine/host/Headless.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
@@ -32,15 +34,28 @@ OffscreenViewMaker& offscreenViewMaker() {
     return maker;
 }
 
-std::filesystem::path freshTemporaryStore() {
-    const AppProfile& app = appProfile();
-    std::string pattern = (std::filesystem::temp_directory_path() / (app.name + "-store-XXXXXX")).string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    char* dir = mkdtemp(buf.data());
-    return std::filesystem::path(dir ? dir : buf.data()) / app.storeFileName;
+// The folders a temporary store may go in: $TMPDIR when it names one, then
+// /tmp (temp_directory_path throws on a TMPDIR that is not a folder).
+std::vector<std::filesystem::path> temporaryFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) folders.emplace_back(tmp);
+    folders.emplace_back("/tmp");
+    return folders;
 }
 
+// A store file in a new folder of its own, or an empty path (the store then
+// lives in memory) with a log line saying why.
+std::filesystem::path freshTemporaryStore() {
+    const AppProfile& app = appProfile();
+    std::string tried;
+    for (const std::filesystem::path& folder : temporaryFolders()) {
+        std::string pattern = (folder / (app.name + "-store-XXXXXX")).string();
+        if (char* dir = mkdtemp(pattern.data())) return std::filesystem::path(dir) / app.storeFileName;
+        tried += (tried.empty() ? "" : ", ") + folder.string() + ": " + std::strerror(errno);
+    }
+    log("headless: no folder for a temporary store (%s); the store lives in memory", tried.c_str());
+    return {};
+}
 }  // namespace
 
 void setOffscreenViewMaker(OffscreenViewMaker maker) { offscreenViewMaker() = std::move(maker); }
@@ -105,18 +120,19 @@ HeadlessSession::~HeadlessSession() {
     GLView::setFactory({});
     setOpenUrlHandler({});
     setPicturesFolder(std::nullopt);
+    flushUserStore();  // what the last commands stored, after the last frame
     userStore().onWrite = {};
     removeLogSink(logSink_);
     trace::setSink({});
     setAudioEngine(nullptr);
-    if (ownsStore_) {
+    if (ownsStore_ && !storePath_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(storePath_.parent_path(), ec);
     }
 }
 
 void HeadlessSession::record(const trace::Object& o) {
-    events_.push_back(o);
+    if (options_.keepEvents || !onEvent_) events_.push_back(o);
     if (onEvent_) onEvent_(o);
 }
 
@@ -186,7 +202,7 @@ std::string HeadlessSession::stored(const std::string& key, const std::string& f
 trace::Object HeadlessSession::dump() {
     trace::Object fields = snapshot();
     trace::emit("dump", fields);
-    return events_.empty() ? fields : events_.back();
+    return events_.empty() || events_.back().value("ev", "") != "dump" ? fields : events_.back();
 }
 
 trace::Object HeadlessSession::snapshot() const {

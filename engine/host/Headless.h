@@ -26,6 +26,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> photos;   // where the player's photos go; none are taken when absent
     bool drawEveryFrame = true;                    // with render: false draws only for shot()
     bool echoLogToStderr = true;
+    bool keepEvents = true;                        // false: events go to the event callback only, once it is set
     std::function<void()> afterFrame;              // after every frame (a page lets the browser draw)
 };
 
@@ -87,7 +88,8 @@ public:
     trace::Object snapshot() const;
     bool shot(const std::filesystem::path& png);
 
-    // Every trace event so far.
+    // Every trace event so far (with keepEvents off: those before the event
+    // callback was set).
     const std::vector<trace::Object>& events() const { return events_; }
     std::vector<trace::Object> eventsOf(std::string_view ev) const;
     void clearEvents() { events_.clear(); }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,6 +26,13 @@ std::string exampleScreen() {
 }
 
 }  // namespace
+
+std::optional<unsigned> parseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    unsigned long long v = std::stoull(text);
+    if (v > 0xffffffffULL) return std::nullopt;
+    return static_cast<unsigned>(v);
+}
 
 bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, HeadlessOptions& o, std::string& error) {
     const std::string& a = args[i];
@@ -49,21 +57,20 @@ bool parseHeadlessOption(const std::vector<std::string>& args, size_t& i, Headle
         int w = 0, h = 0;
         char x = 0, extra = 0;
         if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w <= 0 ||
-            h <= 0) {
-            error = "--screen needs WxH, e.g. " + exampleScreen();
+            h <= 0 || w > kMaxScreenSide || h > kMaxScreenSide) {
+            error = "--screen needs WxH, each from 1 to " + std::to_string(kMaxScreenSide) + ", e.g. " + exampleScreen();
             return false;
         }
         o.screen = {static_cast<float>(w), static_cast<float>(h)};
     } else if (a == "--seed") {
         const std::string* v = value();
         if (!v) return false;
-        char* end = nullptr;
-        unsigned long s = std::strtoul(v->c_str(), &end, 10);
-        if (v->empty() || *end != '\0' || (*v)[0] == '-') {
-            error = "--seed needs a whole number";
+        std::optional<unsigned> seed = parseSeed(*v);
+        if (!seed) {
+            error = "--seed needs a whole number from 0 to 4294967295, not " + quotedExcerpt(*v);
             return false;
         }
-        o.seed = static_cast<unsigned>(s);
+        o.seed = *seed;
     } else if (a == "--render") {
         o.render = true;
     } else if (a == "--photos") {
@@ -103,6 +110,11 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
     std::ifstream file;
     std::istream* in = &std::cin;
     if (scriptFile != "-") {
+        std::error_code ec;
+        if (std::filesystem::is_directory(scriptFile, ec)) {
+            std::cerr << programName() << "script " << scriptFile << " is a folder, not a file\n";
+            return 2;
+        }
         file.open(scriptFile);
         if (!file) {
             std::cerr << programName() << "cannot read script " << scriptFile << "\n";
@@ -142,9 +154,13 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         return false;
     };
     auto write = [out](const trace::Object& o) { *out << o.dump() << "\n"; };
+    // The trace goes out as it happens and is not kept: a long run's memory
+    // stays flat.
+    options.keepEvents = false;
     HeadlessSession session(options, hooks);
     // What was said while the session was set up (a damaged store) comes first.
     for (const trace::Object& o : session.events()) write(o);
+    session.clearEvents();
     session.setEventCallback(write);
     session.start();
     if (!flushed()) return 1;
@@ -155,17 +171,14 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         }
         return 0;
     }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(*in, line)) {
-        ++lineNo;
-        std::istringstream one(line);
-        auto cmds = parseScript(one, error);
-        if (!cmds) {
-            std::cerr << programName() << "line " << lineNo << error.substr(error.find(':')) << "\n";
+    ScriptLines lines(*in);
+    std::optional<ScriptCommand> command;
+    for (ScriptLines::Next n; (n = lines.next(command, error)) != ScriptLines::Next::End;) {
+        if (n == ScriptLines::Next::Fault) {
+            std::cerr << programName() << error << "\n";
             return 2;
         }
-        for (auto& c : *cmds) runCommand(session, c);
+        if (command) runCommand(session, *command);
         if (!flushed()) return 1;
     }
     return 0;

@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 
 #include "engine/host/Headless.h"
@@ -49,64 +51,149 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// Reads one line of at most kMaxScriptLineBytes; false at the end of the
+// input. A longer line stops the reading there (`tooLong`), so that an
+// endless line (/dev/zero) fails at once instead of filling the memory.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::istream::sentry ok(in, true);
+    if (!ok) return false;
+    std::streambuf* buf = in.rdbuf();
+    for (int c = buf->sbumpc();; c = buf->sbumpc()) {
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (line.empty()) in.setstate(std::ios::failbit);
+            return !line.empty();
+        }
+        if (c == '\n') return true;
+        if (line.size() == kMaxScriptLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+bool whole(double v, double least, double most) { return v == std::floor(v) && v >= least && v <= most; }
+
+std::string bound(double v) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(0) << v;
+    return out.str();
+}
+
+// Why the command's counts and durations are refused, or "".
+std::string outOfBounds(const ScriptCommand& c) {
+    const double n = c.numbers.empty() ? 0 : c.numbers.back();
+    if (c.name == "frames" && !whole(n, 0, kMaxScriptFrames))
+        return "frames needs a whole number from 0 to " + bound(kMaxScriptFrames);
+    if (c.name == "drag" && !whole(n, 1, kMaxDragMoves))
+        return "drag needs a whole number of moves from 1 to " + bound(kMaxDragMoves);
+    if (c.name == "wait" && !(n >= 0 && n <= kMaxScriptWaitSeconds))
+        return "wait needs a time from 0 to " + bound(kMaxScriptWaitSeconds) + " seconds";
+    if (c.name == "route" && !whole(n, INT_MIN, INT_MAX)) return "route needs a whole number";
+    if (c.name == "resize" && !(whole(c.numbers[0], 1, kLargestWindowSide) && whole(n, 1, kLargestWindowSide)))
+        return "resize needs a width and a height in whole pixels, 1 to 8192";
+    return {};
+}
+
+// Parses one line (without its newline); no command for a blank or comment line.
+std::optional<ScriptCommand> parseLine(const std::string& raw, int lineNo, std::string& why) {
+    std::string line = raw;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    line = trim(line);
+    if (line.empty()) return std::nullopt;
+    std::istringstream words(line);
+    ScriptCommand c;
+    c.line = lineNo;
+    words >> c.name;
+    const CommandShape* shape = findShape(c.name);
+    if (!shape) return why = "unknown command", std::nullopt;
+    for (int i = 0; i < shape->numbers; ++i) {
+        std::string w;
+        double v;
+        if (!(words >> w)) return why = "missing number", std::nullopt;
+        if (!parseNumber(w, v)) return why = "bad number " + quotedExcerpt(w), std::nullopt;
+        c.numbers.push_back(v);
+    }
+    std::string rest;
+    std::getline(words, rest);
+    rest = trim(rest);
+    if (!shape->text && !rest.empty()) return why = "unexpected " + quotedExcerpt(rest), std::nullopt;
+    if (why = outOfBounds(c); !why.empty()) return std::nullopt;
+    if (c.name == "key") {
+        if (rest != "back" && rest != "menu") return why = "key must be back or menu", std::nullopt;
+        c.text = rest;
+    }
+    if (c.name == "shot") {
+        if (rest.empty()) return why = "shot needs a file name", std::nullopt;
+        c.text = rest;
+    }
+    if (c.name == "set") {
+        std::istringstream kv(rest);
+        kv >> c.text;
+        if (c.text.empty()) return why = "set needs a key", std::nullopt;
+        std::getline(kv, c.text2);
+        if (!c.text2.empty() && c.text2.front() == ' ') c.text2.erase(0, 1);
+    }
+    return c;
+}
+
 }  // namespace
+
+std::string quotedExcerpt(std::string_view text, size_t maxBytes) {
+    std::string out = "'";
+    for (size_t i = 0; i < text.size() && i < maxBytes; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += '\'';
+    if (text.size() > maxBytes) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
+ScriptLines::ScriptLines(std::istream& in) : in_(in) {}
+
+ScriptLines::Next ScriptLines::next(std::optional<ScriptCommand>& command, std::string& error) {
+    command.reset();
+    std::string raw;
+    bool tooLong = false;
+    if (!readLine(in_, raw, tooLong)) {
+        if (in_.bad()) {
+            error = "line " + std::to_string(lineNo_ + 1) + ": cannot be read";
+            return Next::Fault;
+        }
+        return Next::End;
+    }
+    ++lineNo_;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo_) + ": " + why + ": " + quotedExcerpt(trim(raw));
+        return Next::Fault;
+    };
+    if (tooLong) return fail("longer than " + std::to_string(kMaxScriptLineBytes) + " bytes");
+    if (lineNo_ > kMaxScriptLines) return fail("a script has at most " + std::to_string(kMaxScriptLines) + " lines");
+    std::string why;
+    command = parseLine(raw, lineNo_, why);
+    return why.empty() ? Next::Line : fail(why);
+}
 
 std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::string& error) {
     std::vector<ScriptCommand> out;
-    std::string raw;
-    int lineNo = 0;
-    auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(lineNo) + ": " + why + ": " + trim(raw);
-        return std::nullopt;
-    };
-    while (std::getline(in, raw)) {
-        ++lineNo;
-        std::string line = raw;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        line = trim(line);
-        if (line.empty()) continue;
-        std::istringstream words(line);
-        ScriptCommand c;
-        c.line = lineNo;
-        words >> c.name;
-        const CommandShape* shape = findShape(c.name);
-        if (!shape) return fail("unknown command");
-        for (int i = 0; i < shape->numbers; ++i) {
-            std::string w;
-            double v;
-            if (!(words >> w)) return fail("missing number");
-            if (!parseNumber(w, v)) return fail("bad number '" + w + "'");
-            c.numbers.push_back(v);
-        }
-        std::string rest;
-        std::getline(words, rest);
-        rest = trim(rest);
-        if (!shape->text && !rest.empty()) return fail("unexpected '" + rest + "'");
-        // These become ints, so they must fit one.
-        auto whole = [](double v, double least) { return v == std::floor(v) && v >= least && v <= INT_MAX; };
-        if (c.name == "frames" && !whole(c.numbers[0], 0)) return fail("frames needs a whole number");
-        if (c.name == "drag" && !whole(c.numbers[4], 1)) return fail("drag needs a whole number of moves");
-        if (c.name == "route" && !whole(c.numbers[0], INT_MIN)) return fail("route needs a whole number");
-        if (c.name == "wait" && c.numbers[0] < 0) return fail("wait needs a time of 0 or more");
-        if (c.name == "resize" && !(whole(c.numbers[0], 1) && whole(c.numbers[1], 1) &&
-                                    c.numbers[0] <= kLargestWindowSide && c.numbers[1] <= kLargestWindowSide))
-            return fail("resize needs a width and a height in whole pixels, 1 to 8192");
-        if (c.name == "key") {
-            if (rest != "back" && rest != "menu") return fail("key must be back or menu");
-            c.text = rest;
-        }
-        if (c.name == "shot") {
-            if (rest.empty()) return fail("shot needs a file name");
-            c.text = rest;
-        }
-        if (c.name == "set") {
-            std::istringstream kv(rest);
-            kv >> c.text;
-            if (c.text.empty()) return fail("set needs a key");
-            std::getline(kv, c.text2);
-            if (!c.text2.empty() && c.text2.front() == ' ') c.text2.erase(0, 1);
-        }
-        out.push_back(std::move(c));
+    ScriptLines lines(in);
+    std::optional<ScriptCommand> c;
+    for (ScriptLines::Next n; (n = lines.next(c, error)) != ScriptLines::Next::End;) {
+        if (n == ScriptLines::Next::Fault) return std::nullopt;
+        if (c) out.push_back(std::move(*c));
     }
     return out;
 }

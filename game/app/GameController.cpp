@@ -73,6 +73,19 @@ GameController* GameController::getInstance() {
     return gameObject;
 }
 
+void GameController::seedRandom(unsigned seed) {
+    // Some C libraries (glibc) seed 0 as 1; there seed 0 skips one number,
+    // so that it plays otherwise than seed 1.
+    static const bool zeroSeedsAsOne = [] {
+        std::srand(0);
+        int first = std::rand();
+        std::srand(1);
+        return first == std::rand();
+    }();
+    std::srand(seed);
+    if (seed == 0 && zeroSeedsAsOne) (void)std::rand();
+}
+
 void GameController::resetInstance() {
     delete gameObject;
     gameObject = nullptr;

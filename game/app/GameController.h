@@ -21,6 +21,9 @@ public:
     // library's random generator with the current time in seconds.
     static GameController* getInstance();
     static GameController* gameObject;
+    // Replaces the random seed (a replay's --seed): distinct seeds give
+    // distinct numbers, 0 and 1 included.
+    static void seedRandom(unsigned seed);
     // Drops the shared controller (and its services facade), so that the
     // next getInstance() starts afresh: for hosts that start the game more
     // than once in a process, and tests. The game itself never calls it.

@@ -29,7 +29,7 @@ pe::HeadlessHooks gameHeadlessHooks() {
     h.start = startLikeThePlatform;
     h.route = [](int n) { GameController::getInstance()->createScene(n, 0, 0); };
     h.currentScreen = [] { return GameController::getInstance()->getCurrentSceneNumber(); };
-    h.seed = [](unsigned seed) { std::srand(seed); };
+    h.seed = GameController::seedRandom;
     h.background = [] { pe::Application::getInstance()->applicationDidEnterBackground(); };
     h.foreground = [] { pe::Application::getInstance()->applicationWillEnterForeground(); };
     return h;
