@@ -141,7 +141,8 @@ TEST_F(Playthrough, WholeChainFromAFreshStore) {
 // changes every category.
 TEST_F(Playthrough, WardrobeOfAnEarlierRunIsDressedAnew) {
     pe::HeadlessOptions options;
-    options.store = ::testing::TempDir() + "/playthrough-store.xml";
+    // Its own file: builds side by side run this test at the same time.
+    options.store = ::testing::TempDir() + "/playthrough-store-" + std::to_string(::getpid()) + ".xml";
     std::filesystem::remove(*options.store);
     ASSERT_TRUE(play(only(12), options).allFinished());
     std::map<std::string, std::string> first = witness.stored;
