@@ -16,7 +16,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
+#include "app/ActivityChain.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/TextureCache.h"
 #include "engine/io/Assets.h"
@@ -27,13 +29,18 @@ using namespace gamebench;
 
 namespace {
 
-// Care scenes, the candidates for the heaviest frame.
-constexpr int kCareScenes[] = {scenes::kGirlFaceSpa, scenes::kGirlBackSpa, scenes::kGirlHandSpa, scenes::kGirlLegSpa,
-                               scenes::kBoyBackSpa,  scenes::kBoySaloon,   scenes::kBoyFaceSpa};
+// Care scenes (the chain's activities played in phases, not wardrobes), the
+// candidates for the heaviest frame.
+std::vector<int> careScenes() {
+    std::vector<int> care;
+    for (const activities::Activity& a : activities::chain())
+        if (!a.making.play().phases.empty()) care.push_back(a.scene);
+    return care;
+}
 
 int heaviestScene(Game& game) {
-    int best = kCareScenes[0], most = -1;
-    for (int n : kCareScenes) {
+    int best = -1, most = -1;
+    for (int n : careScenes()) {
         game.route(n);
         if (int count = countNodes(game.scene()); count > most) best = n, most = count;
     }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/ActivityChain.h"
 #include "app/SceneRegistry.h"
 
 using namespace gamebench;
@@ -20,7 +21,6 @@ using namespace gamebench;
 namespace {
 
 constexpr int kChanges = 200;
-constexpr int kTourLength = 12;
 
 long residentKb() {
     std::ifstream status("/proc/self/status");
@@ -31,13 +31,15 @@ long residentKb() {
 
 double heapKb() { return static_cast<double>(mallinfo2().uordblks) / 1024; }
 
-// The next screen of the tour: the activity strip's ten activities in
-// chain order, the main screen and the activity strip itself.
-int tourStop(int i) {
-    static const int kTour[kTourLength] = {scenes::kMain,        scenes::kLevel,       scenes::kGirlBackSpa, scenes::kGirlFaceSpa,
-                                scenes::kGirlHandSpa, scenes::kGirlLegSpa,  scenes::kGirlMakeUp,  scenes::kGirlDressUp,
-                                scenes::kBoyBackSpa,  scenes::kBoySaloon,   scenes::kBoyFaceSpa,  scenes::kBoyDressUp};
-    return kTour[i % kTourLength];
+// The tour of the screens: the main screen, the activity strip and the
+// chain's activities in its order.
+const std::vector<int>& tour() {
+    static const std::vector<int> stops = [] {
+        std::vector<int> t{scenes::kMain, scenes::kLevel};
+        for (const activities::Activity& a : activities::chain()) t.push_back(a.scene);
+        return t;
+    }();
+    return stops;
 }
 
 double median(std::vector<double> v) {
@@ -52,7 +54,7 @@ void BM_MemoryOver200SceneChanges(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        for (int n = scenes::kFirst; n <= scenes::kLast; ++n) {
+        for (int n = scenes::kFirst; n <= scenes::lastScene(); ++n) {
             game.route(n);
             game.frames(30);
         }
@@ -61,15 +63,15 @@ void BM_MemoryOver200SceneChanges(benchmark::State& state) {
         // with where the allocator happened to put the pictures.
         std::vector<double> rss, heap;
         for (int i = 0; i < kChanges; ++i) {
-            game.route(tourStop(i));
+            game.route(tour()[i % tour().size()]);
             game.frames(30);
             game.waitForGpu();
             rss.push_back(static_cast<double>(residentKb()));
             heap.push_back(heapKb());
         }
-        size_t tour = kTourLength * 2;
-        auto firstTours = [&](const std::vector<double>& v) { return median({v.begin(), v.begin() + tour}); };
-        auto lastTours = [&](const std::vector<double>& v) { return median({v.end() - tour, v.end()}); };
+        const size_t tours = tour().size() * 2;
+        auto firstTours = [&](const std::vector<double>& v) { return median({v.begin(), v.begin() + tours}); };
+        auto lastTours = [&](const std::vector<double>& v) { return median({v.end() - tours, v.end()}); };
         state.counters["rss_before_kb"] = firstTours(rss);
         state.counters["rss_after_kb"] = lastTours(rss);
         state.counters["rss_growth_kb"] = lastTours(rss) - firstTours(rss);

@@ -118,7 +118,7 @@ std::map<int, FrameCount> screensAtRest(std::map<int, size_t>& pictures) {
     pe::HeadlessSession session(drawnOptions(), gameHeadlessHooks());
     session.start();
     FrameCounter counter(session, gameHeadlessHooks());
-    for (int n = scenes::kFirst; n <= scenes::kLast; ++n) {
+    for (int n = scenes::kFirst; n <= scenes::lastScene(); ++n) {
         session.route(n);
         session.wait(n == scenes::kSplash ? 0.5 : 2.0);  // the splash moves on by itself
         rest[n] = counter.last();
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     }
 
     Json screens = Json::array();
-    for (int n = scenes::kFirst; n <= scenes::kLast; ++n) {
+    for (int n = scenes::kFirst; n <= scenes::lastScene(); ++n) {
         Json s = {{"n", n}, {"rest", rest[n].json()}, {"restPicturesMB", mb(restPictures[n])}};
         if (auto it = counter->busiest().find(n); it != counter->busiest().end()) s["busiest"] = it->second.json();
         if (auto it = counter->picturePeaks().find(n); it != counter->picturePeaks().end())

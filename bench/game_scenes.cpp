@@ -63,7 +63,7 @@ void BM_Build(benchmark::State& state, Visit visit) {
 }
 
 void allScreens(benchmark::internal::Benchmark* b) {
-    for (int n = scenes::kFirst; n <= scenes::kLast; ++n) b->Arg(n);
+    for (int n = scenes::kFirst; n <= scenes::lastScene(); ++n) b->Arg(n);
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.2);
 }
 BENCHMARK_CAPTURE(BM_Build, warm, Visit::Warm)->Apply(allScreens);

@@ -1,43 +1,131 @@
 #include "app/ActivityChain.h"
 
-#include "app/SceneRegistry.h"
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/io/Assets.h"
+#include "spa/BoyBackSpa.h"
+#include "spa/BoyFaceSpa.h"
+#include "spa/BoySaloon.h"
+#include "spa/GirlBackSpa.h"
+#include "spa/GirlFaceSpa.h"
+#include "spa/GirlHandSpa.h"
+#include "spa/GirlLegSpa.h"
+#include "wardrobe/Boy_DressUp.h"
+#include "wardrobe/Girl_DressUp.h"
+#include "wardrobe/Girl_MakeUp.h"
 
 namespace activities {
 
 namespace {
 
 using namespace scenes;
+namespace play = autoplay;
 
-constexpr Activity kChain[] = {
-    {"girl back spa", kGirlBackSpa, kNone, kGirlFaceSpa, "GIRL-BACKSPA"},
-    {"girl face spa", kGirlFaceSpa, kGirlBackSpa, kGirlHandSpa, "GIRL-FACESPA"},
-    {"girl hand spa", kGirlHandSpa, kGirlFaceSpa, kGirlLegSpa, "GIRL-HANDSPA"},
-    {"girl leg spa", kGirlLegSpa, kGirlHandSpa, kGirlMakeUp, "GIRL-LEGSPA"},
-    {"girl make-up", kGirlMakeUp, kGirlLegSpa, kGirlDressUp, "GIRL-MACKUP"},
-    {"girl dress-up", kGirlDressUp, kGirlMakeUp, kBoyBackSpa, "GIRL-DRESSUP"},
-    {"boy back spa", kBoyBackSpa, kGirlDressUp, kBoySaloon, "BOY-BACKSPA"},
-    {"boy salon", kBoySaloon, kBoyBackSpa, kBoyFaceSpa, "BOY-SALON"},
-    {"boy face spa", kBoyFaceSpa, kBoySaloon, kBoyDressUp, "BOY-FACESPA"},
-    {"boy dress-up", kBoyDressUp, kBoyFaceSpa, kNone, "BOY-DRESSUP"},
+// clang-format off
+const Activity kChain[] = {
+    // name            scene         making                                                               strip
+    {"girl back spa", kGirlBackSpa, {&GirlBackSpa::createScene, &play::girlBackSpaPlay},                 "GIRL-BACKSPA"},
+    {"girl face spa", kGirlFaceSpa, {&GirlFaceSpa::createScene, &play::girlFaceSpaPlay},                 "GIRL-FACESPA"},
+    {"girl hand spa", kGirlHandSpa, {&GirlHandSpa::createScene, &spa::limbPlay<&spa::girlHandSpaParams>}, "GIRL-HANDSPA"},
+    {"girl leg spa",  kGirlLegSpa,  {&GirlLegSpa::createScene, &spa::limbPlay<&spa::girlLegSpaParams>},   "GIRL-LEGSPA"},
+    {"girl make-up",  kGirlMakeUp,  {&Girl_MakeUp::createScene, &play::girlMakeUpPlay},                  "GIRL-MACKUP"},
+    {"girl dress-up", kGirlDressUp, {&Girl_DressUp::createScene, &play::girlDressUpPlay},                "GIRL-DRESSUP"},
+    {"boy back spa",  kBoyBackSpa,  {&BoyBackSpa::createScene, &play::boyBackSpaPlay},                   "BOY-BACKSPA"},
+    {"boy salon",     kBoySaloon,   {&BoySaloon::createScene, &play::boySalonPlay},                      "BOY-SALON"},
+    {"boy face spa",  kBoyFaceSpa,  {&BoyFaceSpa::createScene, &play::boyFaceSpaPlay},                   "BOY-FACESPA"},
+    {"boy dress-up",  kBoyDressUp,  {&Boy_DressUp::createScene, &play::boyDressUpPlay},                  "BOY-DRESSUP"},
 };
+// clang-format on
 
-static_assert(std::size(kChain) == kActivityCount);
+// The row's place in the chain, or -1.
+int placeOf(int scene) {
+    for (size_t i = 0; i < std::size(kChain); ++i)
+        if (kChain[i].scene == scene) return static_cast<int>(i);
+    return -1;
+}
+
+std::string rowName(std::span<const Activity> rows, size_t i) {
+    return "row " + std::to_string(i + 1) + " \"" + (rows[i].name ? rows[i].name : "") + "\"";
+}
 
 }  // namespace
 
 std::span<const Activity> chain() { return kChain; }
 
 const Activity* activityOf(int scene) {
-    for (const Activity& a : kChain)
-        if (a.scene == scene) return &a;
-    return nullptr;
+    const int i = placeOf(scene);
+    return i < 0 ? nullptr : &kChain[i];
 }
+
+int sceneMadeBy(scenes::SceneFactory factory) {
+    for (const Activity& a : kChain)
+        if (a.making.make == factory) return a.scene;
+    return kNone;
+}
+
+int previousOf(int scene) {
+    const int i = placeOf(scene);
+    return i <= 0 ? kNone : kChain[i - 1].scene;
+}
+
+int nextOf(int scene) {
+    const int i = placeOf(scene);
+    return i < 0 || i + 1 == static_cast<int>(std::size(kChain)) ? kNone : kChain[i + 1].scene;
+}
+
+std::string stripPicture(const Activity& a) { return std::string(a.strip ? a.strip : "") + ".png"; }
 
 int navigationTarget(int scene, NavTag tag) {
     if (tag == kNavActivities) return kLevel;
-    const Activity* a = activityOf(scene);
-    if (!a) return kNone;
-    return tag == kNavPrevious ? a->previous : a->next;
+    return tag == kNavPrevious ? previousOf(scene) : nextOf(scene);
+}
+
+std::vector<std::string> checkChain(std::span<const Activity> rows,
+                                    const std::function<bool(std::string_view)>& hasPicture) {
+    std::vector<std::string> problems;
+    auto problem = [&](size_t i, const std::string& what) {
+        problems.push_back("activity chain, " + rowName(rows, i) + ": " + what);
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Activity& a = rows[i];
+        auto earlier = [&](auto same) {
+            for (size_t j = 0; j < i; ++j)
+                if (same(rows[j])) return j;
+            return i;
+        };
+        if (!a.name || !*a.name) problem(i, "has no name");
+        if (!a.making.make) problem(i, "has no scene factory, so scene " + std::to_string(a.scene) + " opens nothing");
+        if (!a.making.play) problem(i, "has no play, so the autoplay cannot play it");
+        if (size_t j = earlier([&](const Activity& b) { return b.scene == a.scene; }); j != i)
+            problem(i, "scene " + std::to_string(a.scene) + " is already " + rowName(rows, j) + "'s");
+        if (size_t j = earlier([&](const Activity& b) { return a.making.make && b.making.make == a.making.make; });
+            j != i)
+            problem(i, "its factory already makes " + rowName(rows, j) +
+                           "'s scene, so both scenes would take that row's number and links");
+        if (!a.strip || !*a.strip)
+            problem(i, "has no strip entry");
+        else if (hasPicture && !hasPicture(stripPicture(a)))
+            problem(i, "its strip picture \"" + stripPicture(a) + "\" is not among the assets");
+    }
+    // The numbers run on from the front screens without a gap, so that the
+    // last scene number is the chain's highest and one past it is no scene.
+    const int first = scenes::kLevel + 1;
+    const int last = first + static_cast<int>(rows.size()) - 1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].scene < first || rows[i].scene > last)
+            problem(i, "scene " + std::to_string(rows[i].scene) + " lies outside " + std::to_string(first) + ".." +
+                           std::to_string(last) + ", the numbers of " + std::to_string(rows.size()) +
+                           " activities one after another");
+    return problems;
+}
+
+void checkChainAtStart() {
+    const std::vector<std::string> built = checkChain(kChain, nullptr);
+    for (const std::string& p : built) pe::log("%s", p.c_str());
+    if (!built.empty()) std::abort();
+    for (const std::string& p : checkChain(kChain, [](std::string_view f) { return pe::assetExists(f); }))
+        pe::log("%s", p.c_str());
 }
 
 }  // namespace activities

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/ActivityChain.h"
 #include "app/GameController.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
@@ -61,6 +62,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director->setAnimationInterval(kFrameInterval);
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        pe::ResolutionPolicy::FIXED_WIDTH);
+    activities::checkChainAtStart();
     GameController::getInstance()->createScene(scenes::kSplash, 0, 0);
     return true;
 }

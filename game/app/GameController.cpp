@@ -114,7 +114,7 @@ void GameController::createScene(int sceneNumber, int, int) {
         getInstance()->getExtras()->showAds(kAdKind);
     getInstance()->getExtras()->loadAds(kAdKind);
 
-    if (sceneNumber < scenes::kFirst || sceneNumber > scenes::kLast) return;
+    if (sceneNumber < scenes::kFirst || sceneNumber > scenes::lastScene()) return;
     showScene(sceneNumber);
 }
 

@@ -1,14 +1,17 @@
 #include "app/SceneRegistry.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
+#include <vector>
+
+#include "app/ActivityChain.h"
 
 namespace scenes {
 
 namespace {
 
 struct Table {
-    std::array<SceneFactory, kLast + 1> factories{};
+    std::vector<SceneFactory> factories;
     bool loaded = false;
 };
 
@@ -17,16 +20,23 @@ Table& table() {
     return t;
 }
 
-bool inRange(int n) { return n >= kFirst && n <= kLast; }
+bool inRange(int n) { return n >= kFirst && n <= lastScene(); }
 
 void loadGameScenesOnce() {
     Table& t = table();
     if (t.loaded) return;
     t.loaded = true;  // before registering, so that registrations are not lost
+    t.factories.assign(static_cast<std::size_t>(lastScene()) + 1, nullptr);
     registerGameScenes();
 }
 
 }  // namespace
+
+int lastScene() {
+    int last = kLevel;
+    for (const activities::Activity& a : activities::chain()) last = std::max(last, a.scene);
+    return last;
+}
 
 void registerSceneFactory(int n, SceneFactory factory) {
     loadGameScenesOnce();

@@ -1,6 +1,6 @@
 // Scene numbers and the factories that build their scenes. The router looks
-// a number up here; registerGameScenes() (SceneTable.cpp) fills in the
-// game's scene classes, one line each.
+// a number up here; registerGameScenes() (SceneTable.cpp) fills in the front
+// screens and every row of the activity chain (app/ActivityChain.h).
 #pragma once
 
 namespace pe {
@@ -24,8 +24,10 @@ enum Number : int {
     kBoyFaceSpa = 11,
     kBoyDressUp = 12,
     kFirst = kSplash,
-    kLast = kBoyDressUp,
 };
+// The activities' numbers above are the ones their chain rows carry; the
+// last scene number is the chain's highest.
+int lastScene();
 
 // Returns a new autoreleased scene.
 using SceneFactory = pe::Scene* (*)();
@@ -37,7 +39,7 @@ SceneFactory sceneFactory(int n);
 // Empties the table; the next lookup loads the game's table again.
 void clearSceneFactories();
 
-// Defined in SceneTable.cpp: registers every scene class of the game.
+// Defined in SceneTable.cpp: registers the front screens and the chain's scenes.
 void registerGameScenes();
 
 }  // namespace scenes

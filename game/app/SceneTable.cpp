@@ -1,19 +1,10 @@
-// The game's scene classes by scene number (the numbers are SceneRegistry.h's
-// scenes::k...): the router makes scene n with the factory registered here.
+// The game's scenes by scene number: the three front screens here, every
+// activity from its row of the chain (app/ActivityChain.cpp).
+#include "app/ActivityChain.h"
 #include "app/SceneRegistry.h"
-#include "spa/BoyBackSpa.h"
-#include "spa/BoyFaceSpa.h"
-#include "spa/BoySaloon.h"
-#include "spa/GirlBackSpa.h"
-#include "spa/GirlFaceSpa.h"
-#include "spa/GirlHandSpa.h"
-#include "spa/GirlLegSpa.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 #include "screens/SplashScreen.h"
-#include "wardrobe/Boy_DressUp.h"
-#include "wardrobe/Girl_DressUp.h"
-#include "wardrobe/Girl_MakeUp.h"
 
 namespace scenes {
 
@@ -21,16 +12,7 @@ void registerGameScenes() {
     registerSceneFactory(kSplash, &SplashScreen::scene);
     registerSceneFactory(kMain, &MainScreen::createScene);
     registerSceneFactory(kLevel, &LevelScreen::createScene);
-    registerSceneFactory(kGirlBackSpa, &GirlBackSpa::createScene);
-    registerSceneFactory(kBoyBackSpa, &BoyBackSpa::createScene);
-    registerSceneFactory(kGirlFaceSpa, &GirlFaceSpa::createScene);
-    registerSceneFactory(kBoyFaceSpa, &BoyFaceSpa::createScene);
-    registerSceneFactory(kBoySaloon, &BoySaloon::createScene);
-    registerSceneFactory(kGirlHandSpa, &GirlHandSpa::createScene);
-    registerSceneFactory(kGirlLegSpa, &GirlLegSpa::createScene);
-    registerSceneFactory(kGirlMakeUp, &Girl_MakeUp::createScene);
-    registerSceneFactory(kGirlDressUp, &Girl_DressUp::createScene);
-    registerSceneFactory(kBoyDressUp, &Boy_DressUp::createScene);
+    for (const activities::Activity& a : activities::chain()) registerSceneFactory(a.scene, a.making.make);
 }
 
 }  // namespace scenes

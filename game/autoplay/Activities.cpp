@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/ActivityChain.h"
-#include "app/SceneRegistry.h"
 
 namespace autoplay {
 
@@ -77,26 +76,6 @@ constexpr PhaseSpec kBoyFace[] = {
     {"steamer", Way::Steam, kSteamer, nullptr},
 };
 
-constexpr PhaseSpec kGirlHand[] = {
-    {"soap", Way::Cover, kSoap, "handspa_soap.png"},
-    {"shower", Way::Rinse, kShower, "handspa_soap.png"},
-    {"towel", Way::HitEach, kTowel, kDrops},
-    {"mask", Way::Cover, kBrush, "Layer-1.png"},
-    {"shower", Way::Rinse, kShower, "Layer-1.png"},
-    {"towel", Way::HitEach, kTowel, kDrops},
-    {"steamer", Way::Steam, kSteamer, nullptr},
-};
-
-constexpr PhaseSpec kGirlLeg[] = {
-    {"soap", Way::Cover, kSoap, "backspa_spa_soap_masck.png"},
-    {"shower", Way::Rinse, kShower, "backspa_spa_soap_masck.png"},
-    {"towel", Way::HitEach, kTowel, kDrops},
-    {"mask", Way::Cover, kBrush, "Layer-12.png"},
-    {"shower", Way::Rinse, kShower, "Layer-12.png"},
-    {"towel", Way::HitEach, kTowel, kDrops},
-    {"steamer", Way::Steam, kSteamer, nullptr},
-};
-
 constexpr PhaseSpec kBoySalon[] = {
     {"trimmer", Way::HitEach, "trimear_btn.png", "Beard_Shave_cut"},
     {"foam tubes", Way::HitEach, "tubes_btn.png", "showPoint.png"},
@@ -112,32 +91,28 @@ constexpr CategoryCaption kMakeUp[] = {
 constexpr CategoryCaption kGirlDress[] = {{"hire", "hair"}};
 constexpr CategoryCaption kBoyDress[] = {{"pent", "trousers"}, {"t_shirt", "T-shirt"}};
 
-// How each activity is played; its name and its place come from the chain.
-struct Play {
-    int scene;
-    std::span<const PhaseSpec> phases;
-    std::span<const CategoryCaption> captions = {};
-};
-constexpr Play kPlays[] = {
-    {scenes::kGirlBackSpa, kGirlBack},      {scenes::kGirlFaceSpa, kGirlFace},
-    {scenes::kGirlHandSpa, kGirlHand},      {scenes::kGirlLegSpa, kGirlLeg},
-    {scenes::kGirlMakeUp, {}, kMakeUp},     {scenes::kGirlDressUp, {}, kGirlDress},
-    {scenes::kBoyBackSpa, kBoyBack},        {scenes::kBoySaloon, kBoySalon},
-    {scenes::kBoyFaceSpa, kBoyFace},        {scenes::kBoyDressUp, {}, kBoyDress},
-};
-
 const std::vector<ActivitySpec>& chainSpecs() {
     static const std::vector<ActivitySpec> specs = [] {
         std::vector<ActivitySpec> out;
-        for (const activities::Activity& a : activities::chain())
-            for (const Play& p : kPlays)
-                if (p.scene == a.scene) out.push_back({a.scene, a.name, p.phases, p.captions});
+        for (const activities::Activity& a : activities::chain()) {
+            const Play play = a.making.play ? a.making.play() : Play{};
+            out.push_back({a.scene, a.name, play.phases, play.captions});
+        }
         return out;
     }();
     return specs;
 }
 
 }  // namespace
+
+Play girlBackSpaPlay() { return {kGirlBack}; }
+Play boyBackSpaPlay() { return {kBoyBack}; }
+Play girlFaceSpaPlay() { return {kGirlFace}; }
+Play boyFaceSpaPlay() { return {kBoyFace}; }
+Play boySalonPlay() { return {kBoySalon}; }
+Play girlMakeUpPlay() { return {{}, kMakeUp}; }
+Play girlDressUpPlay() { return {{}, kGirlDress}; }
+Play boyDressUpPlay() { return {{}, kBoyDress}; }
 
 std::string ActivitySpec::captionOf(const std::string& category) const {
     for (const CategoryCaption& c : captions)

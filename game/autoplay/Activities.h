@@ -1,7 +1,9 @@
-// The ten activities as a player knows them: for each phase, how it is
-// played (the way), which picture is touched to take the tool, and which
-// pictures the tool works on. Where to touch comes from the screen at play
-// time; this table only names the pictures.
+// The activities as a player knows them: for each phase, how it is played
+// (the way), which picture is touched to take the tool, and which pictures
+// the tool works on. Where to touch comes from the screen at play time; a
+// play only names the pictures. Each row of the activity chain
+// (app/ActivityChain.h) gives its activity's play: one of the tables below,
+// or one its framework makes from the scene's parameters.
 //
 // How a phase is known to be done, from the dump alone: a care scene lets go
 // of the tool (its activeTool goes back to 79) while the finger still holds
@@ -39,6 +41,22 @@ struct CategoryCaption {
     const char* caption;
 };
 
+// How one activity is played.
+struct Play {
+    std::span<const PhaseSpec> phases;               // empty for a wardrobe: its categories are its phases
+    std::span<const CategoryCaption> captions = {};  // a wardrobe's captions
+};
+
+// The plays of the scene classes that are not made from a framework's parameters.
+Play girlBackSpaPlay();
+Play boyBackSpaPlay();
+Play girlFaceSpaPlay();
+Play boyFaceSpaPlay();
+Play boySalonPlay();
+Play girlMakeUpPlay();
+Play girlDressUpPlay();
+Play boyDressUpPlay();
+
 struct ActivitySpec {
     int scene;
     const char* name;
@@ -49,8 +67,8 @@ struct ActivitySpec {
     std::string captionOf(const std::string& category) const;
 };
 
-// In the order of the activity chain (app/ActivityChain.h), from the girl
-// back spa to the boy dress-up.
+// Every row of the activity chain (app/ActivityChain.h) with its play, in
+// the chain's order.
 std::span<const ActivitySpec> activityChain();
 // The activity of scene number n, or null.
 const ActivitySpec* activityOfScene(int n);

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/GameHooks.h"
+#include "app/SceneRegistry.h"
 #include "autoplay/ContactSheet.h"
 #include "engine/host/ReplayCommandLine.h"
 #include "engine/io/Assets.h"
@@ -178,7 +179,8 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
             }
             int n = 0;
             if (!parseOnly(v, n)) {
-                std::cerr << "pimbrella: --only needs an activity's scene number (3 to 12)\n";
+                std::cerr << "pimbrella: --only needs an activity's scene number (" << scenes::kLevel + 1 << " to "
+                          << scenes::lastScene() << ")\n";
                 return 2;
             }
             play.only = n;

@@ -1,7 +1,5 @@
 #include "screens/LevelScreen.h"
 
-#include <cstdio>
-
 #include "app/ActivityChain.h"
 #include "app/GameController.h"
 #include "app/SceneRegistry.h"
@@ -39,12 +37,6 @@ constexpr uint8_t kPressedOpacity = 200;
 
 constexpr const char* kTapSound = "tap.wav";
 
-std::string pictureOf(const std::string& name) {
-    char file[64];
-    std::snprintf(file, sizeof file, "%s.png", name.c_str());
-    return file;
-}
-
 }  // namespace
 
 pe::Scene* LevelScreen::createScene() {
@@ -56,7 +48,6 @@ pe::Scene* LevelScreen::createScene() {
 LevelScreen::LevelScreen() {
     win_ = pe::Director::getInstance()->getWinSize();
     addBackdrop();
-    for (int i = 0; i < kEntryCount; ++i) entryNames_[i] = entry(i).strip;
     addStrip();
     addHomeButton();
 }
@@ -88,14 +79,14 @@ void LevelScreen::addStrip() {
     listView_->setDirection(pe::ui::ListView::Direction::HORIZONTAL);
     addChild(listView_);
 
-    for (int i = 0; i < kEntryCount; ++i) {
-        std::string picture = pictureOf(entryNames_[i]);
+    for (int i = 0; i < activities::activityCount(); ++i) {
+        const std::string picture = activities::stripPicture(entry(i));
         pe::ui::Button* button = pe::ui::Button::create(picture, picture);
         button->setTag(i);
         listView_->pushBackCustomItem(button);
         button->addTouchEventListener(
             [this](pe::Ref* sender, pe::ui::TouchEventType type) { call_main_menu(sender, type); });
-        entryButtons_[i] = button;
+        entryButtons_.push_back(button);
     }
 }
 
@@ -117,7 +108,7 @@ void LevelScreen::call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type) {
     auto* button = dynamic_cast<pe::Node*>(sender);
     if (!button) return;
     int index = button->getTag();
-    if (index < 0 || index >= kEntryCount) return;
+    if (index < 0 || index >= activities::activityCount()) return;
     GameController* gc = GameController::getInstance();
     gc->playSFX(kTapSound);
     gc->createScene(entry(index).scene, 0, 0);

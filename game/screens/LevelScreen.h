@@ -1,9 +1,8 @@
-// Scene 2: a horizontal strip of the ten activities; lifting the finger on
+// Scene 2: a horizontal strip of the chain's activities; lifting the finger on
 // one starts it, and the home button leads back to the main screen.
 #pragma once
 
-#include <array>
-#include <string>
+#include <vector>
 
 #include "app/ActivityChain.h"
 #include "engine/core/Scene.h"
@@ -20,7 +19,6 @@ class ListView;
 
 class LevelScreen : public pe::Layer, public pe::StateReporter {
 public:
-    static constexpr int kEntryCount = activities::kActivityCount;
     static constexpr int kHomeTag = 0;
 
     static pe::Scene* createScene();
@@ -38,9 +36,8 @@ private:
     void addStrip();
     void addHomeButton();
 
-    std::array<pe::ui::Button*, kEntryCount> entryButtons_{};
+    std::vector<pe::ui::Button*> entryButtons_;  // in the chain's order
     pe::ui::ListView* listView_ = nullptr;
-    std::array<std::string, kEntryCount> entryNames_;
     pe::MenuItemSprite* homeButton_ = nullptr;
     pe::Size win_;
 };

@@ -1,6 +1,5 @@
 #include "spa/BoyBackSpa.h"
 
-#include "app/SceneRegistry.h"
 #include "spa/GirlBackSpa.h"
 
 namespace spa {
@@ -19,7 +18,6 @@ constexpr At kLayerAt = centre(20, -37);  // dust, soap and mask layers
 // The boy's back spa is the girl's but for these values.
 BackSpaParams makeBoy() {
     BackSpaParams p = girlBackSpaParams();
-    p.scene.sceneNumber = scenes::kBoyBackSpa;
     p.scene.background = "backspa_ps-boy.png";
     p.scene.visitedTable = &boyBackVisitedPoints;
 

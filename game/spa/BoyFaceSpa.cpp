@@ -1,6 +1,5 @@
 #include "spa/BoyFaceSpa.h"
 
-#include "app/SceneRegistry.h"
 
 namespace spa {
 namespace {
@@ -33,8 +32,7 @@ constexpr At kWaiting = offRight(kY);
 constexpr pe::Vec2 kHairs[] = {{-50, 230}, {-75, 232}, {-100, 233}, {40, 225}, {100, 235}, {70, 233}};
 
 constexpr FaceSpaParams kBoy{
-    .scene = {.sceneNumber = scenes::kBoyFaceSpa,
-              .background = "boy_facespa.png",
+    .scene = {.background = "boy_facespa.png",
               .visitedTable = &boyFaceVisitedPoints,
               .visitedZ = -1,
               .pressedOpacity = 200},

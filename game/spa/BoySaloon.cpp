@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/SceneRegistry.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace spa {
@@ -108,8 +107,7 @@ int slotOf(int toolValue) {
 using namespace spa;
 
 BoySaloon::BoySaloon()
-    : SpaScene({.sceneNumber = scenes::kBoySaloon,
-                .background = "boy_saloon.png",
+    : SpaScene({.background = "boy_saloon.png",
                 .visitedTable = nullptr,
                 .hasEraseCanvas = false}) {}
 

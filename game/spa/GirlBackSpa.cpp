@@ -1,6 +1,5 @@
 #include "spa/GirlBackSpa.h"
 
-#include "app/SceneRegistry.h"
 
 namespace spa {
 namespace {
@@ -15,8 +14,7 @@ constexpr BakeItem kMaskBake[] = {B::Background, B::Body,       B::Overlay,     
 constexpr At kLayerAt = centre(-30, -37);  // dust, soap and mask layers
 
 constexpr BackSpaParams kGirl{
-    .scene = {.sceneNumber = scenes::kGirlBackSpa,
-              .background = "backspa_ps_girl_.png",
+    .scene = {.background = "backspa_ps_girl_.png",
               .visitedTable = &girlBackVisitedPoints},
     .nodes =
         {

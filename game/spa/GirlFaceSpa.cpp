@@ -1,6 +1,5 @@
 #include "spa/GirlFaceSpa.h"
 
-#include "app/SceneRegistry.h"
 
 namespace spa {
 namespace {
@@ -31,8 +30,7 @@ constexpr pe::Vec2 kHairs[] = {{-130, 155}, {-110, 160}, {15, 155},  {80, 158},
                                {45, 158},   {60, 162},   {-65, 158}, {-85, 161}};
 
 constexpr FaceSpaParams kGirl{
-    .scene = {.sceneNumber = scenes::kGirlFaceSpa,
-              .background = "girl_facespa.png",
+    .scene = {.background = "girl_facespa.png",
               .visitedTable = &girlFaceVisitedPoints,
               .visitedZ = -100498,
               .pressedOpacity = 199},

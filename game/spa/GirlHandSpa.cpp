@@ -1,6 +1,5 @@
 #include "spa/GirlHandSpa.h"
 
-#include "app/SceneRegistry.h"
 
 namespace spa {
 namespace {
@@ -13,8 +12,7 @@ constexpr LimbBake kMaskBake[] = {B::Background,    B::Body,    B::Footer,     B
                                   B::NavActivities, B::NavNext, B::NavPrevious};
 
 constexpr LimbSpaParams kHand{
-    .scene = {.sceneNumber = scenes::kGirlHandSpa,
-              .background = "legspa_ps.png",
+    .scene = {.background = "legspa_ps.png",
               .visitedTable = &girlHandVisitedPoints,
               .progressBarZ = 0,
               .phaseBurstStopsActionsFirst = true},

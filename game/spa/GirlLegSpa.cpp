@@ -1,6 +1,5 @@
 #include "spa/GirlLegSpa.h"
 
-#include "app/SceneRegistry.h"
 
 namespace spa {
 namespace {
@@ -18,8 +17,7 @@ constexpr At leftAt(float x, float dy) { return {0, x, 0.5f, dy}; }
 constexpr At kLayerAt = leftAt(284, 20);  // dust, soap and mask layers
 
 constexpr LimbSpaParams kLeg{
-    .scene = {.sceneNumber = scenes::kGirlLegSpa,
-              .background = "legspa_ps.png",
+    .scene = {.background = "legspa_ps.png",
               .visitedTable = &girlLegVisitedPoints,
               .progressBarZ = 1,
               .phaseBurstStopsActionsFirst = true},

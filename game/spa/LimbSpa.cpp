@@ -27,6 +27,21 @@ constexpr float kStrokeBrushUp = 50;  // the soap's brush lies this far above th
 
 }  // namespace
 
+std::array<autoplay::PhaseSpec, 7> limbPlayPhases(const LimbSpaParams& p) {
+    using autoplay::Way;
+    const char* soap = p.soapLayer.image;
+    const char* mask = p.maskLayer.image;
+    return {{
+        {"soap", Way::Cover, kSoapTool.image, soap},
+        {"shower", Way::Rinse, kShowerButton.image, soap},
+        {"towel", Way::HitEach, kTowelButton.image, kDrop.image},
+        {"mask", Way::Cover, kBrushButton.image, mask},
+        {"shower", Way::Rinse, kShowerButton.image, mask},
+        {"towel", Way::HitEach, kTowelButton.image, kDrop.image},
+        {"steamer", Way::Steam, kSteamerButton.image, nullptr},
+    }};
+}
+
 LimbSpa::LimbSpa(const LimbSpaParams& params) : SpaScene(params.scene), p_(params) {}
 
 // --- set-up -------------------------------------------------------------------------

@@ -8,10 +8,32 @@
 // The hand spa and the leg spa run this one piece of code; each hands it a
 // LimbSpaParams table with its layers, its drop positions, its bake lists
 // and the few rules in which the two differ (each one field below).
+//
+// A further limb spa is a parameter value and a row of the activity chain,
+// no class of its own:
+//   1. in a new game/spa/<Name>.cpp, a function returning its parameters,
+//      often an existing table with a few fields changed:
+//        const spa::LimbSpaParams& boyHandSpaParams() {
+//            static const spa::LimbSpaParams p = [] {
+//                spa::LimbSpaParams q = spa::girlHandSpaParams();
+//                q.scene.background = "...";
+//                return q;
+//            }();
+//            return p;
+//        }
+//   2. in app/ActivityChain.cpp, its declaration and its row, with the next
+//      free scene number and spa::limbActivity<&boyHandSpaParams> as the
+//      making: the framework builds the scene from the parameters and gives
+//      the autoplay player its seven phases from the same values;
+//   3. its strip picture "<strip>.png" in assets/;
+//   4. a test in tests/game/ that plays it.
+// The chain's check (activities::checkChain) says by row what is missing.
 #pragma once
 
 #include <array>
 #include <span>
+
+#include "autoplay/Activities.h"
 
 #include "spa/SpaScene.h"
 
@@ -159,5 +181,26 @@ private:
     pe::Sprite *maskLayer_ = nullptr, *brushButton_ = nullptr, *maskBottle_ = nullptr;
     pe::Sprite *steamerTool_ = nullptr, *steamerButton_ = nullptr;
 };
+
+// How the autoplay player plays a limb spa of parameters `p`: the seven
+// phases with the framework's tool pictures and the scene's own layers.
+std::array<autoplay::PhaseSpec, 7> limbPlayPhases(const LimbSpaParams& p);
+
+template <const LimbSpaParams& (*Params)()>
+autoplay::Play limbPlay() {
+    static const std::array<autoplay::PhaseSpec, 7> phases = limbPlayPhases(Params());
+    return {phases};
+}
+
+// A limb spa made from the parameters `Params` returns, with no class of its own.
+template <const LimbSpaParams& (*Params)()>
+pe::Scene* limbScene() {
+    return makeSpaSceneOf<LimbSpa>(&limbScene<Params>, Params());
+}
+
+// The chain row's making of a limb spa variant: its scene and its play, both
+// from the parameters.
+template <const LimbSpaParams& (*Params)()>
+inline constexpr activities::Making limbActivity{&limbScene<Params>, &limbPlay<Params>};
 
 }  // namespace spa

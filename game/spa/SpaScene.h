@@ -10,12 +10,16 @@
 //
 // How to build a care scene on this framework
 // -------------------------------------------
-// 1. Derive from SpaScene and hand its constructor a SpaSceneConfig: scene
-//    number, background, visited-point table and the few switches in which
-//    scenes differ (where the previous and next items lead comes from the
-//    activity chain, app/ActivityChain.h).
+// 1. Derive from SpaScene and hand its constructor a SpaSceneConfig:
+//    background, visited-point table and the few switches in which scenes
+//    differ. The scene's number, and where its previous and next items lead,
+//    come from its row of the activity chain (app/ActivityChain.h).
 // 2. Give the class `static pe::Scene* createScene() { return
-//    spa::makeSpaScene<MyScene>(); }` and register it in app/SceneTable.cpp.
+//    spa::makeSpaScene<MyScene>(); }` and give it a row in the chain
+//    (app/ActivityChain.cpp): that row is its registration.
+//    A scene that differs from another only in values needs no class: see
+//    the limb spa's variants (spa/LimbSpa.h) for a scene made from a
+//    parameter value.
 // 3. Override createSceneNodes(): create the scene's own nodes in its table
 //    order with addSprite(SpriteSpec) (positions are At values computed from
 //    the window size), addParticles(), createProgressBar(), createBursts().
@@ -57,6 +61,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ActivityChain.h"
@@ -121,7 +126,6 @@ struct SpriteSpec {
 
 // What differs between care scenes in the shared set-up.
 struct SpaSceneConfig {
-    int sceneNumber;
     const char* background;                        // at the centre, z 0 (null: the scene makes its own)
     std::span<const VisitedPoint> (*visitedTable)();  // null: no visited points
     int visitedZ = -1;                             // visited points lie behind the background
@@ -194,9 +198,11 @@ public:
     std::span<pe::Sprite* const> visitedPoints() const { return visitedPoints_; }
     const SpaSceneConfig& config() const { return config_; }
 
-    // The shared set-up skeleton (createSceneNodes() runs in the middle);
-    // run once by makeSpaScene.
-    bool init();
+    // The shared set-up skeleton (createSceneNodes() runs in the middle) of
+    // the scene of number `sceneNumber`; run once by makeSpaScene.
+    bool init(int sceneNumber);
+    // Its number, from its row of the activity chain.
+    int sceneNumber() const { return sceneNumber_; }
 
 protected:
     explicit SpaScene(const SpaSceneConfig& config);
@@ -323,6 +329,7 @@ protected:
 
     // --- shared state ------------------------------------------------------------------
     SpaSceneConfig config_;
+    int sceneNumber_ = activities::kNone;
     pe::Size win_;
     pe::Size frame_;
     int activeTool_ = kNoTool;
@@ -355,17 +362,23 @@ private:
     pe::Vec2 navHome(NavTag tag) const;
 };
 
-// A scene holding one new instance of T (a SpaScene); when T's set-up fails
-// the scene is returned without it.
-template <class T>
-pe::Scene* makeSpaScene() {
+// A scene holding one new instance of T (a SpaScene) made from `args`, set
+// up as the scene of the chain row whose factory is `factory`; when T's
+// set-up fails the scene is returned without it.
+template <class T, class... Args>
+pe::Scene* makeSpaSceneOf(scenes::SceneFactory factory, Args&&... args) {
     pe::Scene* scene = pe::Scene::create();
-    T* layer = new T();
-    if (layer->init()) {
+    T* layer = new T(std::forward<Args>(args)...);
+    if (layer->init(activities::sceneMadeBy(factory))) {
         scene->addChild(layer);
     }
     layer->release();  // the scene holds it, or nothing does
     return scene;
+}
+// The same for a scene class with its own createScene().
+template <class T>
+pe::Scene* makeSpaScene() {
+    return makeSpaSceneOf<T>(&T::createScene);
 }
 
 // Visited points and brush-stamp placement as plain functions (shared by the

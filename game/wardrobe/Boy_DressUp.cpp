@@ -1,7 +1,5 @@
 #include "wardrobe/Boy_DressUp.h"
 
-#include "app/SceneRegistry.h"
-
 namespace {
 
 using namespace wardrobe;
@@ -30,7 +28,6 @@ constexpr WardrobeLayout kLayout{
     .thumbnails = 10,
     .list = {{160, 470}, kListPlace, 20},
     .flyingZ = 15,
-    .scene = scenes::kBoyDressUp,
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,

@@ -1,7 +1,5 @@
 #include "wardrobe/Girl_DressUp.h"
 
-#include "app/SceneRegistry.h"
-
 namespace {
 
 using namespace wardrobe;
@@ -31,7 +29,6 @@ constexpr WardrobeLayout kLayout{
     .thumbnails = 10,
     .list = {{160, 460}, kListPlace, kListMargin},
     .flyingZ = 10,
-    .scene = scenes::kGirlDressUp,
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,

@@ -1,7 +1,5 @@
 #include "wardrobe/Girl_MakeUp.h"
 
-#include "app/SceneRegistry.h"
-
 namespace {
 
 using namespace wardrobe;
@@ -31,7 +29,6 @@ constexpr WardrobeLayout kLayout{
     .thumbnails = 10,
     .list = {{160, 470}, kListPlace, kListMargin},
     .flyingZ = 10,
-    .scene = scenes::kGirlMakeUp,
     .menuZ = 100,
     .praise = PraiseAt::Tap,
     .layoutListBeforePlacing = true,

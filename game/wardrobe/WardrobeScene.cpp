@@ -54,7 +54,8 @@ void playPraiseVoice() { game()->playSFX(kPraiseVoices[GameController::getRandom
 
 WardrobeScene::WardrobeScene(const WardrobeLayout& layout) : layout_(layout) {}
 
-bool WardrobeScene::init() {
+bool WardrobeScene::init(int sceneNumber) {
+    sceneNumber_ = sceneNumber;
     win_ = pe::Director::getInstance()->getWinSize();
     chosenItem_ = 0;
     currentCategory_ = 0;
@@ -147,7 +148,7 @@ void WardrobeScene::addFlyingItemAndSparkle() {
 void WardrobeScene::addNavigation() {
     std::vector<pe::MenuItem*> items;
     for (const activities::NavItem& nav : activities::kNavItems) {
-        if (activities::navigationTarget(layout_.scene, nav.tag) == activities::kNone) continue;
+        if (activities::navigationTarget(sceneNumber_, nav.tag) == activities::kNone) continue;
         auto* pressed = pe::Sprite::create(nav.image);
         pressed->setOpacity(kPressedOpacity);
         auto* item = pe::MenuItemSprite::create(pe::Sprite::create(nav.image), pressed,
@@ -283,7 +284,7 @@ void WardrobeScene::call_menu_img(pe::Ref* sender) {
     const int tag = static_cast<pe::Node*>(sender)->getTag();
     for (const activities::NavItem& nav : activities::kNavItems) {
         if (nav.tag != tag) continue;
-        const int target = activities::navigationTarget(layout_.scene, nav.tag);
+        const int target = activities::navigationTarget(sceneNumber_, nav.tag);
         if (target == activities::kNone) return;
         nudge::stopNudge(static_cast<pe::Node*>(sender), navPlace(nav).at(win_));
         game()->playSFX(kTapSound);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ActivityChain.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
@@ -80,7 +81,6 @@ struct WardrobeLayout {
     int thumbnails;                             // items per category, numbered 1..thumbnails
     ListSpec list;
     int flyingZ;                                // z of the flying item
-    int scene;                                  // its scene number: the activity chain gives its navigation
     int menuZ;                                  // z of the navigation menu
     PraiseAt praise;
     bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
@@ -123,12 +123,13 @@ public:
 
 protected:
     explicit WardrobeScene(const WardrobeLayout& layout);
-    // A new scene holding one set-up instance of T (none when set-up fails).
+    // A new scene holding one set-up instance of T (none when set-up fails),
+    // with the scene number of T's row in the activity chain.
     template <class T>
     static pe::Scene* createSceneOf() {
         auto* scene = pe::Scene::create();
         auto* layer = new T();
-        if (layer->init()) {
+        if (layer->init(activities::sceneMadeBy(&T::createScene))) {
             scene->addChild(pe::autoreleased(layer));
         } else {
             delete layer;
@@ -137,7 +138,7 @@ protected:
     }
 
 private:
-    bool init();
+    bool init(int sceneNumber);
     void addBackdrop();
     void addCategoryButtons();
     void addThumbnailList();
@@ -160,6 +161,7 @@ private:
     std::string wornImage(int category, int item) const;
 
     const WardrobeLayout& layout_;
+    int sceneNumber_ = activities::kNone;  // from its row of the activity chain
     pe::Size win_;
     int chosenItem_ = 0;       // 0-based index of the thumbnail last chosen
     int currentCategory_ = 0;

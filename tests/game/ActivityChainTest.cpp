@@ -1,40 +1,92 @@
-// The activity chain that the scenes, the strip and the autoplay read: one
-// path through every activity, each link the same both ways.
+// The activity chain that the router, the scenes, the strip and the autoplay
+// read: the game's own rows pass its check, and each way a row can be wrong
+// is stopped with a message naming the row.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/ActivityChain.h"
 #include "app/SceneRegistry.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
+using activities::Activity;
 using activities::kNone;
 
-TEST(ActivityChainTest, OnePathThroughEveryActivityLinkedBothWays) {
-    auto chain = activities::chain();
-    ASSERT_EQ(chain.size(), static_cast<size_t>(activities::kActivityCount));
-    std::set<int> scenes;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        const activities::Activity& a = chain[i];
+pe::Scene* someScene() { return nullptr; }
+pe::Scene* otherScene() { return nullptr; }
+autoplay::Play somePlay() { return {}; }
+
+bool inPack(std::string_view file) {
+    return std::filesystem::exists(std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets" / file);
+}
+
+TEST(ActivityChainTest, TheGameChainPassesItsCheckWithThePack) {
+    EXPECT_EQ(activities::checkChain(activities::chain(), inPack), std::vector<std::string>{});
+    EXPECT_EQ(scenes::lastScene(), scenes::kLevel + activities::activityCount());
+}
+
+TEST(ActivityChainTest, EveryRowsFactoryBuildsTheSceneOfItsOwnNumber) {
+    for (const Activity& a : activities::chain()) {
         SCOPED_TRACE(a.name);
-        EXPECT_TRUE(scenes.insert(a.scene).second) << "scene " << a.scene << " twice";
-        EXPECT_GE(a.scene, scenes::kGirlFaceSpa);
-        EXPECT_LE(a.scene, scenes::kLast);
-        EXPECT_EQ(a.previous, i == 0 ? kNone : chain[i - 1].scene);
-        EXPECT_EQ(a.next, i + 1 == chain.size() ? kNone : chain[i + 1].scene);
         EXPECT_EQ(activities::activityOf(a.scene), &a);
+        EXPECT_EQ(activities::sceneMadeBy(a.making.make), a.scene);
+        EXPECT_EQ(scenes::sceneFactory(a.scene), a.making.make);
     }
     EXPECT_EQ(activities::activityOf(scenes::kLevel), nullptr);
+    EXPECT_EQ(activities::sceneMadeBy(&someScene), kNone);
+    EXPECT_EQ(scenes::sceneFactory(scenes::lastScene() + 1), nullptr);
 }
 
 TEST(ActivityChainTest, NavigationLeadsToTheStripAndAlongTheChain) {
     using activities::navigationTarget;
     EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavActivities), scenes::kLevel);
     EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavPrevious), kNone);
+    EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavNext), scenes::kGirlFaceSpa);
+    EXPECT_EQ(navigationTarget(scenes::kGirlFaceSpa, activities::kNavPrevious), scenes::kGirlBackSpa);
     EXPECT_EQ(navigationTarget(scenes::kGirlDressUp, activities::kNavNext), scenes::kBoyBackSpa);
     EXPECT_EQ(navigationTarget(scenes::kBoyDressUp, activities::kNavNext), kNone);
     EXPECT_EQ(navigationTarget(scenes::kMain, activities::kNavNext), kNone);
+}
+
+// Each broken chain below is one of the two good rows {a, b} with one fault.
+TEST(ActivityChainTest, EachFaultIsReportedByRow) {
+    const activities::Making good{&someScene, &somePlay};
+    const Activity a{"first", 3, good, "A"};
+    const Activity b{"second", 4, {&otherScene, &somePlay}, "B"};
+    auto hasPicture = [](std::string_view f) { return f != "MISSING.png"; };
+    struct Case {
+        const char* fault;
+        std::vector<Activity> rows;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"none", {a, b}, {}},
+        {"no factory",
+         {a, {"second", 4, {nullptr, &somePlay}, "B"}},
+         {"activity chain, row 2 \"second\": has no scene factory, so scene 4 opens nothing"}},
+        {"no play",
+         {a, {"second", 4, {&otherScene, nullptr}, "B"}},
+         {"activity chain, row 2 \"second\": has no play, so the autoplay cannot play it"}},
+        {"a number taken twice",
+         {a, {"second", 3, {&otherScene, &somePlay}, "B"}},
+         {"activity chain, row 2 \"second\": scene 3 is already row 1 \"first\"'s"}},
+        {"a factory in two rows",
+         {a, {"second", 4, good, "B"}},
+         {"activity chain, row 2 \"second\": its factory already makes row 1 \"first\"'s scene, so both scenes "
+          "would take that row's number and links"}},
+        {"a number past the end",
+         {a, {"second", 5, {&otherScene, &somePlay}, "B"}},
+         {"activity chain, row 2 \"second\": scene 5 lies outside 3..4, the numbers of 2 activities one after "
+          "another"}},
+        {"a missing picture",
+         {a, {"second", 4, {&otherScene, &somePlay}, "MISSING"}},
+         {"activity chain, row 2 \"second\": its strip picture \"MISSING.png\" is not among the assets"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(activities::checkChain(c.rows, hasPicture), c.messages) << c.fault;
 }
 
 }  // namespace
