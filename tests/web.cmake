@@ -15,4 +15,10 @@ if(NODE_EXECUTABLE)
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
+  # Any window: turned on the main screen and in an activity, started in landscape.
+  add_test(NAME browser-window COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/window.test.js)
+  set_tests_properties(browser-window PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600
+    ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
 endif()

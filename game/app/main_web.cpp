@@ -108,6 +108,14 @@ extern "C" const char* pimbrella_dump() {
     static std::string text;
     pe::trace::Object o = pe::describeRunningScene(gameHeadlessHooks().currentScreen());
     o["t"] = pe::Director::getInstance()->getTotalTime();
+    // Where the scene lies in the canvas, for touches at the right pixels.
+    if (const pe::GLView* view = pe::Director::getInstance()->getOpenGLView()) {
+        pe::Size shown = view->getShownSize(), frame = view->getFrameSize();
+        o["view"] = {{"frame", {frame.width, frame.height}},
+                     {"shown", {shown.width, shown.height}},
+                     {"scale", view->getScaleX()},
+                     {"origin", {view->getShownOrigin().x, view->getShownOrigin().y}}};
+    }
     text = o.dump();
     return text.c_str();
 }

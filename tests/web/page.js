@@ -154,12 +154,16 @@ async function waitGameTime(game, seconds) {
   });
 }
 
-// Design points (origin bottom left) to the page's CSS pixels.
+// The running scene's points (origin bottom left) to the page's CSS pixels,
+// where the game draws them: the scene fitted into the canvas (dump.view).
 async function toPage(game, p) {
   const box = await game.page.locator('#canvas').boundingBox();
-  const scale = box.width / DESIGN_WIDTH;
-  const designHeight = box.height / scale;
-  return { x: box.x + p.x * scale, y: box.y + (designHeight - p.y) * scale };
+  const { view } = await dump(game);
+  const cssPerPixel = box.width / view.frame[0];
+  return {
+    x: box.x + (view.origin[0] + p.x * view.scale) * cssPerPixel,
+    y: box.y + (view.origin[1] + (view.shown[1] - p.y) * view.scale) * cssPerPixel,
+  };
 }
 
 const centre = (node) => ({ x: node.box[0] + node.box[2] / 2, y: node.box[1] + node.box[3] / 2 });

@@ -8,7 +8,6 @@
   var loading = document.getElementById('loading');
   var progress = document.getElementById('progress');
   var message = document.getElementById('message');
-  var DESIGN_ASPECT = 768 / 1024;  // the game is portrait: at most this wide for its height
 
   function say(text) {
     loading.hidden = true;
@@ -17,14 +16,13 @@
     message.hidden = false;
   }
 
-  // The canvas fills the viewport's height, and its width up to the design's
-  // shape; the backdrop shows on either side of a portrait game on a wide screen.
+  // The canvas fills the viewport, whichever way up: the game fits its
+  // scene into it and fills the room beside a portrait scene with the
+  // scene's backdrop.
   function fitCanvas() {
-    var w = window.innerWidth, h = window.innerHeight;
-    var cw = Math.min(w, Math.floor(h * DESIGN_ASPECT));
-    canvas.style.width = cw + 'px';
-    canvas.style.height = h + 'px';
-    canvas.style.left = Math.floor((w - cw) / 2) + 'px';
+    canvas.style.width = window.innerWidth + 'px';
+    canvas.style.height = window.innerHeight + 'px';
+    canvas.style.left = '0px';
     canvas.style.top = '0px';
   }
   fitCanvas();
