@@ -161,14 +161,25 @@ void ListView::update(float dt) {
 
 // --- dragging -----------------------------------------------------------------------
 
-void ListView::handlePress(Touch* touch) {
-    if (dragTouchId_ != -1) return;  // one finger drives the list
+float ListView::motionSpeed() const {
+    if (motion_ == Motion::GLIDE) return glideSpeed_;
+    if (motion_ != Motion::SCROLL || scrollTime_ <= 0) return 0;
+    float p = std::min(1.0f, scrollElapsed_ / scrollTime_);
+    float slope = scrollAttenuated_ ? 3 * (1 - p) * (1 - p) : 1;  // of the easing below
+    Vec2 to = scrollEdge_ == Edge::NONE ? scrollTo_ : edgePosition(scrollEdge_);
+    return along(to - scrollFrom_) * slope / scrollTime_;
+}
+
+bool ListView::handlePress(Touch* touch) {
+    if (dragTouchId_ != -1) return false;  // one finger drives the list
     dragTouchId_ = touch->getId();
     dragging_ = false;
     pressLocation_ = lastDragLocation_ = touch->getLocation();
     pendingTravel_ = 0;
     sampleCount_ = 0;
+    bool caught = std::fabs(motionSpeed()) > kCatchSpeed;
     stopMotion();  // a finger catches a glide or a scroll
+    return caught;
 }
 
 void ListView::handleMove(Touch* touch, Widget* sender) {
@@ -248,7 +259,9 @@ void ListView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* t
         return;
     }
     switch (type) {
-        case TouchEventType::BEGAN: handlePress(touch); break;
+        case TouchEventType::BEGAN:
+            if (handlePress(touch) && sender && sender != this) sender->interruptTouch();
+            break;
         case TouchEventType::MOVED: handleMove(touch, sender); break;
         case TouchEventType::ENDED:
         case TouchEventType::CANCELED: handleRelease(touch); break;

@@ -80,7 +80,11 @@ public:
     void doLayout() { inner_->doLayout(); }
 
     // Jumps end any scrolling; scrolls take `seconds` and, attenuated, slow
-    // down towards their end. A finger on the list stops a scroll.
+    // down towards their end. A finger on the list stops a scroll or a glide;
+    // on a list moving faster than kCatchSpeed it does only that, as lists on
+    // phones do: the item it landed on is cancelled, not chosen (the picture
+    // on the screen trails the list by a frame or more, so at speed the item
+    // under the finger may not be the one the player saw there).
     void jumpToTop();
     void jumpToBottom();
     void jumpToLeft();
@@ -106,6 +110,7 @@ public:
     static constexpr float kStopSpeed = 10;           // points per second
     static constexpr float kMaxGlideSpeed = 4000;     // points per second
     static constexpr float kBounceBackTime = 0.3f;
+    static constexpr float kCatchSpeed = 120;         // points per second (2 a frame)
 
 protected:
     ListView();
@@ -137,10 +142,13 @@ private:
     void startScroll(Edge e, Vec2 target, float seconds, bool attenuated);
     void startBounceBack();
     void stopMotion() { motion_ = Motion::NONE; }
+    // Points per second along the list, of a scroll, glide or bounce.
+    float motionSpeed() const;
     void stepScroll(float dt);
     void stepGlide(float dt);
 
-    void handlePress(Touch* touch);
+    // True when the press caught the list moving fast (the finger only stops it).
+    bool handlePress(Touch* touch);
     void handleMove(Touch* touch, Widget* sender);
     void handleRelease(Touch* touch);
     void dragBy(float travel);

@@ -226,6 +226,66 @@ TEST_F(ListViewTest, FingerStopsAScrollAndTheReleaseBouncesIntoRange) {
     EXPECT_FLOAT_EQ(innerY(list), 0);
 }
 
+// A finger landing on a list that moves fast only stops it, as lists on
+// phones do: the item under it hears began and canceled, never ended; on the
+// still list the next tap chooses. A list near the end of its glide is still
+// enough for the item under the finger to be chosen at once.
+TEST_F(ListViewTest, AFingerOnAFastListOnlyStopsItAndOnASlowOneChoosesTheItemUnderIt) {
+    // A finger on the column's middle, moved up or down to land on an item.
+    auto fingerOnAnItem = [](ui::ListView* list, std::string& tag) {
+        for (float dy = 0; dy < 150; dy += 5)
+            for (Vec2 p : {Vec2{180, 430 + dy}, Vec2{180, 430 - dy}})
+                for (ui::Widget* item : list->getItems())
+                    if (item->getWorldBoundingBox().containsPoint(p)) {
+                        tag = std::to_string(item->getTag());
+                        return p;
+                    }
+        return Vec2{};
+    };
+    struct Case {
+        const char* name;
+        int framesIntoTheScroll;
+        bool caught;
+    };
+    for (const Case& c : {Case{"0.8 s into a 5 s glide, 430 points a second", 48, true},
+                          Case{"1.8 s in, 250 points a second", 108, true},
+                          Case{"4.5 s in, 6 points a second", 270, false}}) {
+        SCOPED_TRACE(c.name);
+        ui::ListView* list = column();
+        list->setInnerContainerPosition({0, 0});  // the bottom end: the glide stays in range
+        list->scrollToTop(5, true);
+        frames(c.framesIntoTheScroll);
+        std::string under;
+        const Vec2 finger = fingerOnAnItem(list, under);
+        events.clear();
+        down(finger);
+        float caughtAt = innerY(list);
+        frames(3);  // the finger rests a moment, as a tap does
+        up(finger);
+        frames(10);
+        EXPECT_EQ(innerY(list), caughtAt) << "the finger stopped the glide";
+        if (c.caught) {
+            EXPECT_EQ(events, (std::vector<std::string>{under + " began", under + " canceled"}));
+            events.clear();
+            down(finger);
+            up(finger);
+        }
+        EXPECT_EQ(events, (std::vector<std::string>{under + " began", under + " ended"}));
+        list->removeFromParent();
+    }
+    // A released fling glides fast: a tap catches it the same way.
+    ui::ListView* list = column();
+    list->setInnerContainerPosition({0, -500});
+    drag({150, 300}, {150, 420}, 3);
+    ASSERT_TRUE(list->isScrolling());
+    std::string under;
+    const Vec2 finger = fingerOnAnItem(list, under);
+    events.clear();
+    down(finger);
+    up(finger);
+    EXPECT_EQ(events, (std::vector<std::string>{under + " began", under + " canceled"}));
+}
+
 TEST_F(ListViewTest, ItemPartsOutsideTheViewportTakeNoTouches) {
     column()->setInnerContainerPosition({0, kColumnTop + 30});
     // Item 3 now spans y 120..220 in the world; the viewport starts at 200.

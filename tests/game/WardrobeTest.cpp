@@ -3,7 +3,9 @@
 #include "WardrobeTest.h"
 
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace game_test {
 namespace {
@@ -162,6 +164,50 @@ TEST_P(WardrobeScenes, ChoiceInFlightIgnoresThumbnailsAndCategories) {
     game().wait(0.3);
     EXPECT_EQ(game().stored(first), "3");
     EXPECT_EQ(wornImage(first), worn(first, 3));
+}
+
+// A thumbnail tapped while the column still glides in after a category
+// change: the finger lands where the player saw a thumbnail a few frames
+// before (the picture trails the game), so the tap stops the column and
+// chooses nothing; on the still column the next tap chooses the thumbnail
+// under the finger.
+TEST_P(WardrobeScenes, ATapOnTheGlidingColumnStopsItAndChoosesNothing) {
+    const SceneCase& c = GetParam();
+    const std::string& second = c.categories[1];
+    enterWardrobe(c.scene);
+    for (double seconds : {0.6, 0.8, 1.0, 1.5, 1.8, 2.0}) {
+        SCOPED_TRACE(std::to_string(seconds) + " s after opening");
+        tapImage(second + "_btn.png");
+        game().wait(seconds);
+        const pe::Rect view = listBox();
+        std::optional<Json> seen;
+        for (int item = 1; item <= 10 && !seen; ++item) {
+            Json t = node(thumbnail(second, item));
+            if (view.containsPoint(at(t)) && std::fabs(at(t).y - view.getMidY()) < view.size.height / 2 - 40) seen = t;
+        }
+        ASSERT_TRUE(seen) << "no thumbnail well inside the column";
+        const pe::Vec2 finger = at(*seen);
+        game().frames(3);
+        const std::string wornBefore = wornImage(second);
+        game().clearEvents();
+        game().tap(finger);
+        const std::string seenImage = seen->at("image").get<std::string>();
+        game().wait(wardrobe::kFlightSeconds + 0.1);  // caught past its end, it springs back first
+        EXPECT_TRUE(events("store").empty()) << "nothing is chosen";
+        EXPECT_EQ(wornImage(second), wornBefore);
+        const float stoppedAt = box(node(seenImage)).getMinY();
+        game().wait(0.5);
+        const Json still = node(seenImage);
+        EXPECT_EQ(box(still).getMinY(), stoppedAt) << "the column stands";
+        // The column stands: the thumbnail under the finger now is the one chosen.
+        const pe::Vec2 again = at(still);
+        game().tap(again);
+        game().wait(wardrobe::kFlightSeconds + 0.1);
+        const std::string image = still["image"].get<std::string>();
+        const std::string number = image.substr(image.rfind('_') + 1, image.size() - image.rfind('_') - 5);
+        EXPECT_EQ(game().stored(second), number);
+        EXPECT_EQ(wornImage(second), worn(second, std::stoi(number)));
+    }
 }
 
 TEST_P(WardrobeScenes, BackKeyAndTouchesOnTheBackgroundDoNothing) {
