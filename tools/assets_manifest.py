@@ -8,6 +8,7 @@ listing tools/assets_manifest.csv and the game's asset catalog.
 """
 
 import os
+import re
 
 import art_bodies as bodies
 import art_other as other_files
@@ -347,19 +348,43 @@ def front_end():
           text="Choose an activity")
 
 
-# name, mock scene, crop of the 768 x 1024 mock (left, top, right, bottom), title, colour
-ACTIVITIES = [
-    ("GIRL-BACKSPA", "girl_back", (50, 60, 640, 960), "Girl", "Back spa", (1.0, 0.62, 0.74)),
-    ("GIRL-FACESPA", "girl_face", (120, 120, 600, 860), "Girl", "Face spa", (0.72, 0.6, 0.95)),
-    ("GIRL-HANDSPA", "hand", (130, 60, 640, 845), "Girl", "Hand spa", (1.0, 0.75, 0.4)),
-    ("GIRL-LEGSPA", "leg", (40, 120, 640, 1024), "Girl", "Leg spa", (0.98, 0.7, 0.3)),
-    ("GIRL-MACKUP", "girl_makeup", (150, 90, 590, 766), "Girl", "Make-up", (1.0, 0.5, 0.7)),
-    ("GIRL-DRESSUP", "girl_dress", (170, 0, 630, 708), "Girl", "Dress-up", (0.85, 0.55, 0.95)),
-    ("BOY-BACKSPA", "boy_back", (80, 60, 690, 998), "Boy", "Back spa", (0.45, 0.7, 1.0)),
-    ("BOY-SALON", "salon", (130, 60, 650, 860), "Boy", "Salon", (0.3, 0.78, 0.72)),
-    ("BOY-FACESPA", "boy_face", (130, 120, 650, 920), "Boy", "Face spa", (0.4, 0.8, 0.6)),
-    ("BOY-DRESSUP", "boy_dress", (170, 10, 600, 670), "Boy", "Dress-up", (0.45, 0.6, 0.95)),
-]
+# How the strip cards look, by strip entry: mock scene, crop of the 768 x 1024
+# mock (left, top, right, bottom), colour. The cards themselves, one for each
+# row of the activity chain, come from the chain (chain_rows below); a row not
+# listed here gets a plain card in PLAIN_CARD's colour.
+CARD_LOOKS = {
+    "GIRL-BACKSPA": ("girl_back", (50, 60, 640, 960), (1.0, 0.62, 0.74)),
+    "GIRL-FACESPA": ("girl_face", (120, 120, 600, 860), (0.72, 0.6, 0.95)),
+    "GIRL-HANDSPA": ("hand", (130, 60, 640, 845), (1.0, 0.75, 0.4)),
+    "GIRL-LEGSPA": ("leg", (40, 120, 640, 1024), (0.98, 0.7, 0.3)),
+    "GIRL-MACKUP": ("girl_makeup", (150, 90, 590, 766), (1.0, 0.5, 0.7)),
+    "GIRL-DRESSUP": ("girl_dress", (170, 0, 630, 708), (0.85, 0.55, 0.95)),
+    "BOY-BACKSPA": ("boy_back", (80, 60, 690, 998), (0.45, 0.7, 1.0)),
+    "BOY-SALON": ("salon", (130, 60, 650, 860), (0.3, 0.78, 0.72)),
+    "BOY-FACESPA": ("boy_face", (130, 120, 650, 920), (0.4, 0.8, 0.6)),
+    "BOY-DRESSUP": ("boy_dress", (170, 10, 600, 670), (0.45, 0.6, 0.95)),
+}
+PLAIN_CARD = (0.6, 0.7, 0.85)
+
+CHAIN_SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "game", "app",
+                            "ActivityChain.cpp")
+# A row of the chain's table: {"name", scene, making, "STRIP"}.
+CHAIN_ROW = re.compile(r'^\s*\{"([^"]+)",\s*[^,]+,.*,\s*"([^"]+)"\},\s*$')
+
+
+def chain_rows(source=CHAIN_SOURCE):
+    """The activity chain's rows in order, as (name, strip entry)."""
+    with open(source) as f:
+        rows = [m.groups() for m in map(CHAIN_ROW.match, f) if m]
+    if not rows:
+        raise SystemExit(f"no activity rows found in {source}")
+    return rows
+
+
+def card_title(name):
+    """"girl back spa" reads "Girl" over "Back spa"."""
+    who, what = name.split(" ", 1)
+    return who.capitalize(), what.capitalize()
 
 
 def composed(assets_dir):
@@ -367,11 +392,15 @@ def composed(assets_dir):
     _entries.append(dict(name="girl-&-boy.png", kind="image", size=(440, 560),
                          shows="the girl and the boy side by side, dressed up", draw=screens.nothing, params={},
                          post=screens.pair_picture(assets_dir)))
-    for name, scene, crop, who, what, colour in ACTIVITIES:
-        _entries.append(dict(name=f"{name}.png", kind="image", size=(330, 560),
-                             shows=f"activity card \"{who} {what}\" with a picture of its screen",
+    # The strip cards: the game's catalog takes them from the chain itself.
+    for name, strip in chain_rows():
+        who, what = card_title(name)
+        scene, crop, colour = CARD_LOOKS.get(strip, (None, None, PLAIN_CARD))
+        _entries.append(dict(name=f"{strip}.png", kind="image", size=(330, 560),
+                             shows=f"activity card \"{who} {what}\"" + (" with a picture of its screen" if scene else ""),
                              draw=screens.activity_card, params=dict(who=who, what=what, colour=colour),
-                             post=screens.card_picture(scene, crop)))
+                             post=screens.card_picture(scene, crop) if scene else None, catalog=False,
+                             from_chain=True))
 
 
 def particles_and_sheet():

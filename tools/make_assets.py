@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the asset pack in assets/ from the manifest (tools/assets_manifest.py),
 writes the manifest listing tools/assets_manifest.csv and the names behind the
-game's asset catalog, game/app/AssetCatalogNames.cpp, and the browser build's
+game's asset catalog, game/app/AssetCatalogNames.cpp (both without the strip
+cards, which the game and the manifest take from the activity chain), and the browser build's
 icons and web app manifest in web/site/ (tools/art_icons.py).
 
 Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
@@ -59,6 +60,8 @@ def write_listing(entries):
         out = csv.writer(f, lineterminator="\n")
         out.writerow(["name", "kind", "width", "height", "shows"])
         for e in entries:
+            if e.get("from_chain"):
+                continue  # the strip cards: one for each row of the activity chain
             w, h = e.get("size") or ("", "")
             out.writerow([e["name"], e["kind"], w, h, e["shows"]])
 
@@ -85,7 +88,7 @@ def write_catalog(entries):
         escaped = n.replace("\\", "\\\\").replace('"', '\\"')
         body.append(f'    "{escaped}"sv,\n')
     body.append("};\n\n}  // namespace\n\n")
-    body.append("std::span<const std::string_view> allAssetNames() { return kAssetNames; }\n")
+    body.append("std::span<const std::string_view> manifestAssetNames() { return kAssetNames; }\n")
     with open(os.path.join(ROOT, "game", "app", "AssetCatalogNames.cpp"), "w") as f:
         f.write("".join(body))
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/ActivityChain.h"
 #include "engine/io/AssetFormats.h"
 #include "engine/io/AssetSource.h"
 #include "engine/io/ParticleDescription.h"
@@ -42,6 +43,21 @@ std::string problemOf(const pe::AssetSource& source, std::string_view name) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> allAssetNames() {
+    static const std::vector<std::string> strips = [] {
+        std::vector<std::string> out;
+        for (const activities::Activity& a : activities::chain()) out.push_back(activities::stripPicture(a));
+        return out;
+    }();
+    static const std::vector<std::string_view> names = [] {
+        std::span<const std::string_view> manifest = manifestAssetNames();
+        std::vector<std::string_view> out(manifest.begin(), manifest.end());
+        out.insert(out.end(), strips.begin(), strips.end());
+        return out;
+    }();
+    return names;
+}
 
 std::vector<std::string> missingOrUnreadableAssets(const std::filesystem::path& dir) {
     return missingOrUnreadableAssets(pe::FolderAssetSource(dir));

@@ -13,8 +13,12 @@ class AssetSource;
 }
 
 // Every asset file name, relative to the asset folder ("fonts/Marker Felt.ttf"),
-// in the order of the asset manifest (tools/assets_manifest.py).
+// in the order of the asset manifest (tools/assets_manifest.py): the
+// manifest's own files, then the strip picture of each row of the activity
+// chain.
 std::span<const std::string_view> allAssetNames();
+// The manifest's own files (AssetCatalogNames.cpp, generated with the pack).
+std::span<const std::string_view> manifestAssetNames();
 
 // One line "<name>: <problem>" for each catalogued asset that is missing from
 // dir or cannot be read as what its name says, read through to its end: a

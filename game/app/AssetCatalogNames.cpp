@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 450> kAssetNames = {
+constexpr std::array<std::string_view, 440> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -450,18 +450,8 @@ constexpr std::array<std::string_view, 450> kAssetNames = {
     "fonts/Marker Felt.ttf"sv,
     "app-settings.plist"sv,
     "girl-&-boy.png"sv,
-    "GIRL-BACKSPA.png"sv,
-    "GIRL-FACESPA.png"sv,
-    "GIRL-HANDSPA.png"sv,
-    "GIRL-LEGSPA.png"sv,
-    "GIRL-MACKUP.png"sv,
-    "GIRL-DRESSUP.png"sv,
-    "BOY-BACKSPA.png"sv,
-    "BOY-SALON.png"sv,
-    "BOY-FACESPA.png"sv,
-    "BOY-DRESSUP.png"sv,
 };
 
 }  // namespace
 
-std::span<const std::string_view> allAssetNames() { return kAssetNames; }
+std::span<const std::string_view> manifestAssetNames() { return kAssetNames; }

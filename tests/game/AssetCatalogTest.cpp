@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include "app/ActivityChain.h"
 #include "app/AssetCatalog.h"
 #include "engine/io/ImageInfo.h"
 #include "engine/io/ParticleDescription.h"
@@ -100,9 +101,8 @@ TEST(AssetCatalog, HoldsEveryNameTheScenesBuild) {
     expectFamily("backspa_stone_%d.png", 1, 6);
     expectFamily("Beard_Shave_cut%d.png", 1, 6);
     expectFamily("hire_cut_demo_%d.png", 1, 2);
-    for (const char* entry : {"GIRL-BACKSPA", "GIRL-FACESPA", "GIRL-HANDSPA", "GIRL-LEGSPA", "GIRL-MACKUP",
-                              "GIRL-DRESSUP", "BOY-BACKSPA", "BOY-SALON", "BOY-FACESPA", "BOY-DRESSUP"})
-        EXPECT_TRUE(names.count(std::string(entry) + ".png")) << entry;
+    for (const activities::Activity& a : activities::chain())
+        EXPECT_TRUE(names.count(activities::stripPicture(a))) << a.name;
 }
 
 // The particle descriptions and the sprite sheet load as the engine reads

@@ -18,11 +18,10 @@ struct FaceSpaCase {
     const char* name;
     int scene;
     const spa::FaceSpaParams& (*params)();
-    int previousScene, nextScene;  // where navigation tags 1 and 2 lead
 };
 
-inline const FaceSpaCase kGirlFace{"girl", 3, &spa::girlFaceSpaParams, 4, 5};
-inline const FaceSpaCase kBoyFace{"boy", 11, &spa::boyFaceSpaParams, 10, 12};
+inline const FaceSpaCase kGirlFace{"girl", 3, &spa::girlFaceSpaParams};
+inline const FaceSpaCase kBoyFace{"boy", 11, &spa::boyFaceSpaParams};
 
 inline const std::set<std::string> kFacePraise = {"amazing.mp3",  "hmmmm.mp3",  "euuuuuwww.mp3",
                                                   "itisamazing.mp3", "greatjob.mp3", "xcelent.mp3",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FaceSpaPlay.h"
+#include "app/ActivityChain.h"
 
 namespace game_test {
 namespace {
@@ -164,7 +165,9 @@ TEST_P(FaceSpaChain, NavigationItemsLeadAlongTheChain) {
     const struct {
         const char* image;
         int target;
-    } items[] = {{"setting_btn.png", 2}, {"right_btn.png", c.previousScene}, {"left_btn.png", c.nextScene}};
+    } items[] = {{"setting_btn.png", 2},
+                 {"right_btn.png", activities::previousOf(c.scene)},
+                 {"left_btn.png", activities::nextOf(c.scene)}};
     for (const auto& item : items) {
         SCOPED_TRACE(item.image);
         enterScene(c.scene);

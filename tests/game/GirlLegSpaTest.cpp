@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LimbSpaPlay.h"
+#include "app/ActivityChain.h"
 #include "support/ScreenFrame.h"
 
 namespace game_test {
@@ -154,8 +155,8 @@ TEST_P(LimbSpaDifferences, NavigationLeadsToTheNeighbours) {
         const char* image;
         int target;
     };
-    for (Item item : {Item{"setting_btn.png", 2}, Item{"right_btn.png", c().previousScene},
-                      Item{"left_btn.png", c().nextScene}}) {
+    for (Item item : {Item{"setting_btn.png", 2}, Item{"right_btn.png", activities::previousOf(c().scene)},
+                      Item{"left_btn.png", activities::nextOf(c().scene)}}) {
         enter(c());
         game().clearEvents();
         game().tap(centreOf(item.image));

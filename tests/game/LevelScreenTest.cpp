@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "app/ActivityChain.h"
 
 namespace game_test {
 namespace {
@@ -42,11 +43,10 @@ protected:
     }
 };
 
-TEST_F(LevelScreenTest, StripHoldsTheTenEntriesLeftToRight) {
+TEST_F(LevelScreenTest, StripHoldsTheChainsEntriesLeftToRight) {
     ASSERT_EQ(dump()["scene"], "LevelScreen");
-    const std::vector<std::string> pictures = {
-        "GIRL-BACKSPA.png", "GIRL-FACESPA.png", "GIRL-HANDSPA.png", "GIRL-LEGSPA.png", "GIRL-MACKUP.png",
-        "GIRL-DRESSUP.png", "BOY-BACKSPA.png",  "BOY-SALON.png",    "BOY-FACESPA.png", "BOY-DRESSUP.png"};
+    std::vector<std::string> pictures;
+    for (const activities::Activity& a : activities::chain()) pictures.push_back(activities::stripPicture(a));
     std::vector<Json> b = buttons();
     ASSERT_EQ(b.size(), pictures.size());
     for (size_t i = 0; i < b.size(); ++i) {

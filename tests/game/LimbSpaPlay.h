@@ -41,7 +41,6 @@ struct LimbCase {
     float steamerBounceDelay;
     pe::Vec2 steamerBurst;                  // the tool-complete burst after the steamer (768 x 1024)
     bool steamerReleaseGoesBack;            // tool back to (W/2, 230), button bounces there
-    int previousScene, nextScene;
 };
 
 inline const LimbCase kHand{
@@ -69,8 +68,6 @@ inline const LimbCase kHand{
     .steamerBounceDelay = 1.4f,
     .steamerBurst = {384, 612},
     .steamerReleaseGoesBack = false,
-    .previousScene = 3,
-    .nextScene = 6,
 };
 
 inline const LimbCase kLeg{
@@ -98,8 +95,6 @@ inline const LimbCase kLeg{
     .steamerBounceDelay = 1.2f,
     .steamerBurst = {384, 512},
     .steamerReleaseGoesBack = true,
-    .previousScene = 5,
-    .nextScene = 7,
 };
 
 inline const std::set<std::string> kLimbPraise = {"amazing.mp3",     "hmmmm.mp3",    "euuuuuwww.mp3",

@@ -57,13 +57,16 @@ protected:
 
 using Ops = std::vector<std::string>;
 
+// One past the chain's last activity: no scene.
+const int kPastTheLast = scenes::lastScene() + 1;
+
 TEST_F(RouterTest, SplashAndMainOnlyLoadAdsOtherNumbersShowThenLoad) {
     struct Case {
         int n;
         Ops ops;
     } cases[] = {
         {0, {"load"}}, {1, {"load"}}, {2, {"show", "load"}}, {4, {"show", "load"}}, {12, {"show", "load"}},
-        {13, {"show", "load"}}, {-1, {"show", "load"}}, {7, {"show", "load"}},
+        {kPastTheLast, {"show", "load"}}, {-1, {"show", "load"}}, {7, {"show", "load"}},
     };
     for (const Case& k : cases) {
         route(k.n);
@@ -92,7 +95,7 @@ TEST_F(RouterTest, NumbersOutsideTheTableKeepTheRunningScene) {
     route(0);
     route(4);
     ASSERT_EQ(runningTag(), 104);
-    for (int n : {13, -1, 7}) {
+    for (int n : {kPastTheLast, -1, 7}) {
         route(n);
         EXPECT_EQ(runningTag(), 104) << n;
         EXPECT_EQ(controller()->getCurrentSceneNumber(), n);

@@ -1,6 +1,7 @@
 // What the three wardrobe scenes share: they dress the character in every
 // category by touches, remember it, time the praise voice and navigate.
 #include "WardrobeTest.h"
+#include "app/ActivityChain.h"
 
 #include <cmath>
 #include <optional>
@@ -226,11 +227,21 @@ TEST_P(WardrobeScenes, BackKeyAndTouchesOnTheBackgroundDoNothing) {
 INSTANTIATE_TEST_SUITE_P(All, WardrobeScenes, ::testing::ValuesIn(kScenes),
                          [](const auto& info) { return std::string(info.param.className); });
 
+// Each navigation item a wardrobe shows, and where the chain says it leads.
 struct NavCase {
     int scene;
     const char* image;
     int target;
 };
+
+std::vector<NavCase> navCases() {
+    std::vector<NavCase> cases;
+    for (const SceneCase& c : kScenes)
+        for (const activities::NavItem& item : activities::kNavItems)
+            if (int target = activities::navigationTarget(c.scene, item.tag); target != activities::kNone)
+                cases.push_back({c.scene, item.image, target});
+    return cases;
+}
 
 class WardrobeNavigation : public WardrobeTest, public ::testing::WithParamInterface<NavCase> {};
 
@@ -243,15 +254,10 @@ TEST_P(WardrobeNavigation, ItemRoutesWithTapSound) {
     EXPECT_EQ(sfxNames().front(), "tap.wav");
 }
 
-INSTANTIATE_TEST_SUITE_P(All, WardrobeNavigation,
-                         ::testing::Values(NavCase{8, "setting_btn.png", 2}, NavCase{8, "right_btn.png", 7},
-                                           NavCase{8, "left_btn.png", 9}, NavCase{7, "setting_btn.png", 2},
-                                           NavCase{7, "right_btn.png", 6}, NavCase{7, "left_btn.png", 8},
-                                           NavCase{12, "setting_btn.png", 2}, NavCase{12, "right_btn.png", 11}),
-                         [](const auto& info) {
-                             std::string image = info.param.image;
-                             return "Scene" + std::to_string(info.param.scene) + "_" + image.substr(0, image.find('_'));
-                         });
+INSTANTIATE_TEST_SUITE_P(All, WardrobeNavigation, ::testing::ValuesIn(navCases()), [](const auto& info) {
+    std::string image = info.param.image;
+    return "Scene" + std::to_string(info.param.scene) + "_" + image.substr(0, image.find('_'));
+});
 
 }  // namespace
 }  // namespace game_test

@@ -5,7 +5,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "app/ActivityChain.h"
 #include "app/GameHooks.h"
 #include "autoplay/Player.h"
 
@@ -18,6 +20,17 @@ struct Ending {
     int leadTag;    // the navigation item that bounces: 2 next activity, 0 the strip
     int leadsTo;    // where it goes
 };
+
+// Every activity of the chain leads on to the next; the last to the strip.
+std::vector<Ending> endings() {
+    std::vector<Ending> out;
+    for (const activities::Activity& a : activities::chain()) {
+        const int next = activities::nextOf(a.scene);
+        out.push_back(next == activities::kNone ? Ending{a.scene, activities::kNavActivities, scenes::kLevel}
+                                                : Ending{a.scene, activities::kNavNext, next});
+    }
+    return out;
+}
 
 // Pictures a button may lie on: the backdrop, the footer shelf and the side panel.
 const std::set<std::string> kUnderlays = {"futter_panel.png", "mackup_psside_penal.png"};
@@ -120,10 +133,7 @@ TEST_P(EndOfActivity, TheCameraAppearsAndTheWayOnBouncesOnlyAfterTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndOfActivity,
-    ::testing::Combine(::testing::Values(Ending{4, 2, 3}, Ending{3, 2, 5}, Ending{5, 2, 6}, Ending{6, 2, 7},
-                                         Ending{7, 2, 8}, Ending{8, 2, 9}, Ending{9, 2, 10}, Ending{10, 2, 11},
-                                         Ending{11, 2, 12}, Ending{12, 0, 2}),
-                       ::testing::Values("768x1024", "1080x2340")),
+    ::testing::Combine(::testing::ValuesIn(endings()), ::testing::Values("768x1024", "1080x2340")),
     [](const auto& info) {
         std::string screen = std::get<1>(info.param);
         return "scene" + std::to_string(std::get<0>(info.param).scene) + "_" + screen.substr(0, screen.find('x'));

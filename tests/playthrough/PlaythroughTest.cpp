@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/GameHooks.h"
+#include "app/SceneRegistry.h"
 #include "autoplay/Autoplay.h"
 #include "engine/io/ImageInfo.h"
 
@@ -199,7 +200,7 @@ TEST_F(Playthrough, ShotsOfTheOpeningAndEveryPhaseAndAContactSheet) {
 TEST(AutoplayCommandLine, RefusesBadOptionsBeforePlaying) {
     const std::vector<std::vector<std::string>> bad = {
         {"--headless", "--autoplay", "--only", "2"},        // the activity strip is no activity
-        {"--headless", "--autoplay", "--only", "13"},
+        {"--headless", "--autoplay", "--only", std::to_string(scenes::lastScene() + 1)},  // one past the last
         {"--headless", "--autoplay", "--only", "four"},
         {"--headless", "--autoplay", "--only"},
         {"--headless", "--autoplay", "--seed", "-1"},
