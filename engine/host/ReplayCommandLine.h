@@ -17,9 +17,10 @@ struct HeadlessOptions;
 // touched; 1 when the trace could not be written).
 int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHooks& hooks);
 
-// The largest screen side --screen takes, in pixels (what a texture of the
-// largest GPUs holds; every position of the game stays well within an int).
-constexpr int kMaxScreenSide = 16384;
+// The largest screen side --screen takes, in pixels (a GL texture's usual
+// limit, as for the script's resize; every position of the game stays well
+// within an int).
+constexpr int kMaxScreenSide = 8192;
 
 // A --seed value: decimal digits only, 0 to 4294967295; nullopt otherwise
 // (a sign, blanks, more than 32 bits).

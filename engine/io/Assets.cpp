@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "engine/base/AppProfile.h"
 #include "engine/base/Log.h"
@@ -18,6 +20,8 @@ struct AssetState {
     unsigned generation = 0;
     std::optional<unsigned> folderMissingToldAt;  // the generation for which it was said
     std::vector<std::string> missing;
+    std::set<std::string, std::less<>> told;  // what isFirstAssetReport was asked since the last clear
+    unsigned toldGeneration = 0;               // the source the told lines were about
 };
 
 AssetState& state() {
@@ -126,8 +130,20 @@ void logMissing(std::string_view kind, std::string_view name, std::string_view r
 
 }  // namespace
 
+bool isFirstAssetReport(std::string_view what) {
+    AssetState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.toldGeneration != s.generation) {
+        s.told.clear();
+        s.toldGeneration = s.generation;
+    }
+    return s.told.emplace(what).second;
+}
+
 void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason) {
-    if (!toldFolderIsMissing()) logMissing(kind, name, reason);
+    if (!toldFolderIsMissing() &&
+        isFirstAssetReport("missing " + std::string(kind) + '\n' + std::string(name) + '\n' + std::string(reason)))
+        logMissing(kind, name, reason);
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
     s.missing.emplace_back(name);
@@ -143,6 +159,7 @@ void clearMissingAssetsReported() {
     AssetState& s = state();
     std::lock_guard lock(s.mutex);
     s.missing.clear();
+    s.told.clear();
 }
 
 }  // namespace pe

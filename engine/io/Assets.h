@@ -44,12 +44,18 @@ std::filesystem::path assetRoot();
 std::optional<std::filesystem::path> findAsset(std::string_view name);
 
 // Logs "missing <kind>: <name>" and records the name, so that tests can
-// build every screen and then check that nothing was missing. When the asset
-// folder itself does not exist, one line says so instead, once.
+// build every screen and then check that nothing was missing. The line is
+// said once for each asset and reason (until the asset source changes or
+// clearMissingAssetsReported); the name is recorded every time. When the
+// asset folder itself does not exist, one line says so instead, once.
 void reportMissingAsset(std::string_view kind, std::string_view name);
 // The same line with the reason appended: "missing <kind>: <name> (<reason>)".
 void reportMissingAsset(std::string_view kind, std::string_view name, std::string_view reason);
 std::vector<std::string> missingAssetsReported();
 void clearMissingAssetsReported();
+// True the first time `what` (a reader's message about an asset) is asked
+// since the asset source changed or clearMissingAssetsReported: a line said
+// once however often the asset is read.
+bool isFirstAssetReport(std::string_view what);
 
 }  // namespace pe

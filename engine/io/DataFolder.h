@@ -19,4 +19,15 @@ void setDataFolderFinder(DataFolderFinder finder);
 // finder: nullopt ("this platform has none").
 std::optional<std::filesystem::path> userDataFolder(std::string& why);
 
+// The base of users' data folders by the XDG rule: $XDG_DATA_HOME when it is
+// an absolute path, else $HOME/.local/share when HOME is one; an empty or
+// relative value is ignored, and `note` then says so and what is used
+// instead. nullopt (with `why`) when neither gives a folder.
+struct XdgDataHome {
+    std::optional<std::filesystem::path> folder;
+    std::string note;  // a value that was ignored, for a log line; "" when none was
+    std::string why;   // no folder: why not
+};
+XdgDataHome xdgDataHome(const char* xdgDataHomeValue, const char* homeValue);
+
 }  // namespace pe

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/io/Assets.h"
@@ -160,8 +158,12 @@ std::string numberText(double v) {
 // infinities or NaNs in the motion, colours within 0..1) and notes each one
 // that was not, with the value it had.
 void keepWithinBounds(const PlistValue& d, ParticleConfig& c) {
+    // The value as the file wrote it, where it has one (a number beyond a
+    // type's range reads back held at its end).
     auto note = [&](const char* key, double was, double now) {
-        c.outOfBounds.push_back(std::string(key) + " " + numberText(was) + " (now " + numberText(now) + ")");
+        std::string written = d[key].sourceText();
+        c.outOfBounds.push_back(std::string(key) + " " + (written.empty() ? numberText(was) : written) + " (now " +
+                                numberText(now) + ")");
     };
     if (c.maxParticles < 0 || c.maxParticles > P::kMaxParticles) {
         int kept = std::clamp(c.maxParticles, 0, P::kMaxParticles);
@@ -188,12 +190,7 @@ void keepWithinBounds(const PlistValue& d, ParticleConfig& c) {
 
 // One line for each description, however often it is read.
 void tellOutOfBounds(std::string_view source, const std::vector<std::string>& fields) {
-    static std::mutex mutex;
-    static std::set<std::string, std::less<>> told;
-    {
-        std::lock_guard lock(mutex);
-        if (!told.emplace(source).second) return;
-    }
+    if (!isFirstAssetReport("bounded particle numbers\n" + std::string(source))) return;
     std::string list;
     for (const std::string& f : fields) list += (list.empty() ? "" : ", ") + f;
     log("particle description %.*s: numbers beyond what the engine draws were bounded: %s",

@@ -47,19 +47,23 @@ PlistValue PlistValue::makeDate(std::string isoText) {
     return v;
 }
 
-PlistValue PlistValue::makeInteger(int64_t i) {
+PlistValue PlistValue::makeInteger(int64_t i, std::string sourceText) {
     PlistValue v;
     v.type_ = Type::Integer;
     v.integer_ = i;
+    v.text_ = std::move(sourceText);
     return v;
 }
 
-PlistValue PlistValue::makeReal(double r) {
+PlistValue PlistValue::makeReal(double r, std::string sourceText) {
     PlistValue v;
     v.type_ = Type::Real;
     v.real_ = r;
+    v.text_ = std::move(sourceText);
     return v;
 }
+
+const std::string& PlistValue::sourceText() const { return text_; }
 
 PlistValue PlistValue::makeBool(bool b) {
     PlistValue v;
@@ -295,16 +299,17 @@ struct PlistParser {
 
     std::optional<PlistValue> integer(const pugi::xml_node& node) {
         std::string_view text = node.child_value();
-        if (auto i = parseNumber<int64_t>(text)) return PlistValue::makeInteger(*i);
+        std::string written(trim(text));
+        if (auto i = parseNumber<int64_t>(text)) return PlistValue::makeInteger(*i, written);
         // Some writers put "3.0" in an integer element; beyond the range it holds at the end.
         if (auto r = parseNumber<double>(text); r && std::isfinite(*r))
-            return PlistValue::makeInteger(saturatedInteger(*r));
+            return PlistValue::makeInteger(saturatedInteger(*r), written);
         return fail("bad integer \"" + std::string(trim(text)) + "\"");
     }
 
     std::optional<PlistValue> real(const pugi::xml_node& node) {
         std::string_view text = node.child_value();
-        if (auto r = parseNumber<double>(text)) return PlistValue::makeReal(*r);
+        if (auto r = parseNumber<double>(text)) return PlistValue::makeReal(*r, std::string(trim(text)));
         return fail("bad real \"" + std::string(trim(text)) + "\"");
     }
 

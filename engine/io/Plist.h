@@ -28,8 +28,8 @@ public:
     static PlistValue makeArray(Items items);
     static PlistValue makeString(std::string text);
     static PlistValue makeDate(std::string isoText);
-    static PlistValue makeInteger(int64_t v);
-    static PlistValue makeReal(double v);
+    static PlistValue makeInteger(int64_t v, std::string sourceText = {});
+    static PlistValue makeReal(double v, std::string sourceText = {});
     static PlistValue makeBool(bool v);
     static PlistValue makeData(std::vector<uint8_t> bytes);
 
@@ -57,10 +57,13 @@ public:
     float asFloat(float def = 0) const { return static_cast<float>(asReal(def)); }
     bool asBool(bool def = false) const;
     const std::vector<uint8_t>& asData() const;
+    // The text the file gave: a string's or date's, and a number's as
+    // written (for messages: 1e20 held at the integer range still reads "1e20").
+    const std::string& sourceText() const;
 
 private:
     Type type_ = Type::None;
-    std::string text_;  // string, date
+    std::string text_;  // string, date; a number's text as written
     int64_t integer_ = 0;
     double real_ = 0;
     bool bool_ = false;

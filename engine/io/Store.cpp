@@ -352,7 +352,10 @@ std::filesystem::path defaultStorePath() {
     std::string why;
     std::optional<std::filesystem::path> folder = userDataFolder(why);
     if (!folder) {
-        log("no user data folder (%s); keeping preferences in the working folder", why.c_str());
+        std::error_code ec;
+        std::filesystem::path here = std::filesystem::current_path(ec) / fileName;
+        log("no user data folder (%s); keeping preferences in the working folder, as %s", why.c_str(),
+            (ec ? std::filesystem::path(fileName) : here).c_str());
         return fileName;
     }
     return *folder / fileName;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AssetCatalog.h"
+#include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
@@ -44,35 +44,13 @@ int playInWindow() {
     return pe::runDesktopLoop(callbacks);
 }
 
-// Lists the assets the game can ask for that are missing or unreadable in
-// `dir` (default: the pack); exit status 1 if any is.
-int checkAssets(const std::vector<std::string>& args) {
-    if (args.size() > 2) {
-        std::fprintf(stderr, "pimbrella: --check-assets takes at most one folder, not also %s\n", args[2].c_str());
-        return 2;
-    }
-    std::filesystem::path dir = args.size() > 1 ? std::filesystem::path(args[1]) : pe::assetRoot();
-    std::error_code ec;
-    std::filesystem::file_status status = std::filesystem::status(dir, ec);
-    if (!std::filesystem::is_directory(status)) {
-        const char* what = std::filesystem::exists(status) ? "is not a folder" : "does not exist";
-        std::fprintf(stderr, "pimbrella: asset folder %s %s\n", dir.string().c_str(), what);
-        return 1;
-    }
-    std::vector<std::string> bad = missingOrUnreadableAssets(dir);
-    for (const std::string& line : bad) std::printf("%s\n", line.c_str());
-    std::fprintf(stderr, "%zu of %zu assets missing or unreadable in %s\n", bad.size(), allAssetNames().size(),
-                 dir.string().c_str());
-    return bad.empty() ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     pe::setAppProfile(gameProfile());
     pe::installSdlPlatform();
-    if (!args.empty() && args[0] == "--check-assets") return checkAssets(args);
+    if (!args.empty() && args[0] == "--check-assets") return runCheckAssetsCommandLine(args);
     if (has(args, "--autoplay")) return runAutoplayCommandLine(args);
     if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());
     if (!args.empty()) {

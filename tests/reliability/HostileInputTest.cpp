@@ -2,7 +2,15 @@
 // hostile replay scripts, odd screens), one case each, run under the
 // sanitizers. The store's own cases are in tests/engine/StoreTest.cpp.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <sstream>
 
 #include <filesystem>
 #include <fstream>
@@ -15,11 +23,14 @@
 
 #include "app/GameHooks.h"
 #include "engine/host/Headless.h"
-#include "engine/host/OpenUrl.h"
-#include "engine/host/ReplayCommandLine.h"
-#include "engine/host/OpenUrl.h"
-#include "engine/host/ReplayCommandLine.h"
+#include "app/CheckAssets.h"
+#include "app/GameController.h"
 #include "engine/base/Log.h"
+#include "engine/host/OpenUrl.h"
+#include "engine/host/ReplayCommandLine.h"
+#include "engine/host/ReplayScript.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Store.h"
 
 namespace {
 
@@ -181,12 +192,18 @@ TEST(Findings, TheTraceFileIsLeftAloneOnARejectedScriptAndAFailedWriteFailsTheRu
 
 // A screen larger than the GPU holds turned drawing off with "no GL view
 // could be made", and every shot then asked for --render, which was given.
+// (--screen refuses such a screen now; a session can still be asked for one.)
 TEST(Findings, DrawingOffSaysWhyAndShotsSayThat) {
-    ScratchFolder dir;
-    Replay r = replay(dir, "frames 2\nshot big.png\n", {"--render", "--screen", "40000x40000"});
-    EXPECT_EQ(r.status, 0);
+    pe::HeadlessOptions options;
+    options.echoLogToStderr = false;
+    options.render = true;
+    options.screen = pe::Size{40000, 40000};
+    pe::HeadlessSession session(options, gameHeadlessHooks());
+    session.start();
+    session.frames(2);
+    EXPECT_FALSE(session.shot("big.png"));
     std::string off, shot;
-    for (const Json& e : r.of("log")) {
+    for (const pe::trace::Object& e : session.eventsOf("log")) {
         const std::string text = e["text"];
         if (text.find("drawing is off") != std::string::npos) (text.rfind("shot ", 0) == 0 ? shot : off) = text;
         EXPECT_EQ(text.find("needs the GL renderer"), std::string::npos) << text;
@@ -260,6 +277,313 @@ TEST(Findings, AbsurdParticleNumbersAreBoundedAndTheScenesGoOn) {
         }
         EXPECT_EQ(lines, 1u) << name << ": one line, however often the description is used";
     }
+}
+
+// --- round two: the environment, the store's temporary file, endless scripts ---
+
+// Sets an environment variable (or unsets it, for nullopt) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// With TMPDIR naming a missing folder, or set and empty, and no --store, the
+// replay driver and the autoplay ended on an uncaught exception; the
+// temporary store now goes to /tmp.
+TEST(Findings, AReplayWithoutAUsableTmpdirStillRuns) {
+    ScratchFolder dir;
+    for (const char* tmpdir : {"/no/such/folder", ""}) {
+        SCOPED_TRACE(std::string("TMPDIR=") + tmpdir);
+        ScopedEnv env("TMPDIR", tmpdir);
+        Replay r = replay(dir, "wait 2\n");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.of("store").empty()) << "the splash's values are stored as ever";
+    }
+}
+
+// A symbolic link at "<store>.tmp" was followed, and the file it named
+// overwritten with the store; a FIFO there blocked the first write for ever.
+// Every write makes a temporary file of its own, anew, and the link, the
+// FIFO and what the link names are left alone.
+TEST(Findings, TheStoresTemporaryFileIsNeverALinkOrAFifo) {
+    for (const char* planted : {"link", "fifo"}) {
+        SCOPED_TRACE(planted);
+        ScratchFolder dir;
+        const std::filesystem::path store = dir / "UserDefault.xml", victim = dir / "victim.txt";
+        std::ofstream(victim) << "precious";
+        const std::filesystem::path at = dir / "UserDefault.xml.tmp";
+        if (std::string(planted) == "link") std::filesystem::create_symlink(victim, at);
+        else ASSERT_EQ(mkfifo(at.c_str(), 0644), 0);
+        alarm(30);  // a blocking open would hang here: end the test instead
+        bool saved = false;
+        {
+            pe::KeyValueStore kv(store);
+            kv.setString("hair", "3");
+            saved = kv.flush();
+        }
+        alarm(0);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(pe::KeyValueStore(store).get("hair"), "3");
+        EXPECT_EQ(fileText(victim), "precious");
+        EXPECT_TRUE(std::filesystem::is_symlink(at) || std::filesystem::is_fifo(at)) << "the planted file was removed";
+    }
+}
+
+// Two processes on one store shared its one temporary name, and 159 and 175
+// of their 400 saves failed. Each save now lands whole or fails alone, and
+// the file holds the last complete write of one of them.
+TEST(Findings, TwoProcessesOnOneStoreEachLandEverySave) {
+    constexpr int kSaves = 200;
+    ScratchFolder dir;
+    const std::filesystem::path store = dir / "UserDefault.xml";
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            pe::setLogToStderr(false);
+            pe::KeyValueStore kv(store);
+            int failed = 0;
+            for (int i = 1; i <= kSaves; ++i) {
+                kv.setString("writer" + std::to_string(w), std::to_string(i));
+                kv.setString("last", std::to_string(w) + ":" + std::to_string(i));
+                failed += kv.flush() ? 0 : 1;
+            }
+            std::_Exit(std::min(failed, 100));
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+    }
+    std::vector<std::string> lines;
+    pe::setLogToStderr(false);
+    int sink = pe::addLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    pe::KeyValueStore kv(store);
+    pe::removeLogSink(sink);
+    pe::setLogToStderr(true);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    std::optional<std::string> last = kv.get("last");
+    ASSERT_TRUE(last == "0:200" || last == "1:200") << last.value_or("(none)");
+    EXPECT_EQ(kv.get("writer" + last->substr(0, 1)), "200");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(store.parent_path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}
+
+// Scripts the parser took could run for hours ("wait 1e30", "frames
+// 2147483647", a drag of 2147483647 steps). Counts and durations are
+// bounded; past the bounds a line is refused as any bad line is.
+TEST(Findings, ScriptsAskingForEndlessWorkAreRefused) {
+    const std::pair<const char*, const char*> kRefused[] = {
+        {"wait 1e30", "wait needs a time from 0 to 3600 seconds"},
+        {"wait 3600.5", "wait needs a time from 0 to 3600 seconds"},
+        {"frames 2147483647", "frames needs a whole number from 0 to 216000"},
+        {"frames 216001", "frames needs a whole number from 0 to 216000"},
+        {"drag 0 0 1 1 2147483647", "drag needs a whole number of moves from 1 to 10000"},
+        {"drag 0 0 1 1 10001", "drag needs a whole number of moves from 1 to 10000"},
+    };
+    for (const auto& [line, why] : kRefused) {
+        std::istringstream in(std::string("frames 1\n") + line + "\n");
+        std::string error;
+        EXPECT_FALSE(pe::parseScript(in, error)) << line;
+        EXPECT_EQ(error.rfind(std::string("line 2: ") + why, 0), 0u) << error;
+    }
+    std::istringstream atTheBounds("wait 3600\nframes 216000\ndrag 0 0 1 1 10000\n");
+    std::string error;
+    EXPECT_TRUE(pe::parseScript(atTheBounds, error)) << error;
+
+    ScratchFolder dir;
+    EXPECT_EQ(replay(dir, "frames 1\nwait 1e30\n").status, 2);
+}
+
+// "--script /dev/zero" (one endless line) took gigabytes in seconds, a 20 MB
+// line came back whole in the message, escape codes included; a folder as
+// script ran nothing and said nothing, with status 0. A line is bounded and
+// quoted as a short escaped excerpt; a folder is an error.
+TEST(Findings, EndlessLinesAndFoldersAreRefusedAndBadLinesQuotedShort) {
+    std::string error;
+    std::istringstream junk("frames 1\n\x1b[2J" + std::string(20 << 20, '\xff') + "\n");
+    EXPECT_FALSE(pe::parseScript(junk, error));
+    EXPECT_EQ(error.rfind("line 2: longer than 4096 bytes: '\\x1b[2J\\xff", 0), 0u) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << "an escape code went out raw";
+
+    std::istringstream bad("bogus \x1b]0;title\x07 \xc3(\n");
+    EXPECT_FALSE(pe::parseScript(bad, error));
+    EXPECT_EQ(error, "line 1: unknown command: 'bogus \\x1b]0;title\\x07 \\xc3('");
+
+    pe::setLogToStderr(false);
+    alarm(30);
+    EXPECT_EQ(pe::runReplayCommandLine({"--headless", "--script", "/dev/zero"}, gameHeadlessHooks()), 2);
+    alarm(0);
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir / "folder");
+    testing::internal::CaptureStderr();
+    int status = pe::runReplayCommandLine({"--headless", "--script", (dir / "folder").string()}, gameHeadlessHooks());
+    std::string said = testing::internal::GetCapturedStderr();
+    pe::setLogToStderr(true);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(said.find("is a folder"), std::string::npos) << said;
+}
+
+// The replay driver kept every traced event: 20 thousand dumps took over
+// 400 MB. With keepEvents off (as the command line runs) the events go out
+// through the callback and none is kept.
+TEST(Findings, TheTraceIsStreamedNotKept) {
+    pe::HeadlessOptions options;
+    options.echoLogToStderr = false;
+    options.keepEvents = false;
+    pe::HeadlessSession session(options, gameHeadlessHooks());
+    size_t seen = 0;
+    session.clearEvents();
+    session.setEventCallback([&](const pe::trace::Object&) { ++seen; });
+    session.start();
+    for (int i = 0; i < 200; ++i) session.dump();
+    EXPECT_GE(seen, 200u);
+    EXPECT_TRUE(session.events().empty()) << session.events().size() << " events kept";
+}
+
+// --screen 1x2796203 and taller overflowed a float-to-int conversion in the
+// spa framework. Sides are bounded to 8192 pixels, and the most extreme
+// screens within the bounds play a spa scene clean.
+TEST(Findings, ScreenSizesAreBoundedAndTheExtremesPlay) {
+    for (const char* screen : {"1x2796203", "8193x100", "0x100", "100x-1", "40000x40000"}) {
+        std::vector<std::string> args = {"--screen", screen};
+        size_t i = 0;
+        pe::HeadlessOptions o;
+        std::string error;
+        EXPECT_FALSE(pe::parseHeadlessOption(args, i, o, error)) << screen;
+    }
+    ScratchFolder dir;
+    for (const char* screen : {"1x8192", "8192x1"}) {
+        SCOPED_TRACE(screen);
+        Replay r = replay(dir, "wait 2\nroute 4\nwait 1\ndrag 300 500 400 600 20\nroute 10\nwait 1\ndump\n",
+                          {"--screen", screen});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.of("dump").size(), 1u);
+    }
+}
+
+// --seed wrapped past 32 bits (4294967296 played as 0, " -1" and 2^64 as
+// 4294967295), and seeds 0 and 1 played alike (the C library seeds 0 as 1).
+TEST(Findings, SeedsOutOfRangeAreRefusedAndDistinctSeedsDiffer) {
+    for (const char* text : {"4294967296", " -1", "-1", "18446744073709551616", "+3", "3 ", "", "0x10", "1e3"})
+        EXPECT_EQ(pe::parseSeed(text), std::nullopt) << "'" << text << "'";
+    EXPECT_EQ(pe::parseSeed("0"), 0u);
+    EXPECT_EQ(pe::parseSeed("4294967295"), 4294967295u);
+
+    auto draws = [](unsigned seed) {
+        GameController::seedRandom(seed);
+        std::vector<int> out;
+        for (int i = 0; i < 16; ++i) out.push_back(GameController::getRandom(0, 8));
+        return out;
+    };
+    EXPECT_NE(draws(0), draws(1));
+    EXPECT_NE(draws(1), draws(2));
+    EXPECT_EQ(draws(0), draws(0)) << "a seed repeats";
+}
+
+// --check-assets FILE said the folder "does not exist"; extra arguments
+// were ignored.
+TEST(Findings, CheckAssetsSaysAFileIsNotAFolderAndRefusesExtraArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* says;
+    };
+    ScratchFolder dir;
+    const std::string file = (dir / "a-file").string();
+    std::ofstream(file) << "not a folder";
+    const Case kCases[] = {
+        {{"--check-assets", file}, 1, "is not a folder"},
+        {{"--check-assets", "/no/such/folder"}, 1, "asset folder /no/such/folder does not exist"},
+        {{"--check-assets", PIMBRELLA_SOURCE_DIR "/assets", "extra"}, 2, "at most one folder, not also extra"},
+    };
+    for (const Case& c : kCases) {
+        testing::internal::CaptureStderr();
+        int status = runCheckAssetsCommandLine(c.args);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, c.status) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    }
+}
+
+// With HOME and XDG_DATA_HOME set but empty the desktop kept its store in
+// /pimbrella/pimbrella/, and a relative XDG_DATA_HOME counted from the
+// working folder. Empty or relative values are ignored, as the XDG rule
+// says, and the log line says where the store is instead.
+TEST(Findings, TheDataFolderFollowsTheXdgRule) {
+    ScratchFolder dir;
+    const std::string home = (dir / "home").string();
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string folder;  // "" for the working folder
+        const char* says;    // in a log line
+    };
+    const Case kCases[] = {
+        {(dir / "data").string(), home, (dir / "data" / "pimbrella" / "pimbrella").string(), ""},
+        {"", home, home + "/.local/share/pimbrella/pimbrella", "XDG_DATA_HOME is empty: ignored"},
+        {"rel/data", home, home + "/.local/share/pimbrella/pimbrella", "XDG_DATA_HOME is relative"},
+        {"", "", "", "keeping preferences in the working folder, as /"},
+        {std::nullopt, "relative-home", "", "HOME is relative"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)") + " / " + c.home.value_or("(unset)"));
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg), homeVar("HOME", c.home);
+        std::vector<std::string> lines;
+        pe::setLogToStderr(false);
+        int sink = pe::addLogSink([&](std::string_view line) { lines.emplace_back(line); });
+        std::filesystem::path store = pe::defaultStorePath();
+        pe::removeLogSink(sink);
+        pe::setLogToStderr(true);
+        EXPECT_EQ(store.parent_path().string(), c.folder);
+        bool said = std::string(c.says).empty();
+        for (const std::string& line : lines) said |= line.find(c.says) != std::string::npos;
+        EXPECT_TRUE(said) << (lines.empty() ? "(no log line)" : lines.front());
+    }
+}
+
+// A store that could not be saved logged "store not saved" on every write;
+// a missing particle description was logged again in every scene;
+// maxParticles 1e20 was logged as "9.2e+18". Each once, as the file has it.
+TEST(Findings, EachCauseIsLoggedOnceWithTheValueAsRead) {
+    ScratchFolder dir;
+    AssetCopy assets(dir);
+    for (const std::string& name : assets.particleDescriptions()) assets.setNumber(name, "maxParticles", "1e20");
+    std::filesystem::remove(assets.root() / "toolComplete.plist");
+    const std::string store = (dir / "no-such-folder" / "UserDefault.xml").string();
+    Replay r = replay(dir, "wait 2\nroute 4\nwait 1\nroute 3\nwait 1\nroute 4\nwait 1\nset hair 2\nframes 3\n",
+                      {"--assets", assets.root().string(), "--store", store});
+    ASSERT_EQ(r.status, 0);
+    size_t notSaved = 0, missing = 0;
+    std::map<std::string, size_t> bounded;  // lines for each description
+    for (const Json& e : r.of("log")) {
+        const std::string text = e["text"];
+        notSaved += text.find("store not saved") != std::string::npos;
+        missing += text.find("missing particle description: toolComplete.plist") != std::string::npos;
+        if (text.find("were bounded") == std::string::npos) continue;
+        ++bounded[text.substr(0, text.find(':'))];
+        EXPECT_NE(text.find("maxParticles 1e20 (now"), std::string::npos) << text;
+    }
+    EXPECT_EQ(notSaved, 1u);
+    EXPECT_EQ(missing, 1u);
+    EXPECT_FALSE(bounded.empty());
+    for (const auto& [description, lines] : bounded) EXPECT_EQ(lines, 1u) << description;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Implements the user's data folder of DataFolder.h with SDL_GetPrefPath (on
-// Linux $XDG_DATA_HOME/<app>/<app>); installSdlPlatform installs it.
+// Implements the user's data folder of DataFolder.h: on Linux
+// <XDG data home>/<app>/<app> by the XDG rule (xdgDataHome), elsewhere
+// SDL_GetPrefPath; installSdlPlatform installs it.
 #pragma once
 
 #include <filesystem>
