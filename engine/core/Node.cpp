@@ -31,6 +31,7 @@ Node::~Node() {
         child->release();
     }
     children_.clear();
+    removeAllAdornments();
     if (Director* d = Director::peekInstance()) {
         if (d->getActionManager()) d->getActionManager()->removeAllActionsFromTarget(this);
         if (d->getScheduler()) d->getScheduler()->unscheduleAllForTarget(this);
@@ -279,7 +280,7 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) 
         r.defer({this, parentToWorld, parentOpacity, globalZ_});
         return;
     }
-    Affine world = parentToWorld * nodeToParentTransform();
+    Affine world = parentToWorld * drawTransform_ * nodeToParentTransform();
     float opacity = parentOpacity * (opacity_ / 255.0f);
     float childOpacity = cascadeOpacity_ ? opacity : parentOpacity;
     const auto& kids = getChildren();
@@ -303,8 +304,20 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) 
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) visitChild(i);
     draw(r, world, opacity);
+    for (Node* a : adornments_) a->visit(r, world, opacity);
     for (; i < kids.size(); ++i) visitChild(i);
     if (clipped) r.popClipRect();
+}
+
+void Node::addAdornment(Node* n) {
+    if (!n || n == this) return;
+    n->retain();
+    adornments_.push_back(n);
+}
+
+void Node::removeAllAdornments() {
+    for (Node* a : adornments_) a->release();
+    adornments_.clear();
 }
 
 NodeDescription Node::describe() const { return {}; }

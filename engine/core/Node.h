@@ -181,6 +181,20 @@ public:
         return std::nullopt;
     }
 
+    // --- what drawing alone sees ---------------------------------------------
+    // A transform (in the parent's space) applied to this node's picture and
+    // subtree before its own: a wobble or a hop that is seen but moves
+    // nothing. Position, boxes, touches and dumps ignore it.
+    void setDrawTransform(const Affine& t) { drawTransform_ = t; }
+    const Affine& getDrawTransform() const { return drawTransform_; }
+    // Pictures drawn over this node's own (after draw(), before the children
+    // of z >= 0), in its space: a face on a character. They are not
+    // children: no box, touch, dump or child count sees them, and they run
+    // no actions or callbacks of their own. Retained while attached.
+    void addAdornment(Node* n);
+    void removeAllAdornments();
+    const std::vector<Node*>& getAdornments() const { return adornments_; }
+
     // --- introspection ------------------------------------------------------
     virtual NodeDescription describe() const;
 
@@ -219,6 +233,8 @@ protected:
     bool running_ = false;
     std::vector<EventListener*> listeners_;
     void* userData_ = nullptr;
+    Affine drawTransform_;
+    std::vector<Node*> adornments_;
 
 private:
     void setParent(Node* p) { parent_ = p; }

@@ -170,3 +170,50 @@ TEST_F(NodeTest, FramesAreDrawnOnlyOnRequestWhenFrameDrawingIsOff) {
     d->drawScene();
     EXPECT_EQ(drawn, 4);
 }
+
+// A node that writes down where and in which order it is drawn.
+class DrawLog : public Node {
+public:
+    DrawLog(std::vector<std::pair<std::string, Vec2>>& log, std::string name) : log_(log) { setName(std::move(name)); }
+    void draw(Renderer&, const Affine& world, float) override { log_.emplace_back(getName(), world.apply({0, 0})); }
+
+private:
+    std::vector<std::pair<std::string, Vec2>>& log_;
+};
+
+// A draw transform and an adornment are seen by drawing alone: the host's
+// position, box and children stay as they were.
+TEST_F(NodeTest, DrawTransformAndAdornmentsMoveOnlyThePicture) {
+    std::vector<std::pair<std::string, Vec2>> log;
+    auto make = [&](const char* name) { return autoreleased(new DrawLog(log, name)); };
+    Node* host = make("host");
+    host->setPosition(100, 200);
+    host->setContentSize({40, 20});
+    Node* below = make("below");
+    Node* above = make("above");
+    host->addChild(below, -1);
+    host->addChild(above, 1);
+    Node* face = make("face");
+    face->setPosition(10, 5);
+    host->addAdornment(face);
+    host->setDrawTransform({1, 0, 0, 1, 3, -4});
+    Rect boxBefore = host->getBoundingBox();
+
+    NullRenderer r;
+    host->visit(r, Affine::identity(), 1);
+    std::vector<std::string> order;
+    for (auto& [name, at] : log) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"below", "host", "face", "above"}));
+    EXPECT_EQ(log[1].second, (Vec2{103, 196}));
+    EXPECT_EQ(log[2].second, (Vec2{113, 201}));  // the face rides on the host's picture
+
+    EXPECT_EQ(host->getBoundingBox(), boxBefore);
+    EXPECT_EQ(host->getWorldPosition(), (Vec2{100, 200}));
+    EXPECT_EQ(host->getChildrenCount(), 2u);
+    EXPECT_EQ(face->getParent(), nullptr);
+
+    log.clear();
+    host->setVisible(false);  // a hidden host hides its face too
+    host->visit(r, Affine::identity(), 1);
+    EXPECT_TRUE(log.empty());
+}
