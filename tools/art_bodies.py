@@ -14,6 +14,7 @@ from art import (CHEEK, FOAM, HAIR_BROWN, HAIR_DARK, INK, MASK_GREEN, PINK, ROSE
                  soft_disc)
 from geometry import capsule_polygon, catmull_rom_closed
 import outlines as ol
+import art_faces as faces
 
 TOWEL_PINK = rgb("#ffc2d9")
 TOWEL_BLUE = rgb("#a9d8ff")
@@ -242,6 +243,7 @@ def layer(cv, p):
 # -------------------------------------------------------------- girl face
 
 GIRL_EYES = [(290, 632), (426, 632)]
+GIRL_FACE = faces.face("girl_facespa", GIRL_EYES, 19, (356, 520, 26), SKIN, closed_width=26)
 
 
 def girl_face_body(cv, p):
@@ -270,13 +272,11 @@ def girl_face_body(cv, p):
         curve(ctx, (250 + k * 10, 740 + k * 30), (300, 770 + k * 25), (410, 770 + k * 25), (456 - k * 10, 740 + k * 30),
               darker(TOWEL_BLUE, 0.85), 3, alpha=0.7)
     paint(ctx, lambda c: path_smooth(c, [(395, 820), (440, 860), (470, 830), (452, 800)]), lighter(TOWEL_BLUE, 0.2), width=3)
-    # face: brows, closed relaxed eyes, nose, smile, cheeks
+    # face: brows, eyes, nose, mouth, cheeks
     for bx in (287, 431):
         curve(ctx, (bx - 32, 664), (bx - 12, 676), (bx + 12, 676), (bx + 32, 664), HAIR_BROWN, 6)
-    for ex, ey in GIRL_EYES:
-        closed_eye(ctx, ex, ey, 26)
+    faces.features(ctx, GIRL_FACE, p)
     curve(ctx, (fx + 4, 600), (fx + 10, 585), (fx + 8, 576), (fx - 2, 574), darker(SKIN, 0.7), 3)
-    smile(ctx, fx + 3, 520, 26)
     blush(ctx, 268, 570, 26)
     blush(ctx, 444, 570, 26)
 
@@ -314,6 +314,16 @@ def eyebrow_hair(cv, p):
 # --------------------------------------------------------------- boy face
 
 
+def boy_pupil(ctx, ex, ey):
+    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 17), rgb("#5b7fa8"), width=2)
+    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 9), rgb("#1e2630"), outline=False)
+    highlight(ctx, ex + 5, ey + 4, 4, 4, alpha=0.95)
+
+
+BOY_FACE = faces.face("boy_facespa", ol.BOY_EYE_CENTRES, 22, (387, 530, 30), SKIN_BOY, eyes_rest="holes",
+                      holes=ol.BOY_EYE_RADII, closed_width=30, pupil=boy_pupil)
+
+
 def boy_face_body(cv, p):
     ctx = cv.ctx
     fx = 387
@@ -341,11 +351,15 @@ def boy_face_body(cv, p):
     for bx in (330, 445):
         curve(ctx, (bx - 36, 738), (bx - 12, 750), (bx + 12, 750), (bx + 36, 740), HAIR_DARK, 7)
     curve(ctx, (fx + 4, 632), (fx + 12, 606), (fx + 8, 596), (fx - 4, 594), darker(SKIN_BOY, 0.7), 3)
-    smile(ctx, fx, 530, 30)
+    faces.draw_mouth(ctx, BOY_FACE, p.get("mouth", "smile"))
     blush(ctx, 300, 585, 24)
     blush(ctx, 474, 585, 24)
     for ex, k in ((234, 1), (540, -1)):
         curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
+    eyes = p.get("eyes", "holes")
+    if eyes != "holes":
+        faces.draw_eyes(ctx, BOY_FACE, eyes)
+        return
     # eye holes: the eye backing and the eyes below show through
     ctx.save()
     ctx.set_operator(cairo.OPERATOR_CLEAR)
@@ -370,11 +384,8 @@ def boy_eye_back(cv, p):
 
 
 def boy_eyes(cv, p):
-    ctx = cv.ctx
     for ex, ey in ol.BOY_EYE_CENTRES:
-        paint(ctx, lambda c: path_circle(c, ex, ey - 2, 17), rgb("#5b7fa8"), width=2)
-        paint(ctx, lambda c: path_circle(c, ex, ey - 2, 9), rgb("#1e2630"), outline=False)
-        highlight(ctx, ex + 5, ey + 4, 4, 4, alpha=0.95)
+        boy_pupil(cv.ctx, ex, ey)
 
 
 def body_cloth(cv, p):
@@ -497,6 +508,10 @@ BEARD = rgb("#5a3a28")
 BEARD_PIECES = [(499, 587), (450, 504), (374, 478), (313, 505), (270, 576), (250, 556)]
 
 
+SALON_FACE_FEATURES = faces.face("salon_boy", [(330, 682), (440, 682)], 17, (385, 540, 30), SKIN_BOY,
+                                 iris=rgb("#4a6f9a"), closed_width=24)
+
+
 def salon_boy(cv, p):
     ctx = cv.ctx
     fx = 385
@@ -511,10 +526,9 @@ def salon_boy(cv, p):
     ]
     paint_union(ctx, parts, width=2.5)
     for ex in (330, 440):
-        open_eye(ctx, ex, 682, 17, iris=rgb("#4a6f9a"))
         curve(ctx, (ex - 28, 718), (ex - 10, 730), (ex + 10, 730), (ex + 28, 720), SALON_HAIR, 7)
+    faces.features(ctx, SALON_FACE_FEATURES, p)
     curve(ctx, (fx + 4, 640), (fx + 12, 614), (fx + 8, 604), (fx - 4, 602), darker(SKIN_BOY, 0.7), 3)
-    smile(ctx, fx, 540, 30)
     for ex, k in ((236, 1), (534, -1)):
         curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
 

@@ -14,6 +14,7 @@ from art import (CHEEK, HAIR_BROWN, HAIR_DARK, INK, LEAF, LILAC, MINT, ORANGE, P
                  path_circle, path_ellipse, path_heart, path_polygon, path_round_rect, path_smooth, path_star, rgb,
                  soft_disc)
 from art_bodies import blush, open_eye, smile
+import art_faces as faces
 
 GOLD = rgb("#f2c14e")
 SILVER = rgb("#d8dee8")
@@ -32,6 +33,7 @@ G_FACE_CLEAR = (398, 888, 62, 66)
 
 
 def girl_dress_body(cv, p):
+    """The girl to dress; p's "eyes" and "mouth" give another expression."""
     ctx = cv.ctx
     hx, hy, rx, ry = G_HEAD
     parts = [
@@ -57,15 +59,19 @@ def girl_dress_body(cv, p):
                                          (372, 568), (344, 574)]), rgb("#ffb3cf"), width=3)
     paint(ctx, lambda c: path_smooth(c, [(324, 930), (350, 975), (398, 988), (446, 975), (472, 930), (446, 950),
                                          (398, 960), (350, 950)]), HAIR_BROWN, width=3)
-    girl_face(ctx, hx, hy - 8)
+    girl_face(ctx, hx, hy - 8, p=p)
 
 
-def girl_face(ctx, x, y, scale=1.0):
+def girl_face(ctx, x, y, scale=1.0, p={}):
     for k in (-1, 1):
-        open_eye(ctx, x + k * 38 * scale, y + 2, 13 * scale)
         curve(ctx, (x + k * 26 * scale, y + 24 * scale), (x + k * 34 * scale, y + 30 * scale),
               (x + k * 44 * scale, y + 30 * scale), (x + k * 52 * scale, y + 24 * scale), HAIR_BROWN, 4)
-    smile(ctx, x, y - 38 * scale, 16 * scale)
+    faces.features(ctx, girl_face_features(x, y, scale), p)
+
+
+def girl_face_features(x, y, scale=1.0):
+    return faces.face("girl_dress", [(x - 38 * scale, y + 2), (x + 38 * scale, y + 2)], 13 * scale,
+                      (x, y - 38 * scale, 16 * scale), SKIN)
     blush(ctx, x - 50 * scale, y - 22 * scale, 16 * scale)
     blush(ctx, x + 50 * scale, y - 22 * scale, 16 * scale)
 
@@ -450,14 +456,18 @@ def boy_dress_body(cv, p):
         paint(ctx, lambda c: path_round_rect(c, fx - 26, 350, 56, 8, 4), WHITE, width=2)
     paint(ctx, lambda c: path_smooth(c, [(312, 900), (320, 940), (384, 958), (448, 940), (456, 900), (430, 925),
                                          (384, 935), (338, 925)]), HAIR_DARK, width=3)
-    boy_face(ctx, hx, hy - 10)
+    boy_face(ctx, hx, hy - 10, p=p)
 
 
-def boy_face(ctx, x, y, scale=1.0):
+def boy_face(ctx, x, y, scale=1.0, p={}):
     for k in (-1, 1):
-        open_eye(ctx, x + k * 34 * scale, y + 2, 12 * scale, iris=rgb("#4a6f9a"))
         line(ctx, [(x + k * 22 * scale, y + 26 * scale), (x + k * 48 * scale, y + 30 * scale)], HAIR_DARK, 5)
-    smile(ctx, x, y - 36 * scale, 18 * scale)
+    faces.features(ctx, boy_face_features(x, y, scale), p)
+
+
+def boy_face_features(x, y, scale=1.0):
+    return faces.face("boy_dress", [(x - 34 * scale, y + 2), (x + 34 * scale, y + 2)], 12 * scale,
+                      (x, y - 36 * scale, 18 * scale), SKIN_BOY, iris=rgb("#4a6f9a"))
     blush(ctx, x - 48 * scale, y - 22 * scale, 14 * scale)
     blush(ctx, x + 48 * scale, y - 22 * scale, 14 * scale)
 
@@ -633,6 +643,9 @@ M_FACE = (360, 610, 158, 188)
 M_EYES = [(290, 646), (430, 646)]
 
 
+MAKEUP_FACE = faces.face("makeup_girl", M_EYES, 24, (360, 526, 30), SKIN, mouth_rest="lips")
+
+
 def makeup_girl(cv, p):
     ctx = cv.ctx
     fx, fy, rx, ry = M_FACE
@@ -653,8 +666,9 @@ def makeup_girl(cv, p):
                                          (516, 690), (480, 742), (420, 752), (360, 746), (300, 756), (240, 744)]),
           hair_col, width=3)
     for ex, ey in M_EYES:
-        open_eye(ctx, ex, ey, 24)
         curve(ctx, (ex - 30, 706), (ex - 12, 720), (ex + 12, 720), (ex + 30, 708), HAIR_BROWN, 6)
+    faces.draw_eyes(ctx, MAKEUP_FACE, p.get("eyes", "open"))
+    for ex, ey in M_EYES:
         curve(ctx, (ex - 26, ey + 20), (ex - 12, ey + 34), (ex + 12, ey + 34), (ex + 26, ey + 20), INK, 3)
     curve(ctx, (fx + 2, 610), (fx + 10, 586), (fx + 6, 576), (fx - 6, 574), darker(SKIN, 0.7), 3)
     # natural lips
@@ -872,3 +886,7 @@ def paste_item(assets_dir, item_name, inner, half=False):
         img.alpha_composite(item, ((w - item.width) // 2, (h - item.height) // 2 - 1))
         return img
     return post
+
+
+GIRL_FACE = girl_face_features(G_HEAD[0], G_HEAD[1] - 8)
+BOY_FACE = boy_face_features(B_HEAD[0], B_HEAD[1] - 10)

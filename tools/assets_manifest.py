@@ -11,6 +11,7 @@ import os
 import re
 
 import art_bodies as bodies
+import art_faces as faces
 import art_other as other_files
 import art_overlays as overlays
 import art_screens as screens
@@ -20,6 +21,8 @@ import outlines as ol
 from geometry import Region
 
 _entries = []
+# The faces laid over the bodies, for game/overlays/FaceArtTable.cpp.
+FACES = []
 
 
 def image(name, size, shows, draw, at=None, palette=True, **params):
@@ -69,7 +72,7 @@ def spa_bodies():
     image("backspa_boattel_1_masck1.png", (430, 450), "a green clay mask covering the boy's back",
           bodies.layer, at=(CX + 20, CY - 37), kind="mask", polys=[ol.BOY_BACK_TORSO])
 
-    image("girl_body.png", (600, 760), "the girl lying face up: towel turban, closed relaxed eyes, smile, "
+    image("girl_body.png", (600, 760), "the girl lying face up: towel turban, open eyes, smile, "
           "shoulders in a pink towel", bodies.girl_face_body, at=(CX, CY))
     face_at = (CX - 30, CY + 75)
     image("spa_crim_dust.png", (260, 320), "dust spots on the girl's face", bodies.layer, at=face_at, kind="dust",
@@ -387,6 +390,24 @@ def card_title(name):
     return who.capitalize(), what.capitalize()
 
 
+def face_pictures():
+    """Each character's eyes, mouths and pupils, cut from its body drawn with
+    another expression (art_faces.py)."""
+    wardrobe_girl = wardrobe.GIRL_FACE
+    for f, host, at, size, draw in [
+        (bodies.GIRL_FACE, "girl_body.png", (CX, CY), (600, 760), bodies.girl_face_body),
+        (bodies.BOY_FACE, "voy.png", (CX + 15, CY), (600, 820), bodies.boy_face_body),
+        (bodies.SALON_FACE_FEATURES, "BOY.png", (CX + 15, CY), (600, 820), bodies.salon_boy),
+        (wardrobe_girl, "GirlDress.png", (CX, CY + 100), (360, 800), wardrobe.girl_dress_body),
+        (wardrobe.BOY_FACE, "boy_BODY.png", (CX, CY + 100), (320, 800), wardrobe.boy_dress_body),
+        (wardrobe.MAKEUP_FACE, "mackup_psgirl.png", (CX, CY + 30), (520, 760), wardrobe.makeup_girl),
+    ]:
+        FACES.append(faces.entries(f, host, at, size, draw, image))
+        # The face pictures are full colour: so is their body, or its
+        # palette's nearest colours would frame them.
+        next(e for e in _entries if e["name"] == host)["palette"] = False
+
+
 def composed(assets_dir):
     """Pictures composed from others in the pack; made last."""
     _entries.append(dict(name="girl-&-boy.png", kind="image", size=(440, 560),
@@ -504,5 +525,6 @@ def entries(assets_dir=None):
         sounds()
         overlay_pictures()
         font_and_settings()
+        face_pictures()
         composed(assets_dir)
     return _entries

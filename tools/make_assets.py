@@ -23,6 +23,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import Canvas, save_png  # noqa: E402
+import art_faces  # noqa: E402
 import art_icons  # noqa: E402
 import assets_manifest  # noqa: E402
 
@@ -122,6 +123,7 @@ def main():
     web_files = make_web_app(entries, pattern)
     write_listing(entries)
     write_catalog(entries)
+    art_faces.write_face_table(ROOT, assets_manifest.FACES)
     print(f"made {made} of {len(entries)} assets and {web_files} of the web app's files")
 
 

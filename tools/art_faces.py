@@ -1,0 +1,251 @@
+"""The characters' faces: eyes and mouths in every expression, drawn where the
+body pictures draw their own, so that the game can lay one over the body.
+
+A body drawer calls features(ctx, FACE, p) where it draws its eyes and mouth;
+p["eyes"] and p["mouth"] pick other styles than the face's resting ones. The
+face's pictures are then the same drawer run on a small canvas round the eyes
+or the mouth (a crop of the body drawn with another expression, pixel for
+pixel on the body's own grid), plus the pupils alone, which the game moves to
+look at the tool in the child's hand.
+
+The game names the pictures "<face>_eyes_<style>.png", "<face>_mouth_<style>.png"
+and "<face>_pupils.png"; where they lie on their body comes from
+game/overlays/FaceArt.cpp, which write_face_table() writes.
+"""
+
+import math
+import os
+
+import cairo
+
+from art import INK, WHITE, curve, darker, highlight, line, paint, path_circle, path_ellipse, rgb
+
+EYE_STYLES = ["open", "closed", "squint", "happy"]
+MOUTH_STYLES = ["smile", "grin", "laugh", "scrunch", "grimace", "o"]
+LIPS_RED = rgb("#c8505a")
+TONGUE = rgb("#ff8f9f")
+
+
+def face(name, eyes, r, mouth, skin, iris=rgb("#6b4a2f"), eyes_rest="open", holes=None, closed_width=None,
+         pupil=None, mouth_rest="smile", smile_up=1):
+    """A drawn face: eye centres and radius, the mouth's centre and half width
+    (design points), the skin under them, and how it rests."""
+    return dict(name=name, eyes=eyes, r=r, mouth=mouth, skin=skin, iris=iris, eyes_rest=eyes_rest, holes=holes,
+                closed_width=closed_width or r * 1.4, pupil=pupil, mouth_rest=mouth_rest, smile_up=smile_up)
+
+
+# --------------------------------------------------------------- eyes
+
+
+def _whites(ctx, f, x, y):
+    r = f["r"]
+    if f["holes"]:
+        rx, ry = f["holes"]
+        paint(ctx, lambda c: path_ellipse(c, x, y, rx, ry), WHITE, width=3, outline_colour=INK)
+    else:
+        paint(ctx, lambda c: path_ellipse(c, x, y, r, r * 1.15), WHITE, width=2.5, outline_colour=INK)
+
+
+def _pupil(ctx, f, x, y):
+    r = f["r"]
+    if f["pupil"]:
+        f["pupil"](ctx, x, y)
+        return
+    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.72), f["iris"], width=1.5)
+    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.38), rgb("#2a1c18"), outline=False)
+    highlight(ctx, x + r * 0.25, y + r * 0.25, r * 0.22, r * 0.22, alpha=0.95)
+
+
+def _lid(ctx, f, x, y):
+    """Skin over an eye hole, so that a closed eye hides what lies beneath."""
+    if f["holes"]:
+        rx, ry = f["holes"]
+        paint(ctx, lambda c: path_ellipse(c, x, y, rx + 1.5, ry + 1.5), f["skin"], outline=False)
+
+
+def _closed(ctx, f, x, y, k):
+    w = f["closed_width"]
+    _lid(ctx, f, x, y)
+    curve(ctx, (x - w, y + 2), (x - w / 2, y - w * 0.55), (x + w / 2, y - w * 0.55), (x + w, y + 2), INK, 4)
+    for j in (-0.6, 0, 0.6):
+        line(ctx, [(x + j * w, y - w * 0.38), (x + j * w * 1.25, y - w * 0.7)], INK, 2.5)
+
+
+def _squint(ctx, f, x, y, k):
+    """Shut tight: a chevron pointing to the nose, and a crease under it."""
+    w = f["closed_width"]
+    _lid(ctx, f, x, y)
+    tip = x - k * w * 0.7
+    line(ctx, [(x + k * w * 0.8, y + w * 0.45), (tip, y), (x + k * w * 0.8, y - w * 0.45)], INK, 4.5)
+    curve(ctx, (x - w * 0.6, y - w * 0.75), (x - w * 0.2, y - w * 0.9), (x + w * 0.2, y - w * 0.9),
+          (x + w * 0.6, y - w * 0.75), darker(f["skin"], 0.75), 2.5)
+
+
+def _happy(ctx, f, x, y, k):
+    """Smiling eyes: arcs bent up."""
+    w = f["closed_width"]
+    _lid(ctx, f, x, y)
+    curve(ctx, (x - w, y - 4), (x - w / 2, y + w * 0.6), (x + w / 2, y + w * 0.6), (x + w, y - 4), INK, 4.5)
+
+
+def draw_eyes(ctx, f, style):
+    for i, (x, y) in enumerate(f["eyes"]):
+        k = -1 if i == 0 else 1  # the left eye, then the right one
+        if style == "holes":
+            continue  # the body cuts its holes itself
+        if style in ("open", "whites"):
+            _whites(ctx, f, x, y)
+            if style == "open":
+                _pupil(ctx, f, x, y)
+        elif style == "closed":
+            _closed(ctx, f, x, y, k)
+        elif style == "squint":
+            _squint(ctx, f, x, y, k)
+        elif style == "happy":
+            _happy(ctx, f, x, y, k)
+        else:
+            raise ValueError(f"no eye style {style}")
+
+
+def draw_pupils(ctx, f):
+    for x, y in f["eyes"]:
+        _pupil(ctx, f, x, y)
+
+
+# -------------------------------------------------------------- mouths
+
+
+def _smile(ctx, x, y, w, up):
+    curve(ctx, (x - w, y), (x - w / 2, y - up * w * 0.7), (x + w / 2, y - up * w * 0.7), (x + w, y), INK, 4)
+
+
+def draw_mouth(ctx, f, style):
+    x, y, w = f["mouth"]
+    if style == "smile":
+        _smile(ctx, x, y, w, f["smile_up"])
+    elif style == "grin":
+        _smile(ctx, x, y + 2, w * 1.3, 1.25)
+        for k in (-1, 1):
+            curve(ctx, (x + k * w * 1.3, y + 8), (x + k * w * 1.42, y + 4), (x + k * w * 1.42, y - 2),
+                  (x + k * w * 1.36, y - 6), INK, 3)
+    elif style == "laugh":
+        top = y + 4
+
+        def shape(c):
+            c.move_to(x - w * 1.2, top)
+            c.curve_to(x - w * 0.9, top - w * 1.3, x + w * 0.9, top - w * 1.3, x + w * 1.2, top)
+            c.close_path()
+        paint(ctx, shape, LIPS_RED, width=4, outline_colour=INK)
+        ctx.save()
+        ctx.new_path()
+        shape(ctx)
+        ctx.clip()
+        paint(ctx, lambda c: path_ellipse(c, x, top - w * 0.95, w * 0.6, w * 0.35), TONGUE, outline=False)
+        ctx.restore()
+    elif style == "scrunch":
+        pts = [(x - w * 0.75 + j * w * 0.3, y - 4 + (4 if j % 2 else -4)) for j in range(6)]
+        line(ctx, pts, INK, 4)
+    elif style == "grimace":
+        hw, hh = w * 0.85, w * 0.32
+
+        def teeth(c):
+            c.new_path()
+            c.move_to(x - hw, y)
+            c.curve_to(x - hw, y + hh, x + hw, y + hh, x + hw, y)
+            c.curve_to(x + hw, y - hh, x - hw, y - hh, x - hw, y)
+            c.close_path()
+        paint(ctx, teeth, WHITE, width=3.5, outline_colour=INK)
+        line(ctx, [(x - hw + 3, y), (x + hw - 3, y)], INK, 2)
+        for j in (-0.45, 0, 0.45):
+            line(ctx, [(x + j * hw, y - hh * 0.8), (x + j * hw, y + hh * 0.8)], INK, 2)
+    elif style == "o":
+        paint(ctx, lambda c: path_ellipse(c, x, y - 4, w * 0.32, w * 0.4), LIPS_RED, width=3.5, outline_colour=INK)
+        paint(ctx, lambda c: path_ellipse(c, x, y - 4 - w * 0.12, w * 0.16, w * 0.14), TONGUE, outline=False)
+    else:
+        raise ValueError(f"no mouth style {style}")
+
+
+def features(ctx, f, p):
+    """The face's eyes and mouth in the styles p asks for (else its resting ones)."""
+    draw_eyes(ctx, f, p.get("eyes", f["eyes_rest"]))
+    draw_mouth(ctx, f, p.get("mouth", f["mouth_rest"]))
+
+
+# ---------------------------------------------------------- the pictures
+
+
+def _even(v):
+    n = int(math.ceil(v))
+    return n + (n % 2)
+
+
+def eyes_box(f):
+    """Centre and size (design points) of the eyes' picture; whole points,
+    even sizes, so that it lies on the body's own pixel grid."""
+    xs = [x for x, _ in f["eyes"]]
+    y = f["eyes"][0][1]
+    reach = max(f["r"], f["closed_width"], (f["holes"] or (0, 0))[0]) * 1.3
+    return (round(sum(xs) / len(xs)), round(y)), (_even(max(xs) - min(xs) + 2 * reach), _even(2.4 * reach))
+
+
+def mouth_box(f):
+    x, y, w = f["mouth"]
+    return (round(x), round(y - w * 0.35)), (_even(3.4 * w), _even(2.2 * w))
+
+
+def pupil_reach(f):
+    """How far the pupils may look aside and still lie in the eye whites."""
+    if f["holes"]:
+        return round(min(f["holes"]) * 0.35, 1)
+    return round(f["r"] * 0.26, 1)
+
+
+def entries(f, host, host_at, host_size, draw_body, image):
+    """Manifest entries of one face: its eyes, mouths (none where make-up
+    paints the lips) and pupils; returns its row of the game's table."""
+    name = f["name"]
+    (ex, ey), eyes_size = eyes_box(f)
+    (mx, my), mouth_size = mouth_box(f)
+    for style in ["whites"] + EYE_STYLES[1:]:
+        image(f"{name}_eyes_{'open' if style == 'whites' else style}.png", eyes_size,
+              f"{host}'s eyes {'open (the pupils apart)' if style == 'whites' else style}", draw_body,
+              at=(ex, ey), palette=False, eyes=style)
+    image(f"{name}_pupils.png", eyes_size, f"{host}'s pupils alone (they look at the tool)", pupils_only,
+          at=(ex, ey), palette=False, face=f)
+    for style in MOUTH_STYLES if f["mouth_rest"] == "smile" else []:
+        image(f"{name}_mouth_{style}.png", mouth_size, f"{host}'s mouth: {style}", draw_body, at=(mx, my),
+              palette=False, mouth=style)
+    ox, oy = host_at[0] - host_size[0] / 2, host_at[1] - host_size[1] / 2
+    return dict(name=name, host=host, eyes=(ex - ox, ey - oy), mouth=(mx - ox, my - oy),
+                reach=pupil_reach(f), mouths=f["mouth_rest"] == "smile")
+
+
+def pupils_only(cv, p):
+    draw_pupils(cv.ctx, p["face"])
+
+
+TABLE_HEAD = """\
+// Where each character's face pictures lie on its body picture (points from
+// the body's lower left corner) and how far its pupils may look aside.
+// Generated by tools/make_assets.py from tools/art_faces.py together with the
+// pictures; regenerate rather than edit.
+#include "overlays/FaceArt.h"
+
+#include <array>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+"""
+
+
+def write_face_table(root, faces):
+    body = [TABLE_HEAD, f"constexpr std::array<FaceArt, {len(faces)}> kFaces = {{{{\n"]
+    for f in faces:
+        body.append(f'    {{"{f["name"]}"sv, "{f["host"]}"sv, {{{f["eyes"][0]:.1f}f, {f["eyes"][1]:.1f}f}}, '
+                    f'{{{f["mouth"][0]:.1f}f, {f["mouth"][1]:.1f}f}}, {f["reach"]:.1f}f, {str(f["mouths"]).lower()}}},\n')
+    body.append("}};\n\n}  // namespace\n\n")
+    body.append("std::span<const FaceArt> allFaceArt() { return kFaces; }\n")
+    with open(os.path.join(root, "game", "overlays", "FaceArtTable.cpp"), "w") as out:
+        out.write("".join(body))
