@@ -29,6 +29,7 @@ AppSettings readSettings() {
     s.privacyPolicyUrl = v["privacyPolicyUrl"].asString();
     s.shareText = v["shareText"].asString();
     s.parentalGate = v["parentalGate"].asBool(true);
+    s.reducedMotion = v["reducedMotion"].asBool(false);
     return s;
 }
 

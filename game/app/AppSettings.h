@@ -14,6 +14,7 @@ struct AppSettings {
     std::string privacyPolicyUrl;  // opened from the main screen
     std::string shareText;         // what "share" hands out on a desktop
     bool parentalGate = true;      // a grown-ups' question before anything leaves the game
+    bool reducedMotion = false;    // characters keep their faces but neither wiggle nor hop
 };
 
 // Read from the asset folder on first use and kept.

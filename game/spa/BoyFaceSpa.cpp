@@ -32,7 +32,8 @@ constexpr At kWaiting = offRight(kY);
 constexpr pe::Vec2 kHairs[] = {{-50, 230}, {-75, 232}, {-100, 233}, {40, 225}, {100, 235}, {70, 233}};
 
 constexpr FaceSpaParams kBoy{
-    .scene = {.background = "boy_facespa.png",
+    .scene = {.face = "boy_facespa",
+              .background = "boy_facespa.png",
               .visitedTable = &boyFaceVisitedPoints,
               .visitedZ = -1,
               .pressedOpacity = 200},

@@ -34,6 +34,29 @@ FaceSpa::FaceSpa(const FaceSpaParams& params) : SpaScene(params.scene), p_(param
 
 void FaceSpa::createSceneNodes() {
     for (FaceNode node : p_.creationOrder) createNode(node);
+    bringFaceToLife();
+}
+
+// Everything that lies on the face moves with it.
+void FaceSpa::bringFaceToLife() {
+    CharacterFace& face = bringToLife(body_, {eyeBacking_, eyes_, bodyCloth_, eyeCloth_, dust_, soapLayer_, maskLayer_});
+    for (auto* group : {&pimples_, &popMarks_, &pimpleMarkers_})
+        for (pe::Sprite* s : *group) face.carry(s);
+    for (pe::Sprite* s : hairs_) face.carry(s);
+    for (pe::Sprite* s : drops_) face.carry(s);
+}
+
+pe::Node* FaceSpa::heldTool() const {
+    switch (activeTool_) {
+        case kFaceSoap: return soapTool_;
+        case kFaceShower: return showerTool_;
+        case kFaceTowel: return towelTool_;
+        case kFaceRemover: return removerTool_;
+        case kFaceMover: return moverTool_;
+        case kFaceBrush: return brushButton_;
+        case kFaceSteamer: return steamerTool_;
+        default: return nullptr;
+    }
 }
 
 void FaceSpa::createNode(FaceNode node) {
@@ -255,6 +278,7 @@ void FaceSpa::pickSteamer() {
 
 void FaceSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
     pe::Vec2 p = toScene(touch);
+    FacePhase before = phase_;
     switch (activeTool_) {
         case kFaceSoap: dragSoap(touch, p); break;
         case kFaceShower: dragRinse(p); break;
@@ -265,6 +289,7 @@ void FaceSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
         case kFaceSteamer: dragSteamer(p); break;
         default: break;
     }
+    if (phase_ != before) react(reactions::kPhaseDone);
 }
 
 void FaceSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
@@ -272,6 +297,7 @@ void FaceSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
     soapTool_->stopAllActions();
     Stroke s = coverStroke(touch, soapTool_, soapLayer_, p_.soapThreshold);
     eyeClothWhile(s != Stroke::Missed);
+    if (s != Stroke::Missed) react(reactions::kSoap);
     if (s == Stroke::Reached) completeSoap();
 }
 
@@ -284,6 +310,7 @@ void FaceSpa::dragRinse(pe::Vec2 p) {
     bool over = meets(showerTool_, layer);
     eyeClothWhile(over);
     if (!over) return;
+    react(reactions::kShower);
     std::uint8_t o = layer->getOpacity();
     if (o >= 2) {
         layer->setOpacity(o - 1);
@@ -302,6 +329,7 @@ void FaceSpa::dragTowel(pe::Vec2 p) {
         drop->setTag(kWiped);
         wiped = true;
     }
+    if (wiped) react(reactions::kTickle);
     if (p_.towelShowsEyeCloth && wiped) show(eyeCloth_);
     if (allTagged(drops_, kWiped)) {
         bool secondOffered = towelButton_->getTag() == kDone;
@@ -325,6 +353,7 @@ void FaceSpa::dragRemover(pe::Vec2 p) {
         pimpleMarkers_[i]->setVisible(false);
         pimples_[i]->setTag(kWiped);
         playSound(kPopSound);
+        react(reactions::kPop);
         if (p_.praisePerPop) playPraise();
         burst(pimpleBurst_, pimples_[i]->getPosition());
         pimples_[i]->setPosition(kGone);
@@ -345,6 +374,7 @@ void FaceSpa::dragMover(pe::Vec2 p) {
         moverTool_->runAction(pe::Repeat::create(pe::Animate::create(pluck_.get()), p_.pluckRepeats));
         hide(hairs_[i]);
         playSound(kCutSound);
+        react(reactions::kPluck);
         hairs_[i]->setTag(kWiped);
     }
     if (allTagged({hairs_.data(), static_cast<size_t>(hairCount())}, kWiped)) completeEyebrows();
@@ -355,6 +385,7 @@ void FaceSpa::dragBrush(pe::Touch* touch, pe::Vec2 p) {
     brushButton_->stopAllActions();
     Stroke s = coverStroke(touch, brushButton_, maskLayer_, p_.maskThreshold);
     eyeClothWhile(s != Stroke::Missed);
+    if (s != Stroke::Missed) react(reactions::kMask);
     if (s == Stroke::Reached) completeMask();
 }
 
@@ -362,6 +393,7 @@ void FaceSpa::dragBrush(pe::Touch* touch, pe::Vec2 p) {
 void FaceSpa::dragSteamer(pe::Vec2 p) {
     steamerTool_->setPosition(p);
     show(eyeCloth_);
+    react(reactions::kSteam);
     float pct = progress_->getPercentage();
     if (pct > 1) progress_->setPercentage(pct - 1);
     else if (pct == 1) completeSteamer();

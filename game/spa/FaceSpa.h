@@ -149,6 +149,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    pe::Node* heldTool() const override;
 
 private:
     // --- set-up ---
@@ -158,6 +159,7 @@ private:
     void createPopMarks();
     void createHairs();
     void createDrops();
+    void bringFaceToLife();
     pe::Vec2 fromCentre(pe::Vec2 offset) const { return at(centre(offset.x, offset.y)); }
     pe::Vec2 home() const { return {cx(), p_.homeY}; }
     pe::Vec2 waiting() const { return {2 * win_.width, p_.homeY}; }

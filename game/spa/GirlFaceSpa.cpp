@@ -30,7 +30,8 @@ constexpr pe::Vec2 kHairs[] = {{-130, 155}, {-110, 160}, {15, 155},  {80, 158},
                                {45, 158},   {60, 162},   {-65, 158}, {-85, 161}};
 
 constexpr FaceSpaParams kGirl{
-    .scene = {.background = "girl_facespa.png",
+    .scene = {.face = "girl_facespa",
+              .background = "girl_facespa.png",
               .visitedTable = &girlFaceVisitedPoints,
               .visitedZ = -100498,
               .pressedOpacity = 199},

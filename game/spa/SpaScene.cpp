@@ -353,6 +353,7 @@ void SpaScene::setDelayparticles() {
 }
 
 void SpaScene::activityEnded(const pe::ParticleSystemQuad* endBurst) {
+    react(reactions::kActivityDone);
     if (!camera_) camera_ = CameraButton::addTo(this, at(kCameraPlace));
     pe::MenuItemSprite* item = itemLeadingOn();
     if (!item) return;
@@ -409,6 +410,22 @@ void SpaScene::reportState(pe::trace::Object& state) const {
     state["activeTool"] = activeTool_;
     state["visited"] = visitedCount_;
     reportSceneState(state);
+    if (character_ && config_.face) state["face"] = character_->showingName();
+}
+
+CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::Node*> lyingOnIt) {
+    auto* sprite = dynamic_cast<pe::Sprite*>(body);
+    character_ = config_.face && sprite ? std::make_unique<CharacterFace>(this, sprite, config_.face)
+                                        : std::make_unique<CharacterFace>(this, body);
+    character_->carry(lyingOnIt);
+    character_->watch([this]() -> std::optional<pe::Vec2> {
+        pe::Node* tool = heldTool();
+        if (!tool || tool->getScaleX() == 0) return std::nullopt;
+        return tool->getWorldPosition();
+    });
+    // The erase canvas, while it shows, holds a still picture of the body.
+    character_->holdStillWhile([this] { return canvas_ && canvas_->isVisible(); });
+    return *character_;
 }
 
 }  // namespace spa

@@ -59,6 +59,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -70,6 +71,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
+#include "overlays/CharacterFace.h"
 #include "spa/VisitedTables.h"
 
 namespace pe {
@@ -126,6 +128,7 @@ struct SpriteSpec {
 
 // What differs between care scenes in the shared set-up.
 struct SpaSceneConfig {
+    const char* face = nullptr;                    // the character's face in the pack (null: none seen)
     const char* background;                        // at the centre, z 0 (null: the scene makes its own)
     std::span<const VisitedPoint> (*visitedTable)();  // null: no visited points
     int visitedZ = -1;                             // visited points lie behind the background
@@ -182,6 +185,19 @@ public:
     void activityEnded(const pe::ParticleSystemQuad* endBurst);
     // Navigation by the sender's tag: 0 activity selection, 1 previous, 2 next.
     void call_menu_img(pe::Ref* sender);
+
+    // --- the character's life ----------------------------------------------------------
+    // Brings the character to life over its body sprite: its face (the
+    // config's, where one is seen), blinks, eyes on the held tool, and a body
+    // that moves with the nodes lying on it, never while the erase canvas
+    // shows a picture of it. Call once its nodes exist.
+    CharacterFace& bringToLife(pe::Node* body, std::initializer_list<pe::Node*> lyingOnIt);
+    // The face reacts (nothing in a scene without a character).
+    void react(const Reaction& r) {
+        if (character_) character_->react(r);
+    }
+    // The sprite of the tool held now, which the eyes follow (none: ahead).
+    virtual pe::Node* heldTool() const { return nullptr; }
 
     // Touch handlers: began always claims the touch.
     virtual bool onTouchBegan(pe::Touch* touch, pe::Event* event) = 0;
@@ -348,6 +364,7 @@ protected:
     pe::ParticleSystemQuad* phaseComplete_ = nullptr;
     std::array<pe::MenuItemSprite*, 3> nav_{};
     CameraButton* camera_ = nullptr;  // once the activity is over
+    std::unique_ptr<CharacterFace> character_;
 
 private:
     // Marks a departure among a node's actions (see isLeaving).

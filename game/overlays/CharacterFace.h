@@ -1,0 +1,151 @@
+// A character's living face: eyes and a mouth laid over its body picture
+// that blink, follow the tool in the child's hand and react to care, and a
+// body that giggles, hops or poses with them.
+//
+// Everything here is seen, never counted: the face's pictures are adornments
+// of the body sprite and the motions are draw transforms, so no node is
+// added to a scene, moved, resized or given an action, and no touch, box,
+// phase, sound or random number changes. The dump's state says the
+// expression shown ("face").
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace pe {
+class Node;
+class Sprite;
+}  // namespace pe
+
+struct FaceArt;
+
+enum class Expression {
+    Open,         // at rest: eyes open, a gentle smile
+    Closed,       // eyes closed, calm
+    ClosedSmile,  // eyes closed and a smile
+    Squint,       // eyes shut tight, mouth scrunched
+    Smile,        // eyes open, a wide smile
+    BigSmile,     // smiling eyes, a laugh
+    Wince,        // eyes shut tight, teeth clenched
+    Surprise,     // eyes open, an "o"
+};
+
+// The dump's name of an expression: "open", "closed", "closed_smile",
+// "squint", "smile", "big_smile", "wince", "o".
+std::string_view expressionName(Expression e);
+
+// How the body moves with a reaction; drawn only, and dropped when motion is
+// reduced.
+enum class Motion {
+    Still,
+    Giggle,  // a quick wiggle of the head and shoulders
+    Hop,     // a small hop
+    Pose,    // a lean to one side and back, proud
+    Wriggle, // a tiny shiver (fingers, toes)
+};
+
+struct Reaction {
+    Expression face;
+    float seconds;                        // how long it shows
+    Motion motion = Motion::Still;
+    std::optional<Expression> then = {};  // shown next, for thenSeconds, before the rest
+    float thenSeconds = 0;
+};
+
+// The reactions to care, each fact once.
+namespace reactions {
+inline constexpr Reaction kSoap{Expression::Squint, 0.5f};                   // soap or foam on the face
+inline constexpr Reaction kShower{Expression::Squint, 0.4f, Motion::Still,  // water: shut tight, then open
+                                  Expression::Surprise, 0.35f};
+inline constexpr Reaction kTickle{Expression::BigSmile, 0.7f, Motion::Giggle};  // the towel, a brush
+inline constexpr Reaction kPop{Expression::Wince, 0.4f};                         // a pimple popped
+inline constexpr Reaction kPluck{Expression::Closed, 0.18f};                     // a hair plucked: a blink
+inline constexpr Reaction kMask{Expression::Closed, 0.8f};                       // the mask: calm
+inline constexpr Reaction kSteam{Expression::ClosedSmile, 0.8f};                 // the steamer
+inline constexpr Reaction kPhaseDone{Expression::Smile, 0.8f};                   // a phase finished
+inline constexpr Reaction kActivityDone{Expression::BigSmile, 1.6f, Motion::Hop};  // the last phase
+inline constexpr Reaction kNewItem{Expression::Smile, 1.2f, Motion::Pose};        // a new piece worn
+inline constexpr Reaction kBodyTickle{Expression::Open, 0.6f, Motion::Giggle};   // a back, a towel on the shoulders
+inline constexpr Reaction kLimbTickle{Expression::Open, 0.5f, Motion::Wriggle};  // fingers, toes
+}  // namespace reactions
+
+// Motion is reduced when the app settings ask for it or the host says its
+// user prefers it (the browser's prefers-reduced-motion).
+void setHostPrefersReducedMotion(bool prefers);
+bool motionReduced();
+
+class CharacterFace {
+public:
+    // The face `faceName` of the pack over `body`; `clock` (the scene's
+    // layer) drives it every frame. With no such face (or no body) the
+    // character keeps its drawn face and only its body moves.
+    CharacterFace(pe::Node* clock, pe::Sprite* body, std::string_view faceName);
+    // A character with no face of its own (a back, a hand): its body moves.
+    CharacterFace(pe::Node* clock, pe::Node* body);
+    ~CharacterFace();
+    CharacterFace(const CharacterFace&) = delete;
+    CharacterFace& operator=(const CharacterFace&) = delete;
+
+    // Nodes that lie on the body and move with it (layers, pimples, drops).
+    void carry(std::initializer_list<pe::Node*> nodes);
+    void carry(pe::Node* node);
+    // Where the pupils look (a world point), asked every frame; none: ahead.
+    void watch(std::function<std::optional<pe::Vec2>()> target) { watch_ = std::move(target); }
+    // While this holds the body does not move (a picture of it lies over it).
+    void holdStillWhile(std::function<bool()> still) { still_ = std::move(still); }
+    void setRest(Expression e);
+
+    // Shows the reaction now, in place of the one showing.
+    void react(const Reaction& r);
+    // What the face shows now, idle blinks included (as Closed).
+    Expression showing() const;
+    // Its name for the dump; "blink" during an idle blink.
+    std::string_view showingName() const;
+    // The body's motion now (Still when none or when motion is reduced).
+    Motion moving() const;
+
+    // Advances blinks, reactions and motions by dt seconds (the clock calls it).
+    void advance(float dt);
+
+private:
+    struct Look {
+        std::string eyes;   // eye style; "open" shows the pupils too
+        std::string mouth;  // mouth style; "smile" is the body's own
+    };
+    static Look lookOf(Expression e);
+    pe::Sprite* picture(const std::string& image);
+    void showFace(float dt = 0);
+    void moveBody();
+    bool blinking() const;
+
+    pe::Node* clock_;
+    std::string clockKey_;
+    pe::Node* body_;
+    const FaceArt* art_ = nullptr;
+    std::vector<pe::Node*> carried_;
+    std::map<std::string, pe::Sprite*> pictures_;  // retained
+    std::function<std::optional<pe::Vec2>()> watch_;
+    std::function<bool()> still_;
+
+    Expression rest_ = Expression::Open;
+    std::optional<Reaction> reaction_;
+    float reactionLeft_ = 0;
+    bool inThen_ = false;
+
+    float time_ = 0;
+    float nextBlink_;
+    size_t blinkIndex_ = 0;
+    float blinkUntil_ = -1;
+
+    Motion motion_ = Motion::Still;
+    float motionTime_ = 0, motionLength_ = 0;
+    pe::Vec2 pupils_{0, 0};
+    std::string shownKey_;
+};
