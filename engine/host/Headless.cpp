@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/host/FrameStep.h"
+#include "engine/host/Language.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Pictures.h"
 #include "engine/host/SceneDump.h"
@@ -94,6 +95,7 @@ HeadlessSession::HeadlessSession(HeadlessOptions options, HeadlessHooks hooks)
     });
     // A test run never writes into the user's own pictures folder.
     setPicturesFolder(options_.photos.value_or(std::filesystem::path()));
+    setLanguageSource([language = options_.language] { return language; });
     auto recording = std::make_unique<RecordingAudio>();
     recording->setListener(trace::emitAudioCall);
     setAudioEngine(std::move(recording));
@@ -121,6 +123,7 @@ HeadlessSession::~HeadlessSession() {
     setOpenUrlHandler({});
     setPicturesFolder(std::nullopt);
     flushUserStore();  // what the last commands stored, after the last frame
+    setLanguageSource({});
     userStore().onWrite = {};
     removeLogSink(logSink_);
     trace::setSink({});

@@ -22,6 +22,7 @@ struct HeadlessOptions {
     std::optional<std::filesystem::path> store;    // kept after the run; a fresh temporary store when absent
     std::optional<std::filesystem::path> assets;   // default: the project's assets/
     std::optional<unsigned> seed;                  // replaces the app's random seed after start-up
+    std::string language;                          // the system's language as the app sees it (the machine's is never read)
     bool render = false;                           // draw with GL (offscreen); needed by shot()
     std::optional<std::filesystem::path> photos;   // where the player's photos go; none are taken when absent
     bool drawEveryFrame = true;                    // with render: false draws only for shot()

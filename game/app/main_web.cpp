@@ -18,6 +18,7 @@
 #include "engine/backends/web/WebPage.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/Language.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Pictures.h"
 #include "engine/host/SceneDump.h"
@@ -125,6 +126,7 @@ int main() {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     pe::setAppProfile(gameProfile());
     pe::installSdlPlatform();
+    pe::setLanguageSource(pe::web::browserLanguage);
     pe::web::PageOptions page = pe::web::pageOptions();
     if (!page.autoplay) playInPage(page);
     return 0;

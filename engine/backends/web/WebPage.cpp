@@ -81,6 +81,16 @@ EM_JS(double, pimbrella_canvas_css_size, (int height), {
 // frame (page.js); as compiled it does nothing.
 EM_JS(void, pimbrella_yield_frame, (), {});
 
+// The browser's preferred language ("fr-CA"), or null. The caller frees it.
+EM_JS(char*, pimbrella_browser_language, (), {
+    var tag = (typeof navigator !== 'undefined' && navigator.language) || '';
+    if (!tag) return 0;
+    var size = lengthBytesUTF8(tag) + 1;
+    var text = _malloc(size);
+    stringToUTF8(tag, text, size);
+    return text;
+});
+
 std::optional<std::string> queryValue(const char* name) {
     std::unique_ptr<char, decltype(&std::free)> text(pimbrella_query_value(name), &std::free);
     if (!text) return std::nullopt;
@@ -148,6 +158,11 @@ Size canvasPixels() {
 }
 
 void yieldToBrowser() { pimbrella_yield_frame(); }
+
+std::string browserLanguage() {
+    std::unique_ptr<char, decltype(&std::free)> tag(pimbrella_browser_language(), &std::free);
+    return tag ? std::string(tag.get()) : std::string();
+}
 
 bool pageHidden() {
     EmscriptenVisibilityChangeEvent e;

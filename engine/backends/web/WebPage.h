@@ -7,7 +7,7 @@
 // handed to the player as downloads (the photos); the store
 // file in a folder that the page mirrors into IndexedDB (read before the
 // game starts, written back after every store write); whether the page is
-// hidden.
+// hidden; the browser's language.
 #pragma once
 
 #include <filesystem>
@@ -57,6 +57,9 @@ Size canvasPixels();
 void yieldToBrowser();
 
 bool pageHidden();
+// The browser's preferred language as its tag ("fr-CA"); empty when it gives none.
+std::string browserLanguage();
+
 // Called with true when the page becomes hidden, false when it is visible again.
 void onVisibilityChange(std::function<void(bool hidden)> callback);
 
