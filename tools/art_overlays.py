@@ -1,12 +1,12 @@
 """The pictures laid over the scenes: the grown-ups' gate (its panel, the
-number buttons and the close button) and the camera button, in the style of
-the round buttons of art_tools."""
+number keys, the close button and its gentle "not now") and the camera button,
+in the style of the round buttons of art_tools."""
 
 import math
 import random
 
 import art_tools as tools
-from art import paint, path_heart, path_round_rect, rgb
+from art import curve, highlight, line, paint, path_circle, path_ellipse, path_heart, path_polygon, path_round_rect, rgb
 
 
 def icon_camera(ctx, p):
@@ -56,3 +56,35 @@ def gate_panel(cv, p):
         if 60 < x < w - 60 and 50 < y < h - 60:
             continue  # the hearts keep to the rim, away from the text and the buttons
         paint(ctx, lambda c: path_heart(c, x, y, rng.uniform(5, 9)), rgb("#ffd6e6"), outline=False)
+
+
+def gate_not_now(cv, p):
+    """A round, smiling sun with closed eyes beside a small sand glass: not this
+    time, wait a moment; nothing in it scolds."""
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    cx, cy, r = w * 0.38, h / 2, h / 2 - 20
+    for i in range(10):  # short soft rays
+        a = i * math.pi / 5 + math.pi / 10
+        inner, outer = r + 6, r + 12
+        line(ctx, [(cx + inner * math.cos(a), cy + inner * math.sin(a)),
+                   (cx + outer * math.cos(a), cy + outer * math.sin(a))], rgb("#ffc94d"), width=6)
+    paint(ctx, lambda c: path_circle(c, cx, cy, r), rgb("#ffe27a"), width=5, outline_colour=rgb("#f2a93b"))
+    highlight(ctx, cx - r * 0.38, cy - r * 0.45, r * 0.3, r * 0.14, alpha=0.5)
+    for ex in (cx - r * 0.36, cx + r * 0.36):  # eyes closed in a smile
+        curve(ctx, (ex - 12, cy - 6), (ex - 6, cy + 4), (ex + 6, cy + 4), (ex + 12, cy - 6), rgb("#7a4a2a"), width=5)
+    for bx in (cx - r * 0.58, cx + r * 0.58):
+        paint(ctx, lambda c: path_ellipse(c, bx, cy + r * 0.2, 13, 8), rgb("#ffb3c7"), outline=False, alpha=0.8)
+    curve(ctx, (cx - 18, cy + r * 0.36), (cx - 8, cy + r * 0.46), (cx + 8, cy + r * 0.46), (cx + 18, cy + r * 0.36),
+          rgb("#7a4a2a"), width=5)
+    # the sand glass: two frames, sand mostly still on top
+    gx, gy, gw, gh = w * 0.82, h / 2, 30, 52
+    paint(ctx, lambda c: path_polygon(c, [(gx - gw, gy - gh), (gx + gw, gy - gh), (gx + 4, gy), (gx + gw, gy + gh),
+                                          (gx - gw, gy + gh), (gx - 4, gy)]), rgb("#e8f4ff"), width=4,
+          outline_colour=rgb("#7fb8ff"))
+    paint(ctx, lambda c: path_polygon(c, [(gx - gw * 0.7, gy - gh * 0.55), (gx + gw * 0.7, gy - gh * 0.55),
+                                          (gx + 3, gy - 3), (gx - 3, gy - 3)]), rgb("#ffc94d"), outline=False)
+    paint(ctx, lambda c: path_polygon(c, [(gx - gw * 0.35, gy + gh - 4), (gx + gw * 0.35, gy + gh - 4),
+                                          (gx, gy + gh * 0.7)]), rgb("#ffc94d"), outline=False)
+    for y in (gy - gh - 6, gy + gh + 6):
+        paint(ctx, lambda c: path_round_rect(c, gx - gw - 8, y - 6, 2 * gw + 16, 12, 6), rgb("#c98bd9"), width=3)

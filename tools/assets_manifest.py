@@ -492,6 +492,8 @@ def overlay_pictures():
           tools.round_button, icon="none", colour=(0.55, 0.78, 1.0))
     image("gate_close_btn.png", (84, 84), "round button: close the grown-ups' gate (a cross)", tools.round_button,
           icon="cross", colour=(1.0, 0.62, 0.78))
+    image("gate_not_now.png", (300, 190), "the grown-ups' gate after a wrong answer: a smiling sun with closed "
+          "eyes beside a small sand glass (not now, wait a moment)", overlays.gate_not_now)
     other("shutter.mp3", "sound", "a camera shutter: a short click and a swish", other_files.effect, parts=[
         ["synth", "0.02", "whitenoise", "highpass", "3000", "fade", "q", "0.001", "0.02", "0.015", "gain", "-10"],
         ["synth", "0.08", "pinknoise", "bandpass", "1800", "600", "fade", "q", "0.005", "0.08", "0.07", "gain",

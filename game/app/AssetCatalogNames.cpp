@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 500> kAssetNames = {
+constexpr std::array<std::string_view, 501> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -445,6 +445,7 @@ constexpr std::array<std::string_view, 500> kAssetNames = {
     "gate_panel.png"sv,
     "gate_answer_btn.png"sv,
     "gate_close_btn.png"sv,
+    "gate_not_now.png"sv,
     "shutter.mp3"sv,
     "no.mp3"sv,
     "fonts/Marker Felt.ttf"sv,

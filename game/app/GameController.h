@@ -79,6 +79,10 @@ public:
     void doVibrate();
     // The services facade, created on first need and kept.
     Extras* getExtras();
+    // The game time (the director's seconds) before which the grown-ups'
+    // gate stays shut: it rests a moment after a wrong answer.
+    double gateShutUntil() const { return gateShutUntil_; }
+    void shutGateUntil(double gameTime) { gateShutUntil_ = gameTime; }
 
     // --- time and random numbers ---------------------------------------------
     static std::int64_t currentTimeMillis();
@@ -107,6 +111,7 @@ private:
     bool bgmEnabled_ = false;
     bool vibrateEnabled_ = false;
     std::unique_ptr<Extras> extras_;
+    double gateShutUntil_ = 0;
     int lastMDay_ = 0;
     int lastMonth_ = 0;
     int lastYear_ = 0;

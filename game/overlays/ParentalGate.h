@@ -1,13 +1,23 @@
 // The grown-ups' gate: before anything leaves the game (the store page, the
 // share sheet, a web page), a panel over the screen asks a sum that a
 // grown-up answers at once and a young child cannot: a product of two
-// numbers from 3 to 9, in words, with four number buttons and a close
-// button. The right answer carries the action out; a wrong one or the close
-// button only closes the panel. While it is open the panel takes every touch.
+// numbers from 3 to 9 (never 3 × 3, so every answer has two digits), in
+// words in the system's language, answered on a pad of ten digit keys. The
+// second digit decides: the right answer carries the action out; a wrong one
+// shows a gentle "not this time" picture with the soft "no" sound, and the
+// gate then stays shut for a few seconds. The close button and the back key
+// close the panel. While it is open the panel takes every touch and key.
 //
-// The gate draws its numbers from a generator of its own, so the game's
-// random sequence is the same whether or not the gate was shown. The app
-// setting "parentalGate" (on by default) turns it off.
+// A child tapping at random passes one gate in a hundred at most: the two
+// digits are one of a hundred pairs, and no product of 3..9 repeats a digit,
+// so hammering one key never passes.
+//
+// The numbers come from the game's random numbers (one draw a gate), so a
+// seeded run asks the same question. The trace has one `show` per gate and
+// exactly one `pass`, `fail` or `close` after it, also when the scene goes
+// away under the panel. A gate whose pictures cannot be read does not open
+// (one log line); the way out stays shut. The app setting "parentalGate" (on
+// by default) turns the gate off.
 #pragma once
 
 #include <array>
@@ -20,53 +30,72 @@
 namespace pe {
 class Event;
 class Sprite;
+class Label;
 class Touch;
+enum class KeyCode;
 }  // namespace pe
 
 class ParentalGate : public pe::Layer, public pe::StateReporter {
 public:
     // Runs `action` now when the gate is off; else opens the gate over the
     // running scene (traced as `action`: "rate", "share", ...) and runs
-    // `action` after the right answer. Ignored while a gate is open.
+    // `action` after the right answer. Ignored while a gate is open or
+    // resting after a wrong answer.
     static void guard(const char* action, std::function<void()> onPass);
     // The gate open over the running scene and still answering, or null.
     static ParentalGate* shown();
 
+    // How long the gate stays shut after a wrong answer, seconds.
+    static constexpr float kRestSeconds = 3;
+
     int factorA() const { return a_; }
     int factorB() const { return b_; }
-    // The four numbers on the buttons, left to right.
-    const std::array<int, 4>& answers() const { return answers_; }
     // "Grown-ups only: what is seven times four?"
     std::string question() const;
 
     void reportState(pe::trace::Object& state) const override;
+    void onExit() override;
 
 private:
     ParentalGate(std::string action, std::function<void()> onPass);
     ~ParentalGate() override;
 
+    static bool picturesReadable();
     void drawSum();
     void addDimmer();
     void addPanel();
-    void listenForTouches();
+    void addKeys();
+    void listenForTouchesAndKeys();
     bool onTouchBegan(pe::Touch* touch);
     void onTouchEnded(pe::Touch* touch);
-    // The button under `p`: 0..3 an answer, kClose the close button, -1 none.
+    void onKeyReleased(pe::KeyCode key, pe::Event* event);
+    // The button under `p`: 0..9 a digit key, kClose the close button, -1 none.
     int buttonAt(pe::Vec2 p) const;
-    void answer(int button);
-    // Plays the closing animation and removes the gate; `op` is traced.
-    void close(const char* op);
+    void press(int button);
+    void type(int digit);
+    void showTyped();
+    void refuseWrongAnswer();
+    // Traces the end of the gate's turn (`op`) unless it has ended; false then.
+    bool traceEnd(const char* op);
+    // Ends the gate's turn; the panel goes away after `lingerSeconds`,
+    // taking every touch until then.
+    void end(const char* op, float lingerSeconds = 0);
 
-    static constexpr int kClose = 4;
+    static constexpr int kDigits = 10;
+    static constexpr int kClose = kDigits;
 
     std::string action_;
     std::function<void()> onPass_;
-    int a_ = 3, b_ = 3;
-    std::array<int, 4> answers_{};
+    int a_ = 3, b_ = 4;
+    std::string typed_;
     pe::Size win_;
     pe::LayerColor* dimmer_ = nullptr;
     pe::Node* panel_ = nullptr;
-    std::array<pe::Sprite*, 5> buttons_{};  // four answers, then the close button
+    pe::Node* keypad_ = nullptr;  // the digit keys' node, gone after a wrong answer
+    pe::Label* typedText_ = nullptr;
+    // The digit keys 0..9 (gone once a wrong answer is shown), then the close button.
+    std::array<pe::Sprite*, kDigits + 1> buttons_{};
     int pressed_ = -1;
-    bool closing_ = false;
+    bool ended_ = false;  // pass, fail or close has been traced
+    bool takesTouches_ = true;
 };

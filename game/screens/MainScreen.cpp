@@ -267,18 +267,15 @@ void MainScreen::call_menu_img(pe::Ref* sender) {
     GameController* gc = GameController::getInstance();
     switch (item->getTag()) {
         case kSettings: toggleSettingsPanel(); break;
-        // Both leave the game, so a grown-up answers the gate first.
+        // Both sound as they are pressed and leave the game, so a grown-up
+        // answers the gate first.
         case kRate:
-            ParentalGate::guard("rate", [gc] {
-                gc->playSFX(kTapSound);
-                gc->getExtras()->openAppStore();
-            });
+            gc->playSFX(kTapSound);
+            ParentalGate::guard("rate", [gc] { gc->getExtras()->openAppStore(); });
             break;
         case kShare:
-            ParentalGate::guard("share", [gc] {
-                gc->playSFX(kTapSound);
-                gc->getExtras()->showShareContent();
-            });
+            gc->playSFX(kTapSound);
+            ParentalGate::guard("share", [gc] { gc->getExtras()->showShareContent(); });
             break;
         case kSound: pressSound(); break;
         case kMusic: pressMusic(); break;

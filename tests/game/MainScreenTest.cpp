@@ -47,10 +47,9 @@ protected:
     // Rate, share and the privacy page ask the grown-ups' gate first.
     void passGate() {
         game().wait(0.3);  // the panel has popped up
-        std::optional<Json> right = gateAnswer(dump(), true);
-        ASSERT_TRUE(right) << "no gate open";
-        game().clearEvents();
-        game().tap(at(*right));
+        std::vector<Json> keys = gateAnswerKeys(dump(), true);
+        ASSERT_EQ(keys.size(), 2u) << "no gate open";
+        for (const Json& key : keys) game().tap(at(key));
         game().wait(0.3);  // and closed again
     }
     void openPanelAndSettle() {
@@ -243,6 +242,7 @@ TEST_F(MainScreenTest, RateAndShareAskTheHost) {
         const char* call;
     };
     for (Press p : {Press{2, "openAppStore"}, Press{3, "showShareContent"}}) {
+        game().clearEvents();
         tapItem(p.tag);
         passGate();
         EXPECT_EQ(sfxNames(), kTap) << p.call;
@@ -260,6 +260,7 @@ TEST_F(MainScreenTest, PrivacyLabelOpensThePageSilently) {
     ASSERT_TRUE(label.is_object()) << "no privacy label";
     EXPECT_EQ(label["tag"], 1);
     EXPECT_EQ(pos(label), (pe::Vec2{W - 65, H - 20}));
+    game().clearEvents();
     game().tap(at(label));
     passGate();
     std::vector<Json> urls = events("url");

@@ -1,13 +1,15 @@
 // The grown-ups' gate before every way out of the game: rate, share and the
-// privacy page open it; the right answer leaves exactly as the game did
-// without it, a wrong answer or the close button does nothing else, and
-// nothing under the panel reacts while it is open.
+// privacy page open it; the right answer typed on its keys leaves exactly as
+// the game did without it, anything else leaves nothing, nothing under the
+// panel reacts while it is open, and random taps almost never get through.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "ScreenFixture.h"
 #include "app/AppSettings.h"
 #include "engine/io/Assets.h"
+#include "overlays/GateWords.h"
+#include "overlays/ParentalGate.h"
 
 namespace game_test {
 namespace {
@@ -53,6 +57,45 @@ public:
     }
     Json gateState() { return state().value("gate", Json()); }
     void settle() { game().wait(0.3); }
+    void typeAnswer(bool right) {
+        std::vector<Json> keys = gateAnswerKeys(dump(), right);
+        ASSERT_EQ(keys.size(), 2u) << "no gate with its keys open";
+        for (const Json& key : keys) game().tap(at(key));
+    }
+    std::string questionShown() {
+        for (const Json& n : allNodes())
+            if (n["kind"] == "label" && n.value("text", "").find('?') != std::string::npos) return n["text"];
+        return "";
+    }
+
+    // Starts the game on a copy of the asset pack: every file linked but
+    // those in `replaced`, written with the text given ("" leaves it out).
+    void startOnPack(const std::map<std::string, std::string>& replaced, pe::HeadlessOptions options = {}) {
+        if (pack_.empty()) {
+            projectPack_ = pe::assetRoot();
+            pack_ = std::filesystem::temp_directory_path() / ("pimbrella-gate-pack-" + std::to_string(getpid()));
+        }
+        std::filesystem::remove_all(pack_);
+        std::filesystem::create_directories(pack_);
+        for (const auto& entry : std::filesystem::directory_iterator(projectPack_))
+            if (!replaced.count(entry.path().filename().string()))
+                std::filesystem::create_symlink(entry.path(), pack_ / entry.path().filename());
+        for (const auto& [name, text] : replaced)
+            if (!text.empty()) std::ofstream(pack_ / name, std::ios::binary) << text;
+        options.assets = pack_;
+        startGame(options);
+        game().wait(1.7);
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        if (pack_.empty()) return;
+        pe::setAssetRoot(projectPack_);
+        reloadAppSettings();
+        std::filesystem::remove_all(pack_);
+    }
+
+private:
+    std::filesystem::path pack_, projectPack_;
 };
 
 // --- one row per way out ------------------------------------------------------------
@@ -60,7 +103,7 @@ public:
 struct Exit {
     const char* action;                   // as the gate traces it
     std::function<void(GateTest&)> press;
-    std::vector<std::string> sounds;      // what the game played when leaving
+    std::vector<std::string> sounds;      // what the game played when pressed
     // Where it went, as "host:CALL" and "url:ADDRESS", in order.
     std::function<std::vector<std::string>()> went;
 };
@@ -97,7 +140,7 @@ TEST_P(GateExits, OpensTheGateInsteadOfLeaving) {
     game().clearEvents();
     press();
     EXPECT_TRUE(exits().empty());
-    EXPECT_TRUE(sfxNames().empty());
+    EXPECT_EQ(sfxNames(), GetParam().sounds) << "the button sounds as it is pressed";
     std::vector<Json> shows = events("gate");
     ASSERT_EQ(shows.size(), 1u);
     EXPECT_EQ(shows[0]["op"], "show");
@@ -106,51 +149,73 @@ TEST_P(GateExits, OpensTheGateInsteadOfLeaving) {
     Json gate = gateState();
     ASSERT_TRUE(gate.is_object());
     const int a = gate["a"], b = gate["b"];
-    EXPECT_TRUE(a >= 3 && a <= 9 && b >= 3 && b <= 9) << a << " x " << b;
-    std::set<std::string> numbers;
-    for (const Json& label : gateAnswerLabels(dump())) numbers.insert(label["text"].get<std::string>());
-    EXPECT_EQ(numbers.size(), 4u) << "four different answers";
-    EXPECT_TRUE(numbers.count(std::to_string(a * b)));
+    EXPECT_TRUE(a >= 3 && a <= 9 && b >= 3 && b <= 9 && a * b >= 10) << a << " x " << b;
+    EXPECT_EQ(questionShown(), gateQuestion("en", a, b));
+    Json shown = dump();
+    for (int digit = 0; digit <= 9; ++digit) EXPECT_TRUE(gateKey(shown, digit)) << "a key for " << digit;
 }
 
 TEST_P(GateExits, TheRightAnswerLeavesAsTheGameDidBefore) {
-    press();
-    std::optional<Json> right = gateAnswer(dump(), true);
-    ASSERT_TRUE(right);
     game().clearEvents();
-    game().tap(at(*right));
-    EXPECT_EQ(gateOps(), std::vector<std::string>{"pass"});
-    EXPECT_EQ(sfxNames(), GetParam().sounds);
+    press();
+    std::vector<Json> keys = gateAnswerKeys(dump(), true);
+    ASSERT_EQ(keys.size(), 2u);
+    game().tap(at(keys[0]));
+    EXPECT_TRUE(exits().empty()) << "one digit decides nothing";
+    EXPECT_EQ(gateOps(), std::vector<std::string>{"show"});
+    game().tap(at(keys[1]));
+    EXPECT_EQ(gateOps(), (std::vector<std::string>{"show", "pass"}));
+    EXPECT_EQ(sfxNames(), GetParam().sounds) << "as the game sounded without the gate";
     EXPECT_EQ(exits(), GetParam().went());
     settle();
     EXPECT_TRUE(gateState().is_null()) << "the gate has closed";
-    EXPECT_TRUE(gateAnswerLabels(dump()).empty());
+    EXPECT_FALSE(gateKey(dump(), 5));
 }
 
-TEST_P(GateExits, AWrongAnswerOrTheCloseButtonOnlyCloses) {
-    enum class Way { Wrong, Close };
-    for (Way way : {Way::Wrong, Way::Close}) {
+// A wrong answer says no gently and rests the gate; the close button and the
+// back key only close it.
+TEST_P(GateExits, EveryOtherEndLeavesNothing) {
+    enum class Way { Wrong, Close, Back };
+    for (Way way : {Way::Wrong, Way::Close, Way::Back}) {
+        SCOPED_TRACE(static_cast<int>(way));
         press();
-        Json shown = dump();
         game().clearEvents();
-        if (way == Way::Wrong) {
-            std::optional<Json> wrong = gateAnswer(shown, false);
-            ASSERT_TRUE(wrong);
-            game().tap(at(*wrong));
-        } else {
-            game().tap(at(node("gate_close_btn.png")));
-        }
-        settle();
-        EXPECT_EQ(gateOps(), std::vector<std::string>{way == Way::Wrong ? "fail" : "close"});
-        EXPECT_TRUE(exits().empty());
-        EXPECT_TRUE(sfxNames().empty());
+        if (way == Way::Wrong) typeAnswer(false);
+        else if (way == Way::Close) game().tap(at(node("gate_close_btn.png")));
+        else game().keyBack();
+        const char* op = way == Way::Wrong ? "fail" : "close";
+        EXPECT_EQ(gateOps(), std::vector<std::string>{op});
         EXPECT_TRUE(gateState().is_null());
+        if (way == Way::Wrong) {
+            EXPECT_EQ(sfxNames(), std::vector<std::string>{"no.mp3"});
+            EXPECT_TRUE(findNode("gate_not_now.png")) << "a picture says so";
+            EXPECT_FALSE(gateKey(dump(), 5)) << "in place of the keys";
+        } else {
+            EXPECT_TRUE(sfxNames().empty());
+        }
+        game().wait(ParentalGate::kRestSeconds);
+        EXPECT_EQ(gateOps(), std::vector<std::string>{op}) << "one end per show";
+        EXPECT_TRUE(exits().empty());
+        EXPECT_FALSE(findNode("gate_panel.png")) << "the panel has gone";
         EXPECT_EQ(state()["panel"], "open") << "the screen under the gate is as it was";
     }
-    // The way out still opens a fresh gate afterwards.
+}
+
+TEST_P(GateExits, AfterAWrongAnswerTheGateRestsAWhile) {
+    press();
+    typeAnswer(false);
+    game().clearEvents();
+    // Asked again 0, 0.9, 1.8 and 2.7 s after.
+    for (int again = 0; again < 4; ++again) {
+        if (again > 0) game().wait(0.6);
+        press();
+        EXPECT_TRUE(events("gate").empty()) << "asked again, time " << again;
+    }
+    EXPECT_TRUE(exits().empty());
+    game().wait(0.2);
     game().clearEvents();
     press();
-    EXPECT_EQ(gateOps(), std::vector<std::string>{"show"});
+    EXPECT_EQ(gateOps(), std::vector<std::string>{"show"}) << "open again once the rest is over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GateExits, ::testing::ValuesIn(kExits),
@@ -158,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Table, GateExits, ::testing::ValuesIn(kExits),
 
 // --- the panel over the screen -----------------------------------------------------------
 
-TEST_F(GateTest, TouchesUnderThePanelDoNothing) {
+TEST_F(GateTest, TouchesAndKeysUnderThePanelDoNothing) {
     launchToMainScreen();
     openSettingsPanel();
     tapTag(kRateTag);
@@ -173,6 +238,7 @@ TEST_F(GateTest, TouchesUnderThePanelDoNothing) {
     for (pe::Vec2 p : {at(play), pe::Vec2{W - 100, H / 2 - 330}, pe::Vec2{W - 65, H - 20}, pe::Vec2{W / 2, H / 2 + 10}})
         game().tap(p);
     game().drag({W / 2, 200}, {W / 2, 800}, 5);
+    game().keyMenu();
     settle();
     EXPECT_TRUE(routedScenes().empty());
     EXPECT_TRUE(exits().empty());
@@ -182,45 +248,82 @@ TEST_F(GateTest, TouchesUnderThePanelDoNothing) {
     EXPECT_EQ(gateState(), shown["state"]["gate"]) << "the same question is still asked";
 }
 
-TEST_F(GateTest, LeavesTheGamesRandomNumbersAlone) {
+TEST_F(GateTest, LeavingTheScreenUnderTheGateEndsItOnce) {
+    enum class When { Open, SayingNo };
+    for (When when : {When::Open, When::SayingNo}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        launchToMainScreen();
+        openSettingsPanel();
+        tapTag(kRateTag);
+        settle();
+        if (when == When::SayingNo) typeAnswer(false);
+        game().route(2);
+        game().wait(1.0);
+        game().route(1);
+        game().wait(1.0);
+        EXPECT_EQ(gateOps(), (std::vector<std::string>{"show", when == When::Open ? "close" : "fail"}));
+    }
+}
+
+TEST_F(GateTest, TheSameSeedAsksTheSameQuestion) {
+    auto question = [this](unsigned seed) {
+        pe::HeadlessOptions options;
+        options.seed = seed;
+        startGame(options);
+        game().wait(1.7);
+        openSettingsPanel();
+        tapTag(kRateTag);
+        return gateState().dump();
+    };
+    std::set<std::string> asked;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        std::string first = question(seed);
+        EXPECT_EQ(question(seed), first) << "seed " << seed;
+        asked.insert(first);
+    }
+    EXPECT_GE(asked.size(), 4u) << "the seed chooses the question";
+}
+
+// A child tapping at random: anywhere on the panel, or on the keys alone.
+// Each gate is opened, tapped until it ends, and waited out.
+TEST_F(GateTest, RandomTapsAlmostNeverPass) {
     launchToMainScreen();
     openSettingsPanel();
-    std::srand(2024);
-    std::vector<int> expected;
-    for (int i = 0; i < 8; ++i) expected.push_back(std::rand());
-
-    std::srand(2024);
-    for (bool right : {false, true}) {
-        tapTag(kRateTag);  // no frames run between the seed and the draws below
-        std::optional<Json> answer = gateAnswer(dump(), right);
-        ASSERT_TRUE(answer);
-        game().tap(at(*answer));
+    std::mt19937 taps(30);
+    constexpr int kGates = 150;
+    for (bool keysOnly : {false, true}) {
+        int passed = 0, ended = 0;
+        for (int gate = 0; gate < kGates; ++gate) {
+            game().clearEvents();
+            tapTag(kRateTag);
+            settle();
+            Json shown = dump();
+            ASSERT_TRUE(gateState().is_object()) << "gate " << gate;
+            std::vector<pe::Vec2> keys;
+            for (int digit = 0; digit <= 9; ++digit) keys.push_back(at(*gateKey(shown, digit)));
+            std::uniform_real_distribution<float> x(W / 2 - 320, W / 2 + 320), y(H / 2 - 250, H / 2 + 250);
+            while (gateOps().size() < 2) {
+                game().tap(keysOnly ? keys[taps() % keys.size()] : pe::Vec2{x(taps), y(taps)});
+                game().frames(2);
+            }
+            ended++;
+            if (gateOps()[1] == "pass") passed++;
+            game().wait(ParentalGate::kRestSeconds + 0.2);
+        }
+        EXPECT_EQ(ended, kGates);
+        // One in a hundred is 1.5 of 150, and five or more come by chance
+        // under 2 % of the time; a choice of four answers passes about 37.
+        EXPECT_LE(passed, 4) << (keysOnly ? "keys only" : "anywhere on the panel");
     }
-    std::vector<int> drawn;
-    for (int i = 0; i < 8; ++i) drawn.push_back(std::rand());
-    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(GateTest, SwitchedOffInTheSettingsEveryWayOutLeavesAtOnce) {
-    // The pack with one change: parentalGate false.
-    std::filesystem::path pack = std::filesystem::temp_directory_path() / ("pimbrella-gate-off-" + std::to_string(getpid()));
-    std::filesystem::remove_all(pack);
-    std::filesystem::create_directories(pack);
-    for (const auto& entry : std::filesystem::directory_iterator(pe::assetRoot()))
-        if (entry.path().filename() != "app-settings.plist")
-            std::filesystem::create_symlink(entry.path(), pack / entry.path().filename());
     std::ifstream in(pe::assetRoot() / "app-settings.plist");
     std::string settings((std::istreambuf_iterator<char>(in)), {});
     const std::string on = "<key>parentalGate</key>\n    <true/>";
     ASSERT_NE(settings.find(on), std::string::npos);
     settings.replace(settings.find(on), on.size(), "<key>parentalGate</key>\n    <false/>");
-    std::ofstream(pack / "app-settings.plist") << settings;
-
-    const std::filesystem::path projectPack = pe::assetRoot();
-    pe::HeadlessOptions options;
-    options.assets = pack;
-    startGame(options);
-    game().wait(1.7);
+    startOnPack({{"app-settings.plist", settings}});
     openSettingsPanel();
     game().clearEvents();
     tapTag(kRateTag);
@@ -232,10 +335,73 @@ TEST_F(GateTest, SwitchedOffInTheSettingsEveryWayOutLeavesAtOnce) {
         for (const std::string& w : e.went()) expected.push_back(w);
     EXPECT_EQ(exits(), expected);
     EXPECT_EQ(sfxNames(), (std::vector<std::string>{"tap.wav", "tap.wav"}));
-    TearDown();
-    pe::setAssetRoot(projectPack);
-    reloadAppSettings();
-    std::filesystem::remove_all(pack);
+}
+
+// Without readable pictures the gate would have keys of no size and take
+// every touch for ever: it stays shut instead, and so does the way out.
+TEST_F(GateTest, WithoutItsPicturesTheGateStaysShut) {
+    const std::map<std::string, std::string> packs[] = {
+        {{"gate_panel.png", ""}, {"gate_answer_btn.png", ""}, {"gate_close_btn.png", ""}, {"gate_not_now.png", ""}},
+        {{"gate_answer_btn.png", "not a picture"}},
+        {{"gate_not_now.png", ""}},
+    };
+    for (const auto& pack : packs) {
+        SCOPED_TRACE(pack.begin()->first);
+        startOnPack(pack);
+        openSettingsPanel();
+        game().clearEvents();
+        tapTag(kRateTag);
+        settle();
+        EXPECT_TRUE(events("gate").empty());
+        EXPECT_TRUE(exits().empty());
+        EXPECT_EQ(sfxNames(), std::vector<std::string>{"tap.wav"});
+        int lines = 0;
+        for (const Json& e : events("log")) lines += e["text"].get<std::string>().rfind("gate:", 0) == 0;
+        EXPECT_EQ(lines, 1) << "one line says why";
+        tapTag(0);  // the screen answers as before
+        settle();
+        EXPECT_EQ(state()["panel"], "closed");
+    }
+}
+
+// --- the question's language ------------------------------------------------------------
+
+TEST(GateWords, AskInTheSystemsLanguageOrInEnglish) {
+    struct Case {
+        const char* language;
+        int a, b;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"en", 7, 4, "Grown-ups only: what is seven times four?"},
+        {"fr", 3, 9, "Réservé aux adultes : combien font trois fois neuf ?"},
+        {"de", 5, 8, "Nur für Erwachsene: Wie viel ist fünf mal acht?"},
+        {"pl", 5, 6, "Tylko dla dorosłych: ile to jest pięć razy sześć?"},
+        {"cs", 4, 3, "Jen pro dospělé: kolik je čtyři krát tři?"},
+        {"nn", 8, 9, "Bare for voksne: hva er åtte ganger ni?"},
+        {"ja", 6, 7, "Grown-ups only: what is six times seven?"},  // a script the font lacks
+        {"", 9, 9, "Grown-ups only: what is nine times nine?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(gateQuestion(c.language, c.a, c.b), c.question) << c.language;
+}
+
+TEST_F(GateTest, TheSessionsLanguageAndNeverTheMachines) {
+    const char* machine = std::getenv("LANG");
+    const std::string saved = machine ? machine : "";
+    setenv("LANG", "fr_FR.UTF-8", 1);
+    for (const char* language : {"", "de"}) {
+        pe::HeadlessOptions options;
+        options.language = language;
+        startGame(options);
+        game().wait(1.7);
+        openSettingsPanel();
+        tapTag(kRateTag);
+        Json gate = gateState();
+        ASSERT_TRUE(gate.is_object());
+        EXPECT_EQ(questionShown(), gateQuestion(*language ? "de" : "en", gate["a"], gate["b"])) << language;
+    }
+    if (machine) setenv("LANG", saved.c_str(), 1);
+    else unsetenv("LANG");
 }
 
 }  // namespace
