@@ -189,7 +189,7 @@ void ParentalGate::listenForTouchesAndKeys() {
     touches->onTouchBegan = [this](pe::Touch* t, pe::Event*) { return onTouchBegan(t); };
     touches->onTouchEnded = [this](pe::Touch* t, pe::Event*) { onTouchEnded(t); };
     touches->onTouchCancelled = [this](pe::Touch*, pe::Event*) {
-        if (pressed_ >= 0 && buttons_[pressed_]) buttons_[pressed_]->setScale(pressed_ == kClose ? 1 : kKeyScale);
+        if (pressed_ >= 0 && buttons_[pressed_]) buttons_[pressed_]->setScale(restingScale(pressed_));
         pressed_ = -1;
     };
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
@@ -197,6 +197,8 @@ void ParentalGate::listenForTouchesAndKeys() {
     keys->onKeyReleased = [this](pe::KeyCode key, pe::Event* e) { onKeyReleased(key, e); };
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
+
+float ParentalGate::restingScale(int button) { return button == kClose ? 1 : kKeyScale; }
 
 int ParentalGate::buttonAt(Vec2 p) const {
     if (keypad_)
@@ -213,7 +215,7 @@ int ParentalGate::buttonAt(Vec2 p) const {
 bool ParentalGate::onTouchBegan(pe::Touch* touch) {
     if (ended_) return takesTouches_;
     pressed_ = buttonAt(touch->getLocation());
-    if (pressed_ >= 0) buttons_[pressed_]->setScale(buttons_[pressed_]->getScale() * kPressedScale);
+    if (pressed_ >= 0) buttons_[pressed_]->setScale(restingScale(pressed_) * kPressedScale);
     return true;
 }
 
@@ -221,11 +223,12 @@ void ParentalGate::onTouchEnded(pe::Touch* touch) {
     if (pressed_ < 0 || !buttons_[pressed_]) return;
     int button = pressed_;
     pressed_ = -1;
-    buttons_[button]->setScale(button == kClose ? 1 : kKeyScale);
+    buttons_[button]->setScale(restingScale(button));
     if (!ended_ && buttonAt(touch->getLocation()) == button) press(button);
 }
 
 void ParentalGate::onKeyReleased(pe::KeyCode key, pe::Event* event) {
+    if (!takesTouches_) return;
     event->stopPropagation();  // nothing under the panel hears a key
     if (key == pe::KeyCode::BACK || key == pe::KeyCode::ESCAPE) end("close");
 }

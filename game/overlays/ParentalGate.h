@@ -71,6 +71,7 @@ private:
     void onKeyReleased(pe::KeyCode key, pe::Event* event);
     // The button under `p`: 0..9 a digit key, kClose the close button, -1 none.
     int buttonAt(pe::Vec2 p) const;
+    static float restingScale(int button);
     void press(int button);
     void type(int digit);
     void showTyped();
@@ -97,5 +98,5 @@ private:
     std::array<pe::Sprite*, kDigits + 1> buttons_{};
     int pressed_ = -1;
     bool ended_ = false;  // pass, fail or close has been traced
-    bool takesTouches_ = true;
+    bool takesTouches_ = true;  // and keys: until the panel starts to go
 };

@@ -62,6 +62,15 @@ public:
         ASSERT_EQ(keys.size(), 2u) << "no gate with its keys open";
         for (const Json& key : keys) game().tap(at(key));
     }
+    // A fresh game with `options`, its settings panel open and rate pressed;
+    // the gate's state.
+    Json startAndPressRate(pe::HeadlessOptions options) {
+        startGame(options);
+        game().wait(1.7);
+        openSettingsPanel();
+        tapTag(kRateTag);
+        return gateState();
+    }
     std::string questionShown() {
         for (const Json& n : allNodes())
             if (n["kind"] == "label" && n.value("text", "").find('?') != std::string::npos) return n["text"];
@@ -269,11 +278,7 @@ TEST_F(GateTest, TheSameSeedAsksTheSameQuestion) {
     auto question = [this](unsigned seed) {
         pe::HeadlessOptions options;
         options.seed = seed;
-        startGame(options);
-        game().wait(1.7);
-        openSettingsPanel();
-        tapTag(kRateTag);
-        return gateState().dump();
+        return startAndPressRate(options).dump();
     };
     std::set<std::string> asked;
     for (unsigned seed = 1; seed <= 8; ++seed) {
@@ -392,11 +397,7 @@ TEST_F(GateTest, TheSessionsLanguageAndNeverTheMachines) {
     for (const char* language : {"", "de"}) {
         pe::HeadlessOptions options;
         options.language = language;
-        startGame(options);
-        game().wait(1.7);
-        openSettingsPanel();
-        tapTag(kRateTag);
-        Json gate = gateState();
+        Json gate = startAndPressRate(options);
         ASSERT_TRUE(gate.is_object());
         EXPECT_EQ(questionShown(), gateQuestion(*language ? "de" : "en", gate["a"], gate["b"])) << language;
     }
