@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same write on the store as read and on a fresh read of its file
     // gives the same file: nothing read was lost or changed on the way.
     store.setString("fuzz", input);
+    store.flush();
     const std::string written = bytesOf(file);
     pe::KeyValueStore reread(file);
     if (reread.size() != store.size()) fuzz::broken("a fresh read has another number of keys");
     if (reread.get("fuzz") != input) fuzz::broken("the value written reads back changed");
     reread.setString("fuzz", input);
+    reread.flush();
     if (bytesOf(file) != written) fuzz::broken("a fresh read lost or changed what the first read had");
     return 0;
 }
