@@ -222,7 +222,7 @@ void FaceSpa::pickShower() {
 void FaceSpa::pickTowel() {
     playTap();
     hide(towelButton_);
-    takeUp(towelTool_);
+    takeUp(towelTool_, home());
     raise(towelTool_);
     activeTool_ = kFaceTowel;
 }

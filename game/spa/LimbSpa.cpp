@@ -150,7 +150,7 @@ void LimbSpa::pickShower() {
 
 void LimbSpa::pickTowel() {
     hide(towelButton_);
-    takeUp(towelTool_);
+    takeUp(towelTool_, home());
     playTap();
     activeTool_ = kTowel;
 }

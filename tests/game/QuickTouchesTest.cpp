@@ -189,6 +189,7 @@ const QuickRepick kQuickRepicks[] = {
     {"hand_shower", 5, 2, "shower_btn.png", "shower_move.png"},
     {"hand_towel", 5, 3, "Towel.png", "TowelMove.png"},
     {"leg_shower", 6, 2, "shower_btn.png", "shower_move.png"},
+    {"leg_towel", 6, 3, "Towel.png", "TowelMove.png"},
 };
 
 template <class Play>
@@ -206,8 +207,12 @@ protected:
         this->game().up(over);
         this->game().frames(2);
 
-        this->game().down(this->at(this->node(c.button)));
+        const pe::Vec2 tap = this->at(this->node(c.button));
+        this->game().down(tap);
         ASSERT_NE(this->activeTool(), spa::kNoTool) << "the tool was not taken up again";
+        // Under the finger at once, not where its way home was cut short (the
+        // button it was taken from may be up to 10 points into its hop).
+        EXPECT_LE(this->placeOf(c.held).distance(tap), 12) << "the tool is not at the finger before the first move";
         pe::Vec2 finger = over + pe::Vec2{20, -10};
         this->game().move(finger);
         this->game().wait(0.4);
