@@ -170,6 +170,12 @@ NodeDescription Menu::describe() const {
     return d;
 }
 
+Rect MenuItem::touchBox() const {
+    Rect box = getBoundingBox();
+    if (resting_) box.origin += *resting_ - getPosition();
+    return box;
+}
+
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const auto& kids = getChildren();
     Vec2 local = convertToNodeSpace(touch->getLocation());
@@ -177,7 +183,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        if (item->getBoundingBox().containsPoint(local)) return item;
+        if (item->touchBox().containsPoint(local)) return item;
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     bool isSelected() const { return selected_; }
     virtual void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
+    // An item that hops about (a hint) still answers where it rests: its box
+    // as if it stood at `position`; nullopt: where it stands.
+    void setRestingPosition(std::optional<Vec2> position) { resting_ = position; }
+    // Where a touch picks the item, in its parent's space.
+    Rect touchBox() const;
     NodeDescription describe() const override;
 
 protected:
@@ -30,6 +36,7 @@ protected:
     Callback callback_;
     bool selected_ = false;
     bool enabled_ = true;
+    std::optional<Vec2> resting_;
 };
 
 // An item drawn by a normal node, swapped for a pressed node while held.

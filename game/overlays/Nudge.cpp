@@ -4,6 +4,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Menu.h"
 
 namespace nudge {
 
@@ -21,9 +22,12 @@ void startNudge(pe::Node* n, pe::Vec2 home, float delay) {
     pe::Action* nudge = pe::Sequence::create({pe::DelayTime::create(delay), hintBounce(home)});
     nudge->setTag(kNudgeTag);
     n->runAction(nudge);
+    // In the air it would miss a tap on the lowest points of where it rests.
+    if (auto* item = dynamic_cast<pe::MenuItem*>(n)) item->setRestingPosition(home);
 }
 
 void stopNudge(pe::Node* n, pe::Vec2 home) {
+    if (auto* item = dynamic_cast<pe::MenuItem*>(n)) item->setRestingPosition(std::nullopt);
     pe::Action* nudge = n->getActionByTag(kNudgeTag);
     if (!nudge) return;
     n->stopAction(nudge);

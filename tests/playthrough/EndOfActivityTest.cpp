@@ -124,9 +124,15 @@ TEST_P(EndOfActivity, TheCameraAppearsAndTheWayOnBouncesOnlyAfterTheEnd) {
     }
     EXPECT_GT(heights.size(), 1u) << "it hops";
 
-    // Pressing it leads on.
+    // Pressing it leads on, on its resting box even while it is in the air:
+    // a tap 3 points above the box's bottom edge, with the item 5 or more up.
+    const Json resting = leadItem(before, ending.leadTag);
+    const float restY = resting["y"].get<float>(), bottom = resting["box"][1].get<float>();
+    for (int i = 0; i < 60 && leadItem(session.snapshot(), ending.leadTag)["y"].get<float>() < restY + 5; ++i)
+        session.frames(1);
+    ASSERT_GE(leadItem(session.snapshot(), ending.leadTag)["y"].get<float>(), restY + 5);
     session.clearEvents();
-    session.tap({lead["x"].get<float>(), lead["y"].get<float>()});
+    session.tap({lead["x"].get<float>(), bottom + 3});
     session.wait(0.1);
     EXPECT_EQ(session.snapshot()["n"], ending.leadsTo);
 }
