@@ -2,7 +2,8 @@
 // DevTools protocol: the page reaches the main screen at phone and tablet
 // sizes and looks like the native frame, touches play it, the page's
 // visibility stops and starts time, the store survives a reload, a photo
-// arrives as a download, and the autoplay finishes every activity.
+// arrives as a download, the grown-ups' gate asks in the browser's language,
+// and the autoplay finishes every activity.
 //
 // PIMBRELLA_SITE: the built site (build-web/site); PIMBRELLA_BIN: the native
 // program (for its frames). Without a site the file is skipped (status 77),
@@ -270,6 +271,26 @@ test('the camera on a wardrobe hands its photo over as a download', async () => 
       `a photo of ${photo.width} x ${photo.height} for a canvas of ${canvas}`);
     assert.ok(game.events.some((e) => e.ev === 'photo'), 'the photo is traced');
     assert.ok(!game.events.some((e) => e.ev === 'sfx' && e.name === 'no.mp3'), 'no failure sound');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test("the grown-ups' gate asks in the browser's language", async () => {
+  const ctx = await env.browser.newContext({
+    viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true, locale: 'de-DE',
+  });
+  try {
+    const game = await openGame(TABLET, '?trace&seed=3', ctx);
+    await waitForScene(game, 1);
+    const item = (d, tag) => findNode(d, (n) => n.kind === 'item' && n.tag === tag, `menu item ${tag}`);
+    await tap(game, centre(item(await waitGameTime(game, 0.6), 0)));  // the settings panel
+    await tap(game, centre(item(await waitGameTime(game, 1.7), 2)));  // rate
+    const d = await waitGameTime(game, 0.4);
+    assert.ok(d.state.gate, 'the gate asks');
+    const question = findNode(d, (n) => n.kind === 'label' && (n.text || '').endsWith('?'), 'the question');
+    assert.match(question.text, /^Nur für Erwachsene: Wie viel ist (drei|vier|fünf|sechs|sieben|acht|neun) mal (drei|vier|fünf|sechs|sieben|acht|neun)\?$/);
     assert.deepEqual(game.errors, []);
   } finally {
     await ctx.close();
