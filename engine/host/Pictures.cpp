@@ -38,9 +38,22 @@ std::filesystem::path picturesFolder(std::string_view appFolder) {
 
 void setPicturesFolder(std::optional<std::filesystem::path> folder) { fixedFolder() = std::move(folder); }
 
+namespace {
+std::filesystem::path& lastOffered() {
+    static std::filesystem::path p;
+    return p;
+}
+}  // namespace
+
 bool offerFileToUser(const std::filesystem::path& file) {
-    if (!offerHandler()) return true;
-    return offerHandler()(file);
+    bool taken = !offerHandler() || offerHandler()(file);
+    if (taken) lastOffered() = file;
+    return taken;
+}
+
+std::filesystem::path lastPictureOffered() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(lastOffered(), ec) ? lastOffered() : std::filesystem::path();
 }
 
 void setFileOfferHandler(FileOfferHandler handler) { offerHandler() = std::move(handler); }

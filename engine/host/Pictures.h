@@ -28,5 +28,8 @@ void setPicturesFolder(std::optional<std::filesystem::path> folder);
 using FileOfferHandler = std::function<bool(const std::filesystem::path& file)>;
 bool offerFileToUser(const std::filesystem::path& file);
 void setFileOfferHandler(FileOfferHandler handler);
+// The last file handed on that is still there (what share sends along);
+// empty when none is.
+std::filesystem::path lastPictureOffered();
 
 }  // namespace pe

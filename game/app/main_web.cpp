@@ -22,6 +22,7 @@
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Pictures.h"
 #include "engine/host/SceneDump.h"
+#include "engine/host/Share.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/host/Trace.h"
 #include "engine/host/TraceEvents.h"
@@ -47,6 +48,8 @@ void useBrowserServices(bool trace) {
     // Photos are written into the module's memory and handed over as downloads.
     pe::setPicturesFolder(pe::web::picturesFolder());
     pe::setFileOfferHandler(pe::web::offerDownload);
+    pe::setShareHandler(pe::web::share);
+    pe::setNoteHandler(pe::web::showNote);
     auto speakers = std::make_unique<pe::SdlMixerAudio>();
     if (trace) {
         auto recording = std::make_unique<pe::RecordingAudio>(std::move(speakers));

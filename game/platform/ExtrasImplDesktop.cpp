@@ -5,6 +5,7 @@
 #include "engine/host/Device.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Pictures.h"
+#include "engine/host/Share.h"
 
 namespace {
 // A desktop has no device or player ID to give; the same stand-in text the
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kDesktopUniqueID = "1234567890";
 constexpr float kRumbleStrength = 0.75f;
 constexpr int kRumbleMillis = 300;
+constexpr const char* kNotInAStore = "Pimbrella is not in an app store yet, so there is nowhere to rate it. Thank you!";
 }  // namespace
 
 ExtrasImplDesktop::ExtrasImplDesktop(Extras* owner) : owner_(owner) {}
@@ -55,19 +57,25 @@ void ExtrasImplDesktop::updateLeaderboardThis(std::string id, std::int64_t score
 }
 
 void ExtrasImplDesktop::showShareContent() {
-    const std::string& text = appSettings().shareText;
-    if (text.empty()) {
-        pe::log("share: no share text in the app settings, nothing copied");
+    const AppSettings& s = appSettings();
+    if (s.shareText.empty() && s.shareUrl.empty()) {
+        pe::log("share: no share text in the app settings, nothing shared");
         return;
     }
-    std::string why;
-    if (pe::device().copyToClipboard(text, why) != pe::Device::Result::Done)
-        pe::log("share: clipboard unavailable (%s)", why.c_str());
-    else
-        pe::log("share: copied the share text to the clipboard");
+    // The last photo goes along where the platform takes pictures.
+    if (pe::share({s.shareText, s.shareUrl, pe::lastPictureOffered()})) pe::log("share: handed on");
 }
 
-void ExtrasImplDesktop::openAppStore() { openSetting("store page", appSettings().rateUrl); }
+// Without a store page there is nothing to rate: the grown-up who passed
+// the gate is told so, rather than left with a button that does nothing.
+void ExtrasImplDesktop::openAppStore() {
+    if (appSettings().rateUrl.empty()) {
+        pe::log("store page: no address in the app settings");
+        pe::showNote(kNotInAStore);
+        return;
+    }
+    pe::openURL(appSettings().rateUrl);
+}
 void ExtrasImplDesktop::showFBPage() { openSetting("Facebook page", appSettings().facebookUrl); }
 void ExtrasImplDesktop::showTwitterPage() { openSetting("Twitter page", appSettings().twitterUrl); }
 void ExtrasImplDesktop::openMoreGamePage() { openSetting("more games page", appSettings().moreGamesUrl); }

@@ -5,6 +5,9 @@
 
 #include "GameControllerFixture.h"
 #include "app/AppSettings.h"
+#include "engine/host/OpenUrl.h"
+#include "engine/host/Pictures.h"
+#include "engine/host/Share.h"
 #include "engine/io/Assets.h"
 #include "platform/Extras.h"
 #include "platform/ExtrasImplAndroid.h"
@@ -191,22 +194,84 @@ TEST_F(DesktopExtras, WithoutSettingsNothingOpensAndTheVersionFallsBack) {
     EXPECT_STREQ(extras.getVersion(), "1.0.0");
 }
 
-TEST_F(DesktopExtras, TheProjectSettingsNameEveryAddress) {
+// The project's own file sets no address a player could be sent to without
+// a deployer choosing it: each is empty or real, none a stand-in.
+TEST_F(DesktopExtras, TheProjectSettingsHoldNoStandInAddress) {
     const AppSettings& s = reloadAppSettings();
-    for (const std::string* url : {&s.rateUrl, &s.facebookUrl, &s.twitterUrl, &s.moreGamesUrl, &s.privacyPolicyUrl})
-        EXPECT_TRUE(pe::isWebUrl(*url)) << *url;
+    for (const std::string* url : {&s.rateUrl, &s.facebookUrl, &s.twitterUrl, &s.moreGamesUrl, &s.shareUrl})
+        EXPECT_TRUE(url->empty() || pe::isWebUrl(*url)) << *url;
+    EXPECT_EQ(s.privacyPolicyUrl, "privacy.html") << "the page shipped with the site";
+    EXPECT_EQ(s.shareText.find("://"), std::string::npos) << "the address goes in shareUrl";
     EXPECT_FALSE(s.shareText.empty());
     EXPECT_FALSE(s.version.empty());
 }
 
-TEST_F(DesktopExtras, ShareCopiesTheShareTextToTheClipboard) {
-    useSettings("<key>shareText</key><string>Come and play, é!</string>");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+TEST_F(DesktopExtras, StandInAddressesCountAsNotSet) {
+    useSettings("<key>rateUrl</key><string>https://pimbrella.example.org/store</string>"
+                "<key>facebookUrl</key><string>https://EXAMPLE.com/fb</string>"
+                "<key>twitterUrl</key><string>http://user@shop.example:8080/x</string>"
+                "<key>moreGamesUrl</key><string>https://games.invalid/</string>"
+                "<key>shareUrl</key><string>https://example.net</string>"
+                "<key>privacyPolicyUrl</key><string>https://examples.org/privacy</string>");
+    const AppSettings& s = appSettings();
+    for (const std::string* url : {&s.rateUrl, &s.facebookUrl, &s.twitterUrl, &s.moreGamesUrl, &s.shareUrl})
+        EXPECT_TRUE(url->empty()) << *url;
+    EXPECT_EQ(s.privacyPolicyUrl, "https://examples.org/privacy") << "a real name that only looks alike";
+    EXPECT_TRUE(logged("rateUrl is a stand-in address"));
+    desktop.showFBPage();
+    EXPECT_TRUE(openedUrls.empty());
+}
+
+// Without a store address the grown-up past the gate reads why nothing opens.
+TEST_F(DesktopExtras, RateWithoutAStoreAddressSaysSoInANote) {
+    useSettings("<key>version</key><string>1.0</string>");
+    std::vector<std::string> notes;
+    pe::setNoteHandler([&notes](std::string_view text) { notes.emplace_back(text); });
+    desktop.openAppStore();
+    pe::setNoteHandler({});
+    EXPECT_TRUE(openedUrls.empty());
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("not in an app store"), std::string::npos) << notes[0];
+}
+
+TEST_F(DesktopExtras, ShareHandsOnTheTextTheAddressAndTheLastPhoto) {
+    useSettings("<key>shareText</key><string>Come and play, é!</string>"
+                "<key>shareUrl</key><string>https://a.test/play</string>");
+    std::vector<pe::ShareRequest> shared;
+    pe::setShareHandler([&shared](const pe::ShareRequest& r) {
+        shared.push_back(r);
+        return true;
+    });
     desktop.showShareContent();
+    const std::filesystem::path photo = tempDir() / "photo.png";
+    std::ofstream(photo) << "png";
+    ASSERT_TRUE(pe::offerFileToUser(photo));
+    desktop.showShareContent();
+    std::filesystem::remove(photo);
+    desktop.showShareContent();  // a photo no longer there is not sent
+    pe::setShareHandler({});
+    ASSERT_EQ(shared.size(), 3u);
+    EXPECT_EQ(shared[0].text, "Come and play, é!");
+    EXPECT_EQ(shared[0].url, "https://a.test/play");
+    EXPECT_TRUE(shared[0].file.empty());
+    EXPECT_EQ(shared[1].file, photo);
+    EXPECT_TRUE(shared[2].file.empty());
+}
+
+TEST_F(DesktopExtras, ShareWithoutAShareSheetCopiesTheTextAndAddress) {
+    useSettings("<key>shareText</key><string>Come and play, é!</string>"
+                "<key>shareUrl</key><string>https://a.test/play</string>");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::vector<std::string> notes;
+    pe::setNoteHandler([&notes](std::string_view text) { notes.emplace_back(text); });
+    desktop.showShareContent();
+    pe::setNoteHandler({});
     char* text = SDL_GetClipboardText();
-    EXPECT_STREQ(text, "Come and play, é!");
+    EXPECT_STREQ(text, "Come and play, é! https://a.test/play");
     SDL_free(text);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "Copied to the clipboard: Come and play, é! https://a.test/play");
 }
 
 TEST_F(DesktopExtras, AccountAndAdRequestsAreLoggedAndDropped) {

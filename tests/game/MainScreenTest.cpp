@@ -265,9 +265,8 @@ TEST_F(MainScreenTest, PrivacyLabelOpensThePageSilently) {
     passGate();
     std::vector<Json> urls = events("url");
     ASSERT_EQ(urls.size(), 1u);
-    EXPECT_EQ(urls[0]["url"], appSettings().privacyPolicyUrl);
-    EXPECT_EQ(urls[0]["opened"], true);
-    EXPECT_FALSE(appSettings().privacyPolicyUrl.empty());
+    // The page shipped with the browser site; the browser opens it (tests/web).
+    EXPECT_EQ(urls[0]["url"], "privacy.html");
     EXPECT_TRUE(sfxNames().empty());
 }
 

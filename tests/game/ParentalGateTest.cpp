@@ -122,8 +122,8 @@ void pressShare(GateTest& t);
 void pressPrivacy(GateTest& t);
 
 const Exit kExits[] = {
-    // The desktop serves the store page by opening its address.
-    {"rate", pressRate, {"tap.wav"}, [] { return std::vector<std::string>{"host:openAppStore", "url:" + appSettings().rateUrl}; }},
+    // The project sets no store address: the desktop opens nothing and says so in a note.
+    {"rate", pressRate, {"tap.wav"}, [] { return std::vector<std::string>{"host:openAppStore"}; }},
     {"share", pressShare, {"tap.wav"}, [] { return std::vector<std::string>{"host:showShareContent"}; }},
     {"privacy", pressPrivacy, {}, [] { return std::vector<std::string>{"url:" + appSettings().privacyPolicyUrl}; }},
 };

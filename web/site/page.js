@@ -33,6 +33,63 @@
     document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, {passive: false});
   });
 
+  // --- notes and sharing (the game's share item, past the grown-ups' gate) -----------------
+
+  var note = document.getElementById('note'), noteTimer = null;
+  window.pimbrellaNote = function (text) {
+    note.textContent = text;
+    note.hidden = false;
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(function () { note.hidden = true; }, 6000);
+  };
+
+  // The text through a hidden text field, for browsers without the clipboard API here.
+  function copyByCommand(text) {
+    var field = document.createElement('textarea');
+    field.value = text;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.opacity = '0';
+    document.body.appendChild(field);
+    field.select();
+    var done = false;
+    try { done = document.execCommand('copy'); } catch (e) { done = false; }
+    field.remove();
+    return done;
+  }
+
+  function copyWithNote(line) {
+    var copied = function () { window.pimbrellaNote('Copied to the clipboard: ' + line); };
+    var byCommand = function () {
+      if (copyByCommand(line)) copied();
+      else window.pimbrellaNote('To share Pimbrella, send this: ' + line);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(line).then(copied, byCommand);
+    else byCommand();
+  }
+
+  // Web Share where the browser has it, with the last photo where it takes
+  // files; else the text and address on the clipboard, and a note saying so.
+  window.pimbrellaShare = function (text, url, photo) {
+    var address = url || (window.location.origin + window.location.pathname);
+    var data = {title: document.title, text: text, url: address};
+    if (photo && typeof File === 'function') {
+      var file = new File([photo.bytes], photo.name, {type: 'image/png'});
+      if (navigator.canShare && navigator.canShare({files: [file]})) data.files = [file];
+    }
+    var line = text ? text + ' ' + address : address;
+    if (!navigator.share || (navigator.canShare && !navigator.canShare(data))) {
+      copyWithNote(line);
+      return;
+    }
+    navigator.share(data).then(function () {
+      console.log('share: handed to the browser' + (data.files ? ' with the last photo' : ''));
+    }, function (e) {
+      if (e && e.name === 'AbortError') return;  // the grown-up closed the share sheet
+      copyWithNote(line);
+    });
+  };
+
   function webglMissing() {
     try {
       var probe = document.createElement('canvas');

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
@@ -45,6 +46,27 @@ EM_JS(void, pimbrella_sync_store, (), {
         if (err) console.warn('the store could not be kept in this browser: ' + err);
         if (store.again) { store.again = false; _pimbrella_store_synced_again(); }
     });
+});
+
+// The page's share and note (page.js); a page without them drops both with a line.
+EM_JS(void, pimbrella_share, (const char* text, const char* url, const char* file), {
+    var f = UTF8ToString(file), photo = null;
+    if (f) {
+        try { photo = {name: f.split('/').pop(), bytes: FS.readFile(f)}; } catch (e) { photo = null; }
+    }
+    if (window.pimbrellaShare) window.pimbrellaShare(UTF8ToString(text), UTF8ToString(url), photo);
+    else console.log('share: this page cannot share');
+});
+
+EM_JS(void, pimbrella_note, (const char* text), {
+    if (window.pimbrellaNote) window.pimbrellaNote(UTF8ToString(text));
+    else console.log(UTF8ToString(text));
+});
+
+// A page of the site by its bare name, as an address beside the page's own.
+EM_JS(void, pimbrella_open_site_page, (const char* name), {
+    var opened = window.open(new URL(UTF8ToString(name), window.location.href).href, '_blank', 'noopener');
+    if (!opened) console.log('the browser kept a new tab from opening');
 });
 
 EM_JS(void, pimbrella_open_tab, (const char* url), {
@@ -129,7 +151,30 @@ std::filesystem::path storeFile() { return "/store/UserDefault.xml"; }
 
 void syncStore() { pimbrella_sync_store(); }
 
+namespace {
+// "privacy.html": letters, digits and dashes, then ".html"; nothing that
+// could name another folder or another site.
+bool isSitePageName(std::string_view name) {
+    constexpr std::string_view kTail = ".html";
+    if (name.size() <= kTail.size() || name.substr(name.size() - kTail.size()) != kTail) return false;
+    for (char c : name.substr(0, name.size() - kTail.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+}  // namespace
+
+bool share(const ShareRequest& request) {
+    pimbrella_share(request.text.c_str(), request.url.c_str(), request.file.string().c_str());
+    return true;
+}
+
+void showNote(std::string_view text) { pimbrella_note(std::string(text).c_str()); }
+
 bool openInNewTab(std::string_view url) {
+    if (isSitePageName(url)) {
+        pimbrella_open_site_page(std::string(url).c_str());
+        return true;
+    }
     if (!isWebUrl(url)) {
         log("open URL refused (only http and https pages are opened): %.*s", static_cast<int>(url.size()), url.data());
         return false;
@@ -141,9 +186,12 @@ bool openInNewTab(std::string_view url) {
 std::filesystem::path picturesFolder() { return "/photos"; }
 
 bool offerDownload(const std::filesystem::path& file) {
+    static std::filesystem::path kept;
     bool offered = pimbrella_offer_download(file.string().c_str()) != 0;
+    // The download holds its own copy; the module keeps the last one only.
     std::error_code ec;
-    std::filesystem::remove(file, ec);  // the download holds its own copy
+    if (!kept.empty() && kept != file) std::filesystem::remove(kept, ec);
+    kept = file;
     return offered;
 }
 

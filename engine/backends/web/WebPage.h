@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/host/Share.h"
 
 namespace pe::web {
 
@@ -37,14 +38,24 @@ std::filesystem::path storeFile();
 // a copy is one IndexedDB transaction, so a closed tab leaves the old or the new.
 void syncStore();
 
-// Opens a web address (http, https) in a new tab; anything else is refused with a log line.
+// Opens a web address (http, https), or a page of the site by its name
+// ("privacy.html"), in a new tab; anything else is refused with a log line.
 bool openInNewTab(std::string_view url);
+
+// Hands text, an address (the page's own when empty) and a picture of the
+// module's file system to the browser's share sheet (Web Share) where it
+// has one, the picture only where it takes files; else copies the text and
+// address and says so in a note on the page.
+bool share(const ShareRequest& request);
+// A short note on the page, over the game, for a few seconds.
+void showNote(std::string_view text);
 
 // Where the player's pictures are written in the module's file system.
 std::filesystem::path picturesFolder();
 // Hands a file of the module's file system to the player as a download
-// under its own name, then removes it from the module's memory; false,
-// with a console line, when the browser would not take it.
+// under its own name; the last one stays in the module's memory (share
+// sends it along), the one before it goes. False, with a console line,
+// when the browser would not take it.
 bool offerDownload(const std::filesystem::path& file);
 
 // The canvas's size in CSS pixels, and in device pixels (times the device's pixel ratio).
