@@ -21,4 +21,10 @@ if(NODE_EXECUTABLE)
     SKIP_RETURN_CODE 77
     TIMEOUT 600
     ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
+  # Share, rate, the privacy page and the wardrobe's gliding column.
+  add_test(NAME browser-links COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/links.test.js)
+  set_tests_properties(browser-links PROPERTIES
+    SKIP_RETURN_CODE 77
+    TIMEOUT 600
+    ENVIRONMENT "PIMBRELLA_SITE=${PIMBRELLA_WEB_DIR}/site;NODE_PATH=${PIMBRELLA_WEB_DIR}/node/node_modules")
 endif()
