@@ -29,10 +29,8 @@ const tabletContext = (extra = {}) => env.browser.newContext({
 // Answers the gate as a grown-up: the product of its two numbers, tapped as
 // one answer button or digit by digit on its keys.
 async function passGate(game) {
-  const d = await waitFor('the gate', async () => {
-    const v = await dump(game);
-    return v.state.gate ? v : null;
-  });
+  await waitFor('the gate', async () => (await dump(game)).state.gate);
+  const d = await waitGameTime(game, 0.5);  // its panel has popped up: the keys take touches
   const product = String(d.state.gate.a * d.state.gate.b);
   const label = (text) => d.nodes.find((n) => n.kind === 'label' && n.visible && n.text === text);
   const whole = label(product);
