@@ -35,7 +35,10 @@ void BM_StoreWrite(benchmark::State& state) {
     KeyValueStore store(dir / "UserDefault.xml");
     fillStore(store);
     int i = 0;
-    for (auto _ : state) store.setString("gameCounter", std::to_string(i++));
+    for (auto _ : state) {
+        store.setString("gameCounter", std::to_string(i++));
+        store.flush();  // as at the end of a frame
+    }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoreWrite)->Unit(benchmark::kMicrosecond);
