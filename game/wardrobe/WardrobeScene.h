@@ -118,6 +118,8 @@ public:
     void reportState(pe::trace::Object& state) const override;
 
     int getCurrentCategory() const { return currentCategory_; }
+    // Its number, from its row of the activity chain.
+    int sceneNumber() const { return sceneNumber_; }
     int getChosenItem() const { return chosenItem_; }
     bool isChoiceInFlight() const;
 

@@ -149,7 +149,7 @@ TEST_P(DamagedAssetsTest, EveryScreenBuildsTellsEachFailureOnceAndSurvivesRandom
     }
 
     int failuresTold = 0;
-    for (int n = 0; n < reliability::kScreens; ++n) {
+    for (int n = 0; n < reliability::screenCount(); ++n) {
         game().route(n);
         game().wait(1.5);
         std::vector<std::string> told = takeLog();

@@ -11,12 +11,18 @@
 #include <typeinfo>
 #include <utility>
 
+#include "app/ActivityChain.h"
 #include "app/GameController.h"
+#include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
+#include "spa/BackSpa.h"
+#include "spa/BoySaloon.h"
+#include "spa/FaceSpa.h"
+#include "spa/LimbSpa.h"
 #include "spa/SpaScene.h"
 #include "wardrobe/WardrobeScene.h"
 
@@ -24,36 +30,34 @@ namespace reliability {
 
 namespace {
 
-// What each screen must look like: its class, and for the care screens the
-// values the active tool may take and the number of visited points.
-struct ScreenRule {
-    const char* className;
-    std::vector<int> tools;  // empty: not a care screen
-    int visitedPoints = 0;
-};
+// What each screen must look like. A front screen is its class; an activity
+// is the scene of its own chain row (it carries the screen's number), a care
+// scene with the visited points of its table and an active tool among the
+// values of its framework.
+const char* const kFrontScreens[] = {"SplashScreen", "MainScreen", "LevelScreen"};
 
 const std::vector<int> kBackSpaTools{0, 1, 2, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 79};
 const std::vector<int> kFaceSpaTools{0, 1, 2, 3, 4, 5, 6, 79};
 const std::vector<int> kLimbSpaTools{0, 1, 2, 3, 6, 79};
 const std::vector<int> kSalonTools{0, 1, 2, 3, 5, 79};
 
-const ScreenRule& ruleOf(int screen) {
-    static const ScreenRule kRules[kScreens] = {
-        {"SplashScreen", {}, 0},
-        {"MainScreen", {}, 0},
-        {"LevelScreen", {}, 0},
-        {"GirlFaceSpa", kFaceSpaTools, 199},
-        {"GirlBackSpa", kBackSpaTools, 541},
-        {"GirlHandSpa", kLimbSpaTools, 620},
-        {"GirlLegSpa", kLimbSpaTools, 393},
-        {"Girl_MakeUp", {}, 0},
-        {"Girl_DressUp", {}, 0},
-        {"BoyBackSpa", kBackSpaTools, 601},
-        {"BoySaloon", kSalonTools, 0},
-        {"BoyFaceSpa", kFaceSpaTools, 338},
-        {"Boy_DressUp", {}, 0},
-    };
-    return kRules[screen];
+bool isCareScreen(int n) {
+    const activities::Activity* a = activities::activityOf(n);
+    return a && a->making.play && !a->making.play().phases.empty();
+}
+
+// The tool values of the care scene's framework; null for a framework without a rule.
+const std::vector<int>* toolsOf(const spa::SpaScene* scene) {
+    if (dynamic_cast<const spa::BackSpa*>(scene)) return &kBackSpaTools;
+    if (dynamic_cast<const spa::FaceSpa*>(scene)) return &kFaceSpaTools;
+    if (dynamic_cast<const spa::LimbSpa*>(scene)) return &kLimbSpaTools;
+    if (dynamic_cast<const BoySaloon*>(scene)) return &kSalonTools;
+    return nullptr;
+}
+
+int visitedPointsOf(const spa::SpaScene* scene) {
+    auto table = scene->config().visitedTable;
+    return table ? static_cast<int>(table().size()) : 0;
 }
 
 constexpr const char* kVisitedPointImage = "ftheSpr.png";
@@ -98,13 +102,22 @@ float quantize(float v) { return std::round(v * 8.0f) / 8.0f; }
 
 }  // namespace
 
+int screenCount() { return scenes::lastScene() + 1; }
+
+std::vector<int> careScreens() {
+    std::vector<int> care;
+    for (const activities::Activity& a : activities::chain())
+        if (isCareScreen(a.scene)) care.push_back(a.scene);
+    return care;
+}
+
 // ---- invariants -------------------------------------------------------------------
 
 ScreenChecker::ScreenChecker(pe::HeadlessSession& session) : session_(session) {
     GameController* gc = GameController::getInstance();
     current_ = gc->getCurrentSceneNumber();
     previous_ = gc->getPreviousSceneNumber();
-    if (current_ >= 0 && current_ < kScreens) shown_ = current_;
+    if (current_ >= 0 && current_ < screenCount()) shown_ = current_;
 }
 
 void ScreenChecker::onTraceEvent(const pe::trace::Object& e) {
@@ -115,7 +128,7 @@ void ScreenChecker::onTraceEvent(const pe::trace::Object& e) {
     previous_ = current_;
     current_ = n;
     lastScene_ = nullptr;  // a new scene may come where the old one was freed
-    if (n >= 0 && n < kScreens) shown_ = n;
+    if (n >= 0 && n < screenCount()) shown_ = n;
 }
 
 std::string ScreenChecker::checkRouter() {
@@ -156,15 +169,16 @@ std::string ScreenChecker::checkNodes(const pe::Scene* scene, RandomPlayReport& 
 
 std::string ScreenChecker::checkCareScreen(const pe::Node* layer, RandomPlayReport& report) {
     auto* spa = dynamic_cast<const spa::SpaScene*>(layer);
-    const ScreenRule& rule = ruleOf(shown_);
     if (!spa) return "a care screen that is not a spa scene";
+    const std::vector<int>* tools = toolsOf(spa);
+    if (!tools) return format("screen %d: no rule for the tools of %s", shown_, className(layer).c_str());
     int tool = spa->activeTool();
     report.toolsSeen[shown_].insert(tool);
     pe::trace::Object state = pe::trace::Object::object();
     spa->reportState(state);
     int& deepest = report.deepestPhase[shown_];
     deepest = std::max(deepest, state.value("phase", 0));
-    if (std::find(rule.tools.begin(), rule.tools.end(), tool) == rule.tools.end())
+    if (std::find(tools->begin(), tools->end(), tool) == tools->end())
         return format("active tool %d is none of this screen's tools", tool);
 
     int points = 0, marked = 0;
@@ -178,7 +192,8 @@ std::string ScreenChecker::checkCareScreen(const pe::Node* layer, RandomPlayRepo
     }
     int visited = spa->visitedCount();
     report.largestVisitedCount = std::max(report.largestVisitedCount, visited);
-    if (points != rule.visitedPoints) return format("%d visited points, the screen has %d", points, rule.visitedPoints);
+    if (int table = visitedPointsOf(spa); points != table)
+        return format("%d visited points, the screen's table has %d", points, table);
     if (visited < 0 || visited > points) return format("visited count %d outside 0..%d", visited, points);
     if (visited != marked) return format("visited count %d but %d points are marked visited", visited, marked);
     return {};
@@ -210,13 +225,19 @@ std::string ScreenChecker::check(RandomPlayReport& report) {
     if (!scene) return "no scene is running";
     if (std::string f = checkNodes(scene, report); !f.empty()) return f;
 
-    const ScreenRule& rule = ruleOf(shown_);
     const pe::Node* layer = screenNode(scene);
     if (!layer) return format("screen %d shows no screen of the game", shown_);
     std::string name = className(layer);
-    if (name != rule.className) return format("screen %d shows %s, not %s", shown_, name.c_str(), rule.className);
-    if (!rule.tools.empty()) return checkCareScreen(layer, report);
-    if (auto* w = dynamic_cast<const wardrobe::WardrobeScene*>(layer)) return checkWardrobe(*w);
+    if (shown_ < static_cast<int>(std::size(kFrontScreens))) {
+        if (name != kFrontScreens[shown_]) return format("screen %d shows %s, not %s", shown_, name.c_str(), kFrontScreens[shown_]);
+        return {};
+    }
+    auto* spa = dynamic_cast<const spa::SpaScene*>(layer);
+    auto* w = dynamic_cast<const wardrobe::WardrobeScene*>(layer);
+    const int number = spa ? spa->sceneNumber() : w ? w->sceneNumber() : activities::kNone;
+    if (number != shown_) return format("screen %d shows %s, the scene of number %d", shown_, name.c_str(), number);
+    if (isCareScreen(shown_)) return checkCareScreen(layer, report);
+    if (w) return checkWardrobe(*w);
     return {};
 }
 
@@ -356,10 +377,10 @@ void RandomPlay::route(int n) {
     afterEvent(format("route %d", n));
 }
 
-// Each episode begins on the next screen of a shuffled round of all thirteen.
+// Each episode begins on the next screen of a shuffled round of them all.
 void RandomPlay::episodeStart() {
     if (episodeOrder_.empty()) {
-        for (int n = 0; n < kScreens; ++n) episodeOrder_.push_back(n);
+        for (int n = 0; n < screenCount(); ++n) episodeOrder_.push_back(n);
         std::shuffle(episodeOrder_.begin(), episodeOrder_.end(), rng_);
     }
     int n = episodeOrder_.back();
@@ -367,7 +388,7 @@ void RandomPlay::episodeStart() {
     episodeScreen_ = n;
     // Half the visits to a care screen stay on it and play it through as
     // far as chance goes: no navigation, long enough for the late phases.
-    patient_ = !ruleOf(n).tools.empty() && chance(0.5);
+    patient_ = isCareScreen(n) && chance(0.5);
     if (inBackground_) foreground();
     if (fingerDown_) up(somePoint());
     route(n);
@@ -490,8 +511,8 @@ void RandomPlay::leaveAndReturn() {
 }
 
 void RandomPlay::routeSomewhere() {
-    if (chance(0.05)) route(chance(0.5) ? -1 : kScreens);  // numbers without a screen
-    else route(between(0, kScreens - 1));
+    if (chance(0.05)) route(chance(0.5) ? -1 : screenCount());  // numbers without a screen
+    else route(between(0, screenCount() - 1));
 }
 
 RandomPlayReport RandomPlay::run() {
@@ -499,7 +520,7 @@ RandomPlayReport RandomPlay::run() {
         if (report_.events >= episodeEnd_) {
             episodeStart();
             // Two rounds of all screens at least, however short the run.
-            int mean = static_cast<int>(std::clamp<std::uint64_t>(options_.events / (3 * kScreens), 50, 1500));
+            int mean = static_cast<int>(std::clamp<std::uint64_t>(options_.events / (3 * static_cast<std::uint64_t>(screenCount())), 50, 1500));
             episodeEnd_ = report_.events + between(mean / 2, mean * 3 / 2) * (patient_ ? 3 : 1);
             continue;
         }

@@ -36,7 +36,10 @@ class WardrobeScene;
 
 namespace reliability {
 
-inline constexpr int kScreens = 13;  // scene numbers 0..12
+// Scene numbers 0 to the chain's last: the front screens and every activity.
+int screenCount();
+// The activities played in phases (the chain's rows that are not wardrobes).
+std::vector<int> careScreens();
 
 struct RandomPlayOptions {
     std::uint64_t seed = 1;
@@ -50,7 +53,7 @@ struct RandomPlayOptions {
 
 struct RandomPlayReport {
     std::uint64_t events = 0;
-    std::array<std::uint64_t, kScreens> eventsPerScreen{};
+    std::vector<std::uint64_t> eventsPerScreen = std::vector<std::uint64_t>(screenCount());
     // Active-tool values seen per care screen (how deep the play went).
     std::map<int, std::set<int>> toolsSeen;
     // The furthest phase each care screen reached (as its state reports it).

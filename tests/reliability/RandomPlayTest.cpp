@@ -26,7 +26,7 @@ std::uint64_t environmentNumber(const char* name, std::uint64_t fallback) {
 
 void printReport(const reliability::RandomPlayReport& r, std::uint64_t seed) {
     std::cout << "random play, seed " << seed << ": " << r.events << " events; per screen:";
-    for (int n = 0; n < reliability::kScreens; ++n) std::cout << ' ' << n << '=' << r.eventsPerScreen[n];
+    for (int n = 0; n < reliability::screenCount(); ++n) std::cout << ' ' << n << '=' << r.eventsPerScreen[n];
     std::cout << "\n  active tools seen:";
     for (const auto& [screen, tools] : r.toolsSeen) {
         std::cout << ' ' << screen << ":{";
@@ -62,11 +62,13 @@ TEST_P(RandomPlayTest, EveryInvariantHoldsAfterEveryEvent) {
     if (report.finding.empty() && !std::getenv("PIMBRELLA_RANDOM_KEEP_SCRIPT")) std::filesystem::remove(*options.script);
     EXPECT_GE(report.events, options.events);
     // The play must reach every screen and pick up tools, or it tests little.
-    for (int n = 0; n < reliability::kScreens; ++n)
+    for (int n = 0; n < reliability::screenCount(); ++n)
         EXPECT_GT(report.eventsPerScreen[n], report.events / 500) << "screen " << n << " was hardly played";
     int caresWithTools = 0;
-    for (int care : {3, 4, 5, 6, 9, 10, 11}) caresWithTools += report.toolsSeen[care].size() > 1;
-    EXPECT_GE(caresWithTools, 5) << "tools were held on only " << caresWithTools << " of the 7 care screens";
+    const std::vector<int> care = reliability::careScreens();
+    for (int n : care) caresWithTools += report.toolsSeen[n].size() > 1;
+    EXPECT_GE(caresWithTools, 5) << "tools were held on only " << caresWithTools << " of the " << care.size()
+                                 << " care screens";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayTest, ::testing::Range(0, kShards));
