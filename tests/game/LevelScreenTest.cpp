@@ -1,5 +1,6 @@
-// The activity strip: ten entries in order, acting only when the finger is
-// lifted on one, a drag that scrolls without starting anything, and home.
+// The activity strip: the chain's entries in order, acting only when the
+// finger is lifted on one, a drag that scrolls without starting anything,
+// and home.
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Random play: a seeded stream of touches, keys, background / foreground
-// switches and navigation over all thirteen screens, driven through the
-// headless session, with the running screen's invariants checked after
-// every event.
+// switches and navigation over every screen (the front screens and the
+// chain's activities), driven through the headless session, with the running
+// screen's invariants checked after every event.
 //
 //   pe::HeadlessSession& s = startGame({.seed = 7});  // the same seed, for the replay
 //   reliability::RandomPlay play(s, {.seed = 7, .events = 50000});
@@ -84,7 +84,7 @@ private:
 
     pe::HeadlessSession& session_;
     int current_ = 0, previous_ = 0;  // as the trace's scene events tell them
-    int shown_ = 0;                   // last number of 0..12 routed to
+    int shown_ = 0;                   // last number of a screen routed to
     std::string routerFault_;
     const pe::Scene* lastScene_ = nullptr;
     size_t nodesWhenBuilt_ = 0;

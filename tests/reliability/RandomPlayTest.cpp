@@ -1,4 +1,4 @@
-// Random play over all thirteen screens, in shards that ctest runs side by
+// Random play over every screen, in shards that ctest runs side by
 // side. PIMBRELLA_RANDOM_EVENTS sets the events of all shards together
 // (scripts/long-reliability.sh asks for two million), PIMBRELLA_RANDOM_SEED
 // the first shard's seed; PIMBRELLA_RANDOM_KEEP_SCRIPT keeps the scripts of
