@@ -11,22 +11,25 @@
 //
 // A further limb spa is a parameter value and a row of the activity chain,
 // no class of its own:
-//   1. in a new game/spa/<Name>.cpp, a function returning its parameters,
-//      often an existing table with a few fields changed:
-//        const spa::LimbSpaParams& boyHandSpaParams() {
-//            static const spa::LimbSpaParams p = [] {
-//                spa::LimbSpaParams q = spa::girlHandSpaParams();
+//   1. in a new game/spa/<Name>.cpp, a function in namespace spa returning
+//      its parameters, often an existing table with a few fields changed:
+//        const LimbSpaParams& boyHandSpaParams() {
+//            static const LimbSpaParams p = [] {
+//                LimbSpaParams q = girlHandSpaParams();  // spa/GirlHandSpa.h
 //                q.scene.background = "...";
 //                return q;
 //            }();
 //            return p;
 //        }
-//   2. in app/ActivityChain.cpp, its declaration and its row, with the next
-//      free scene number and spa::limbActivity<&boyHandSpaParams> as the
-//      making: the framework builds the scene from the parameters and gives
-//      the autoplay player its seven phases from the same values;
-//   3. its strip picture "<strip>.png" in assets/;
-//   4. a test in tests/game/ that plays it.
+//   2. in app/ActivityChain.cpp, its declaration above the chain
+//      (`namespace spa { const LimbSpaParams& boyHandSpaParams(); }`) and
+//      its row at the end of the table, with the next free scene number and
+//      spa::limbActivity<&spa::boyHandSpaParams> as the making: the framework
+//      builds the scene from the parameters and gives the autoplay player its
+//      seven phases from the same values;
+//   3. its strip picture "<strip>.png" in assets/ (docs/architecture.md
+//      says how the asset tool makes one);
+//   4. a test in tests/game/ that opens it from the strip and plays it.
 // The chain's check (activities::checkChain) says by row what is missing.
 #pragma once
 

@@ -41,14 +41,27 @@ TEST(ActivityChainTest, EveryRowsFactoryBuildsTheSceneOfItsOwnNumber) {
     EXPECT_EQ(scenes::sceneFactory(scenes::lastScene() + 1), nullptr);
 }
 
+// The ten activities of the strip, in its order; further ones follow them.
+TEST(ActivityChainTest, TheTenActivitiesComeFirstInTheStripsOrder) {
+    using namespace scenes;
+    const std::vector<int> ten = {kGirlBackSpa, kGirlFaceSpa, kGirlHandSpa, kGirlLegSpa, kGirlMakeUp,
+                                  kGirlDressUp, kBoyBackSpa,  kBoySaloon,   kBoyFaceSpa, kBoyDressUp};
+    std::vector<int> rows;
+    for (const Activity& a : activities::chain()) rows.push_back(a.scene);
+    ASSERT_GE(rows.size(), ten.size());
+    EXPECT_EQ(std::vector<int>(rows.begin(), rows.begin() + static_cast<long>(ten.size())), ten);
+}
+
 TEST(ActivityChainTest, NavigationLeadsToTheStripAndAlongTheChain) {
     using activities::navigationTarget;
+    const auto rows = activities::chain();
     EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavActivities), scenes::kLevel);
     EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavPrevious), kNone);
     EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavNext), scenes::kGirlFaceSpa);
     EXPECT_EQ(navigationTarget(scenes::kGirlFaceSpa, activities::kNavPrevious), scenes::kGirlBackSpa);
     EXPECT_EQ(navigationTarget(scenes::kGirlDressUp, activities::kNavNext), scenes::kBoyBackSpa);
-    EXPECT_EQ(navigationTarget(scenes::kBoyDressUp, activities::kNavNext), kNone);
+    EXPECT_EQ(navigationTarget(rows.back().scene, activities::kNavNext), kNone);
+    EXPECT_EQ(navigationTarget(rows.back().scene, activities::kNavPrevious), rows[rows.size() - 2].scene);
     EXPECT_EQ(navigationTarget(scenes::kMain, activities::kNavNext), kNone);
 }
 

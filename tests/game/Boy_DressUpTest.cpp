@@ -1,4 +1,5 @@
 #include "WardrobeTest.h"
+#include "app/ActivityChain.h"
 
 namespace game_test {
 namespace {
@@ -52,11 +53,12 @@ TEST_F(Boy_DressUpTest, ColumnGapPositionAndPulsePerCategory) {
     }
 }
 
+// The last of the ten activities: a next item only if the chain goes on after it.
 TEST_F(Boy_DressUpTest, LastActivityHasNoNextItem) {
     enterScene(kBoyDressUp);
     EXPECT_TRUE(findNode("setting_btn.png"));
     EXPECT_TRUE(findNode("right_btn.png"));
-    EXPECT_FALSE(findNode("left_btn.png"));
+    EXPECT_EQ(findNode("left_btn.png").has_value(), activities::nextOf(kBoyDressUp) != activities::kNone);
 }
 
 }  // namespace
