@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -116,6 +117,9 @@ struct Exit {
     // Where it went, as "host:CALL" and "url:ADDRESS", in order.
     std::function<std::vector<std::string>()> went;
 };
+
+// Failures name the way out rather than the row's bytes.
+void PrintTo(const Exit& e, std::ostream* os) { *os << e.action; }
 
 void pressRate(GateTest& t);
 void pressShare(GateTest& t);
