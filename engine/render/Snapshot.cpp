@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/Node.h"
+#include "engine/io/FileWrite.h"
 #include "engine/render/RenderTexture.h"
 
 namespace pe {
@@ -37,22 +37,27 @@ private:
     std::vector<Kept> hidden_;
 };
 
-PngWriter& pngWriter() {
-    static PngWriter writer;
-    return writer;
+PngEncoder& pngEncoder() {
+    static PngEncoder encoder;
+    return encoder;
 }
 
 }  // namespace
 
-void setPngWriter(PngWriter writer) { pngWriter() = std::move(writer); }
+void setPngEncoder(PngEncoder encoder) { pngEncoder() = std::move(encoder); }
 
-bool writePng(const std::filesystem::path& file, const PixelImage& image) {
-    std::string error;
+bool encodePng(const PixelImage& image, std::vector<uint8_t>& png, std::string& error) {
+    png.clear();
     if (image.empty()) error = "nothing to write";
-    else if (!pngWriter()) error = "no PNG writer installed";
-    else if (pngWriter()(file, image, error)) return true;
-    log("picture %s could not be written: %s", file.string().c_str(), error.c_str());
+    else if (!pngEncoder()) error = "no PNG encoder installed";
+    else if (pngEncoder()(image, png, error) && !png.empty()) return true;
+    else if (error.empty()) error = "the PNG encoder gave nothing";
     return false;
+}
+
+bool writePng(const std::filesystem::path& file, const PixelImage& image, std::string& error) {
+    std::vector<uint8_t> png;
+    return encodePng(image, png, error) && replaceFile(file, png, error);
 }
 
 PixelImage drawNodeWithout(Node* root, Size points, std::span<Node* const> leaveOut) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Types.h"
 #include "engine/core/Renderer.h"
@@ -22,13 +23,17 @@ class Node;
 // Empty when the renderer draws no pixels.
 PixelImage drawNodeWithout(Node* root, Size points, std::span<Node* const> leaveOut);
 
-// Writes the pixels (RGBA, top row first) to `file` as a PNG; false, with a
-// log line saying why, when it cannot (or no writer is installed).
-bool writePng(const std::filesystem::path& file, const PixelImage& image);
+// The pixels (RGBA, top row first) as the bytes of a PNG file; false, with
+// `error` set, when they cannot be encoded (or no encoder is installed).
+bool encodePng(const PixelImage& image, std::vector<uint8_t>& png, std::string& error);
 
-// What writes PNG files: a backend installs one (installSdlPlatform). It
+// Writes the pixels to `file` as a PNG in place of what is there
+// (replaceFile: nothing half-written stays behind); false with `error` set.
+bool writePng(const std::filesystem::path& file, const PixelImage& image, std::string& error);
+
+// What encodes PNG files: a backend installs one (installSdlPlatform). It
 // returns false with `error` set when it cannot.
-using PngWriter = std::function<bool(const std::filesystem::path& file, const PixelImage& image, std::string& error)>;
-void setPngWriter(PngWriter writer);
+using PngEncoder = std::function<bool(const PixelImage& image, std::vector<uint8_t>& png, std::string& error)>;
+void setPngEncoder(PngEncoder encoder);
 
 }  // namespace pe

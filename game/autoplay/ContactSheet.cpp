@@ -70,7 +70,7 @@ bool writeContactSheet(const std::string& heading, const std::vector<SheetRow>& 
         }
     }
     if (sheet->savePng(out, why)) return true;
-    error = "the contact sheet could not be written to " + out.string() + ": " + why;
+    error = "the contact sheet could not be written: " + why;  // why names the file
     return false;
 }
 

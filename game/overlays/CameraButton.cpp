@@ -8,19 +8,21 @@
 #include "overlays/Photo.h"
 
 namespace {
-constexpr float kFlashSeconds = 0.35f;
 constexpr float kPressedScale = 0.92f;
 }  // namespace
 
-CameraButton* CameraButton::addTo(pe::Node* scene, pe::Vec2 position) {
-    auto* button = pe::autoreleased(new CameraButton(scene));
+CameraButton* CameraButton::addTo(pe::Node* scene, pe::Vec2 position, std::vector<pe::Node*> subject) {
+    auto* button = pe::autoreleased(new CameraButton(scene, std::move(subject)));
     button->setPosition(position);
     scene->addChild(button, kZ);
     button->listenForTouches();
     return button;
 }
 
-CameraButton::CameraButton(pe::Node* scene) : scene_(scene) { setTexture(kImage); }
+CameraButton::CameraButton(pe::Node* scene, std::vector<pe::Node*> subject)
+    : scene_(scene), subject_(std::move(subject)) {
+    setTexture(kImage);
+}
 
 void CameraButton::listenForTouches() {
     auto* listener = pe::EventListenerTouchOneByOne::create();
@@ -46,9 +48,10 @@ void CameraButton::listenForTouches() {
 }
 
 void CameraButton::takePhoto() {
+    if (flash_) return;
     pe::Node* self = this;
     GameController* gc = GameController::getInstance();
-    if (!photo::take(scene_, {&self, 1})) {
+    if (!photo::take(scene_, subject_, {&self, 1})) {
         gc->playSFX(kFailedSound);
         return;
     }
@@ -59,6 +62,8 @@ void CameraButton::takePhoto() {
 void CameraButton::flash() {
     pe::Size win = pe::Director::getInstance()->getShownSize();
     auto* white = pe::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
-    white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0), pe::RemoveSelf::create()}));
+    white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0),
+                                           pe::CallFunc::create([this] { flash_ = nullptr; }), pe::RemoveSelf::create()}));
     scene_->addChild(white, kZ + 1);
+    flash_ = white;
 }

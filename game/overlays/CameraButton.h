@@ -2,6 +2,8 @@
 // flash and a shutter sound; a soft "no" when no picture could be saved).
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Sprite.h"
 
 namespace pe {
@@ -15,18 +17,23 @@ public:
     static constexpr const char* kFailedSound = "no.mp3";
     // Above the scene's own nodes, below its bursts and the grown-ups' gate.
     static constexpr int kZ = 9000;
+    static constexpr float kFlashSeconds = 0.35f;
 
-    // A camera button at `position` on `scene` (the node whose subtree the photo shows).
-    static CameraButton* addTo(pe::Node* scene, pe::Vec2 position);
+    // A camera button at `position` on `scene` (the node whose subtree the
+    // photo shows), whose photos are framed on the nodes of `subject`.
+    static CameraButton* addTo(pe::Node* scene, pe::Vec2 position, std::vector<pe::Node*> subject);
 
-    // What a tap does.
+    // What a tap does. While the last photo's flash is on, nothing: the
+    // flash would be in the picture.
     void takePhoto();
 
 private:
-    explicit CameraButton(pe::Node* scene);
+    CameraButton(pe::Node* scene, std::vector<pe::Node*> subject);
     void listenForTouches();
     void flash();
 
     pe::Node* scene_;
+    std::vector<pe::Node*> subject_;
+    pe::Node* flash_ = nullptr;  // the white layer while it fades
     bool pressed_ = false;
 };

@@ -1,13 +1,16 @@
 // A photo of the finished look: the running scene drawn off the screen
-// without its buttons, tool footer and panels, written as a PNG into the
-// player's pictures folder (the platform then hands it on: the gallery on a
-// phone, a download in a browser).
+// without its buttons, tool footer and panels, framed on the character and
+// written as a PNG into the player's pictures folder (the platform then
+// hands it on: the gallery on a phone, a download in a browser).
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <vector>
+
+#include "engine/base/Types.h"
 
 namespace pe {
 class Node;
@@ -19,16 +22,28 @@ namespace photo {
 // folder unless the host fixed another); empty: nowhere.
 std::filesystem::path folder();
 
-// A file in `folder` for a photo taken at `when` (local time) that is not
-// there yet: "2026-12-25_07-30-12.png", else "..._2.png", "..._3.png", ...
-std::filesystem::path freshName(const std::filesystem::path& folder, std::chrono::system_clock::time_point when);
+// The name of the `n`th try (from 1) at a file for a photo taken at `when`
+// (local time): "2026-12-25_07-30-12.png", then "..._2.png", "..._3.png", ...
+std::filesystem::path photoName(std::chrono::system_clock::time_point when, int n);
 
 // Whether a photo shows `n` (a node of the scene; its subtree goes with it):
 // not the buttons, menus, lists, progress bars, bursts, panels or footer.
 bool shows(const pe::Node* n);
 
-// Draws `scene` without the nodes a photo does not show (and `alsoLeaveOut`)
-// and writes it; the file written, or nothing after one log line.
-std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* const> alsoLeaveOut = {});
+// What a photo of a window of `window` points shows: its whole width, from a
+// little below the box of the character (`subject`) to a little above it.
+// A panel that covers the character's lower edge (an arm that ends under the
+// footer) stays in the photo, which then ends a strip below the panel's top.
+struct Framing {
+    pe::Rect frame;
+    std::vector<pe::Node*> keptPanels;
+};
+Framing frame(pe::Size window, std::span<pe::Node* const> subject, std::span<pe::Node* const> leftOut);
+
+// Draws `scene` without the nodes a photo does not show (and `alsoLeaveOut`),
+// framed on `subject`, and writes it to a new file in the folder; the file
+// written, or nothing after one log line.
+std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* const> subject,
+                                          std::span<pe::Node* const> alsoLeaveOut = {});
 
 }  // namespace photo

@@ -73,6 +73,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    std::vector<pe::Node*> photoSubject() const override { return {boy_}; }
 
 private:
     void createTool(int slot);

@@ -150,6 +150,7 @@ protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
     pe::Node* heldTool() const override;
+    std::vector<pe::Node*> photoSubject() const override { return {body_}; }
 
 private:
     // --- set-up ---

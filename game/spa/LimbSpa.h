@@ -130,6 +130,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    std::vector<pe::Node*> photoSubject() const override { return {body_}; }
 
 private:
     // --- set-up ---

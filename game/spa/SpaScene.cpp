@@ -354,7 +354,7 @@ void SpaScene::setDelayparticles() {
 
 void SpaScene::activityEnded(const pe::ParticleSystemQuad* endBurst) {
     react(reactions::kActivityDone);
-    if (!camera_) camera_ = CameraButton::addTo(this, at(kCameraPlace));
+    if (!camera_) camera_ = CameraButton::addTo(this, at(kCameraPlace), photoSubject());
     pe::MenuItemSprite* item = itemLeadingOn();
     if (!item) return;
     float burst = endBurst->getDuration() > 0 ? endBurst->getDuration() : kEndBurstFallbackSeconds;

@@ -225,6 +225,8 @@ protected:
 
     virtual void createSceneNodes() = 0;
     virtual void reportSceneState(pe::trace::Object& state) const {}
+    // The character: what the camera's photos are framed on.
+    virtual std::vector<pe::Node*> photoSubject() const = 0;
 
     // --- positions ----------------------------------------------------------------
     pe::Vec2 at(At a) const { return a.in(win_); }

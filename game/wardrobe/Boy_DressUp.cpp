@@ -9,7 +9,7 @@ constexpr Place kShirtListPlace{1, -155, 0.5f, -120};   // ten points further ri
 
 constexpr SpriteSpec kBackdrop[] = {
     {"boy dressup.png", fromCentre(0, 0), 0},
-    {"boy_BODY.png", fromCentre(0, 100), 1},
+    {"boy_BODY.png", fromCentre(0, 100), 1, true},
     {"futter_panel.png", {0.5f, 0, 0, 135}, 2},
     {"mackup_psside_penal.png", {1, -100, 0.5f, 100}, 0},  // behind the thumbnail column
 };

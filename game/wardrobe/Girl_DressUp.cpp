@@ -9,7 +9,7 @@ constexpr float kListMargin = 50;
 
 constexpr SpriteSpec kBackdrop[] = {
     {"girl_dressup.png", fromCentre(0, 0), 0},
-    {"GirlDress.png", fromCentre(0, 100), 0},
+    {"GirlDress.png", fromCentre(0, 100), 0, true},
     {"futter_panel.png", {0.5f, 0, 0, 135}, 2},
     {"mackup_psside_penal.png", {1, -100, 0.5f, 100}, 0},  // behind the thumbnail column
 };

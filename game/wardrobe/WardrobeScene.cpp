@@ -81,6 +81,7 @@ void WardrobeScene::addBackdrop() {
         sprite->setPosition(s.place.at(win_));
         sprite->setBackdrop(&s == &layout_.backdrop.front());  // the background comes first
         addChild(sprite, s.z);
+        if (s.character) character_ = sprite;
     }
 }
 
@@ -163,7 +164,11 @@ void WardrobeScene::addNavigation() {
     navItems_ = items;
 }
 
-void WardrobeScene::addCamera() { CameraButton::addTo(this, kCameraPlace.at(win_)); }
+void WardrobeScene::addCamera() {
+    std::vector<pe::Node*> subject(wornItems_.begin(), wornItems_.end());
+    subject.push_back(character_);
+    CameraButton::addTo(this, kCameraPlace.at(win_), std::move(subject));
+}
 
 void WardrobeScene::nudgeWhenAllDressed() {
     chosenThisVisit_[currentCategory_] = true;

@@ -48,6 +48,7 @@ struct SpriteSpec {
     const char* image;
     Place place;
     int z;
+    bool character = false;  // the character: what the camera's photos are framed on (with what it wears)
 };
 
 // One category: its name names its images ("%s_btn.png", "%s_thumb_%d.png",
@@ -170,6 +171,7 @@ private:
     std::vector<pe::ui::Button*> categoryButtons_;
     std::vector<pe::ui::Button*> thumbnails_;
     std::vector<pe::Sprite*> wornItems_;
+    pe::Sprite* character_ = nullptr;
     pe::ui::ListView* list_ = nullptr;
     pe::Sprite* flyingItem_ = nullptr;
     pe::ParticleSystemQuad* sparkle_ = nullptr;

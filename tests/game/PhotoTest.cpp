@@ -3,14 +3,17 @@
 // is one log line and a soft "no".
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameController.h"
 #include "overlays/Photo.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameSession.h"
 #include "support/ScreenFrame.h"
 
@@ -48,25 +51,37 @@ protected:
         for (const Json& e : events("photo")) files.push_back(e["file"]);
         return files;
     }
-    bool logged(const std::string& part) {
-        for (const Json& e : events("log"))
-            if (e.value("text", "").find(part) != std::string::npos) return true;
-        return false;
+    int loggedCount(const std::string& part) {
+        int n = 0;
+        for (const Json& e : events("log")) n += e.value("text", "").find(part) != std::string::npos ? 1 : 0;
+        return n;
     }
+    bool logged(const std::string& part) { return loggedCount(part) > 0; }
     std::filesystem::path photos() const { return dir_ / "photos"; }
     std::filesystem::path dir_;
 };
 
-// A design point (origin bottom left) as a pixel of a 768 x 1024 frame.
-uint32_t pixel(const Frame& f, pe::Vec2 p) { return f.at(static_cast<int>(p.x), static_cast<int>(H - p.y)); }
+// A design point (origin bottom left) as a pixel of a frame 768 points wide
+// whose top row lies at `top`.
+uint32_t pixel(const Frame& f, pe::Vec2 p, float top = H) {
+    return f.at(static_cast<int>(p.x), static_cast<int>(top - p.y));
+}
 
-// The share of the pixels inside `r` (sampled every 4 points) that differ clearly.
-double changedShare(const Frame& a, const Frame& b, pe::Rect r) {
+// The share of the pixels inside `r` (sampled every 4 points) that differ
+// clearly between the photo (its top row at `photoTop`) and the screen.
+double changedShare(const Frame& photo, float photoTop, const Frame& screen, pe::Rect r) {
     int changed = 0, all = 0;
     for (float x = r.getMinX() + 2; x < r.getMaxX() - 2; x += 4)
         for (float y = r.getMinY() + 2; y < r.getMaxY() - 2; y += 4, ++all)
-            changed += channelDistance(pixel(a, {x, y}), pixel(b, {x, y})) > 40 ? 1 : 0;
+            changed += channelDistance(pixel(photo, {x, y}, photoTop), pixel(screen, {x, y})) > 40 ? 1 : 0;
     return all ? static_cast<double>(changed) / all : 0;
+}
+
+// The share of clearly changed pixels between two pictures of one size.
+double washedOutShare(const Frame& a, const Frame& b) {
+    size_t changed = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 7) changed += channelDistance(a.pixels[i], b.pixels[i]) > 40 ? 1 : 0;
+    return a.pixels.empty() ? 0 : 7.0 * changed / a.pixels.size();
 }
 
 TEST_F(PhotoTest, ShowsTheCharacterAndTheBackdropWithoutButtonsOrPanels) {
@@ -84,21 +99,51 @@ TEST_F(PhotoTest, ShowsTheCharacterAndTheBackdropWithoutButtonsOrPanels) {
     EXPECT_EQ(sfxNames(), std::vector<std::string>{"shutter.mp3"});
     Frame picture = readFrame(files[0]);
     ASSERT_EQ(picture.w, screen.w);
-    ASSERT_EQ(picture.h, screen.h);
+    ASSERT_LT(picture.h, screen.h) << "framed on the character, not the whole window";
+    const float top = H - static_cast<float>(bandOffset(screen, picture).first);
+    const float bottom = top - static_cast<float>(picture.h);
 
     // The character as on screen (the shot before the tap: no flash in it).
     pe::Rect body = box(character);
     for (pe::Vec2 p : {at(character), pe::Vec2{body.getMidX(), body.getMaxY() - 120}})
-        EXPECT_LE(channelDistance(pixel(picture, p), pixel(screen, p)), 12) << p.x << "," << p.y;
-    // Where a button or a panel stands, the photo shows what lies behind it.
-    for (const Json* left : {&next, &categoryButton, &camera})
-        EXPECT_GT(changedShare(picture, screen, box(*left)), 0.2) << (*left)["image"];
-    EXPECT_GT(changedShare(picture, screen, box(panel)), 0.05) << "the side panel and its thumbnails";
+        EXPECT_LE(channelDistance(pixel(picture, p, top), pixel(screen, p)), 12) << p.x << "," << p.y;
+    // Where a button or a panel stands in the photo, it shows what lies behind it.
+    auto inPhoto = [&](pe::Rect r) {
+        float y0 = std::max(r.getMinY(), bottom), y1 = std::min(r.getMaxY(), top);
+        return pe::Rect(r.getMinX(), y0, r.size.width, std::max(0.0f, y1 - y0));
+    };
+    for (const Json* left : {&next, &categoryButton, &camera}) {
+        ASSERT_GE(inPhoto(box(*left)).size.height, 12) << (*left)["image"];
+        EXPECT_GT(changedShare(picture, top, screen, inPhoto(box(*left))), 0.2) << (*left)["image"];
+    }
+    EXPECT_GT(changedShare(picture, top, screen, inPhoto(box(panel))), 0.05) << "the side panel and its thumbnails";
     // The platform is handed the file.
     std::vector<Json> host = events("host");
     ASSERT_EQ(host.size(), 1u);
     EXPECT_EQ(host[0]["call"], "savePhoto");
     EXPECT_EQ(host[0]["args"][0], files[0]);
+}
+
+// A child taps twice: the second tap, while the first photo's flash is on,
+// takes no photo (it would be washed out); once the flash is over, one does,
+// and it shows what the first one showed.
+TEST_F(PhotoTest, ATapDuringTheFlashTakesNoPhoto) {
+    enterWardrobe(true, photos());
+    if (!game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    game().clearEvents();
+    const pe::Vec2 camera = at(node("camera_btn.png"));
+    game().tap(camera);
+    game().wait(0.05);
+    game().tap(camera);
+    EXPECT_EQ(photoFiles().size(), 1u);
+    EXPECT_EQ(sfxNames(), std::vector<std::string>{"shutter.mp3"});
+    game().wait(0.5);
+    tapCamera();
+    std::vector<std::string> files = photoFiles();
+    ASSERT_EQ(files.size(), 2u);
+    Frame first = readFrame(files[0]), second = readFrame(files[1]);
+    ASSERT_EQ(first.pixels.size(), second.pixels.size());
+    EXPECT_LT(washedOutShare(first, second), 0.02);
 }
 
 TEST_F(PhotoTest, EveryPhotoIsANewFile) {
@@ -107,9 +152,12 @@ TEST_F(PhotoTest, EveryPhotoIsANewFile) {
     enterWardrobe(true, photos());
     if (!game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
     std::filesystem::create_directories(photos());
-    // One already there, with the name the first photo of that second would get.
-    const std::filesystem::path earlier = photo::freshName(photos(), moment);
+    // One already there, with the name the first photo of that second would
+    // get, and a link with the second name that leads out of the folder.
+    const std::filesystem::path earlier = photos() / photo::photoName(moment, 1);
     std::ofstream(earlier) << "an earlier photo";
+    const std::filesystem::path link = photos() / photo::photoName(moment, 2), outside = dir_ / "outside.png";
+    std::filesystem::create_symlink(outside, link);
 
     game().clearEvents();
     tapCamera();
@@ -117,21 +165,22 @@ TEST_F(PhotoTest, EveryPhotoIsANewFile) {
     std::vector<std::string> files = photoFiles();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(files[0], files[1]);
-    for (const std::string& f : files) EXPECT_NE(f, earlier.string());
+    for (const std::string& f : files) {
+        EXPECT_NE(f, earlier.string());
+        EXPECT_NE(f, link.string());
+    }
+    EXPECT_FALSE(std::filesystem::exists(outside)) << "the link was followed";
     std::ifstream kept(earlier);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "an earlier photo");
 }
 
 TEST_F(PhotoTest, NamesCountOnWithinOneSecond) {
     const auto moment = std::chrono::system_clock::from_time_t(1'800'000'000);
-    const std::filesystem::path first = photo::freshName(dir_, moment);
+    const std::filesystem::path first = photo::photoName(moment, 1);
     EXPECT_EQ(first.extension(), ".png");
-    std::ofstream(first) << "x";
-    const std::filesystem::path second = photo::freshName(dir_, moment);
-    EXPECT_EQ(second.stem(), first.stem().string() + "_2");
-    std::ofstream(second) << "x";
-    EXPECT_EQ(photo::freshName(dir_, moment).stem(), first.stem().string() + "_3");
-    EXPECT_NE(photo::freshName(dir_, moment + std::chrono::seconds(1)).stem(), first.stem());
+    EXPECT_EQ(photo::photoName(moment, 2).stem(), first.stem().string() + "_2");
+    EXPECT_EQ(photo::photoName(moment, 3).stem(), first.stem().string() + "_3");
+    EXPECT_NE(photo::photoName(moment + std::chrono::seconds(1), 1).stem(), first.stem());
 }
 
 TEST_F(PhotoTest, AFailedSaveIsALogLineAndASoftNo) {
@@ -139,11 +188,13 @@ TEST_F(PhotoTest, AFailedSaveIsALogLineAndASoftNo) {
         const char* name;
         bool render;
         bool folderIsAFile;
+        bool diskFull;  // the write fails part of the way
         const char* logPart;
     };
     const Case cases[] = {
-        {"the folder cannot be made", true, true, "photo: cannot make the folder"},
-        {"nothing is drawn", false, false, "no picture taken"},
+        {"the folder cannot be made", true, true, false, "photo: cannot make the folder"},
+        {"nothing is drawn", false, false, false, "no picture taken"},
+        {"the disk is full", true, false, true, "photo: cannot write"},
     };
     for (const Case& c : cases) {
         std::filesystem::path target = photos();
@@ -154,11 +205,19 @@ TEST_F(PhotoTest, AFailedSaveIsALogLineAndASoftNo) {
         }
         enterWardrobe(c.render, target);
         if (c.render && !game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+        std::filesystem::create_directories(photos());
         game().clearEvents();
-        tapCamera();
+        {
+            std::optional<test_support::FileSizeLimit> fullDisk;
+            if (c.diskFull) fullDisk.emplace(2000);
+            tapCamera();
+        }
         EXPECT_TRUE(photoFiles().empty()) << c.name;
         EXPECT_EQ(sfxNames(), std::vector<std::string>{"no.mp3"}) << c.name;
+        EXPECT_TRUE(events("host").empty()) << c.name << ": the host was handed a photo";
+        EXPECT_EQ(loggedCount("photo"), 1) << c.name;
         EXPECT_TRUE(logged(c.logPart)) << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty(photos())) << c.name << ": a partial photo stayed";
         // The game goes on: a category button still answers.
         game().clearEvents();
         game().tap(at(node("hire_btn.png")));

@@ -17,6 +17,7 @@
 #include "app/SceneRegistry.h"
 #include "autoplay/Autoplay.h"
 #include "engine/io/ImageInfo.h"
+#include "support/FileSizeLimit.h"
 
 namespace autoplay {
 // How a test names its activity.
@@ -193,6 +194,61 @@ TEST_F(Playthrough, ShotsOfTheOpeningAndEveryPhaseAndAContactSheet) {
     EXPECT_GT(sheet->width, 4 * 150);
     EXPECT_GT(sheet->height, 200);
     std::filesystem::remove_all(dir);
+}
+
+// A picture that cannot be written is no picture: no empty or partial file
+// stays, a shot to a device that is full reports it, and no contact sheet is
+// announced that was not written.
+TEST_F(Playthrough, PicturesThatCannotBeWrittenAreNotCounted) {
+    const std::filesystem::path dir = ::testing::TempDir() + "/playthrough-full-" + std::to_string(::getpid());
+    pe::HeadlessOptions rendered;
+    rendered.render = true;
+    rendered.drawEveryFrame = false;
+    rendered.echoLogToStderr = false;
+    autoplay::AutoplayOptions options = only(12);
+    options.shots = dir;
+
+    // The contact sheet's name leads to a full device; the shots are written.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_symlink("/dev/full", autoplay::contactSheetFile(dir));
+    AutoplayReport sheetLost = play(options, rendered);
+    ASSERT_TRUE(sheetLost.allFinished()) << describe(sheetLost);
+    ASSERT_TRUE(sheetLost.activities.front().startShot) << "no GL renderer to take shots with";
+    EXPECT_FALSE(sheetLost.contactSheet) << "a contact sheet was announced that could not be written";
+
+    // A disk too full for any picture: no shot counts and none stays behind.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    AutoplayReport full;
+    {
+        test_support::FileSizeLimit fullDisk(4096);
+        full = play(options, rendered);
+    }
+    ASSERT_TRUE(full.allFinished()) << describe(full);
+    EXPECT_FALSE(full.activities.front().startShot);
+    for (const autoplay::PhaseResult& p : full.activities.front().phases) EXPECT_FALSE(p.shot) << p.name;
+    EXPECT_FALSE(full.contactSheet);
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << "an empty or partial picture stayed";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Shot, OntoAFullDeviceIsReportedOnce) {
+    pe::HeadlessOptions rendered;
+    rendered.render = true;
+    rendered.echoLogToStderr = false;
+    pe::HeadlessSession session(rendered, gameHeadlessHooks());
+    session.start();
+    session.wait(0.5);
+    const std::filesystem::path probe = ::testing::TempDir() + "/shot-probe-" + std::to_string(::getpid()) + ".png";
+    if (!session.shot(probe)) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    std::filesystem::remove(probe);
+    session.clearEvents();
+    EXPECT_FALSE(session.shot("/dev/full"));
+    int said = 0;
+    for (const pe::trace::Object& e : session.eventsOf("log"))
+        said += e.value("text", "").starts_with("shot /dev/full could not be written") ? 1 : 0;
+    EXPECT_EQ(said, 1);
 }
 
 // --- the command line ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/host/Headless.h"
@@ -51,6 +52,26 @@ inline int channelDistance(uint32_t a, uint32_t b) {
     int d = 0;
     for (int shift = 0; shift < 24; shift += 8) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
     return d;
+}
+
+// Where a photo lies in a screen shot when it is a band of the screen's full
+// width: the row offset at which most sampled pixels (three columns about
+// the middle, every sixth row) agree, and the share of them that agree there.
+inline std::pair<int, double> bandOffset(const Frame& screen, const Frame& photo) {
+    int best = 0;
+    double bestShare = -1;
+    const int xs[] = {screen.w / 2 - screen.w / 8, screen.w / 2, screen.w / 2 + screen.w / 8};
+    for (int offset = 0; offset + photo.h <= screen.h; ++offset) {
+        int same = 0, all = 0;
+        for (int y = 0; y < photo.h; y += 6)
+            for (int x : xs) {
+                ++all;
+                same += channelDistance(photo.at(x, y), screen.at(x, y + offset)) <= 16 ? 1 : 0;
+            }
+        const double share = all ? static_cast<double>(same) / all : 0;
+        if (share > bestShare) bestShare = share, best = offset;
+    }
+    return {best, bestShare};
 }
 
 }  // namespace game_test

@@ -24,7 +24,7 @@ void installSdlPlatform() {
     installed = true;
     setTextRasteriser(makeSdlTextRasteriser());
     setSoftPictureMaker(makeSdlSoftPicture);
-    setPngWriter(writePngWithSdl);
+    setPngEncoder(encodePngWithSdl);
     setDevice(makeSdlDevice());
     setBrowserOpener(openUrlWithSdl);
     setDataFolderFinder(sdlDataFolder);

@@ -1,13 +1,18 @@
-// PNG files through SDL_image: the PngWriter of engine/render/Snapshot.h.
+// PNG bytes through SDL_image: the PngEncoder of engine/render/Snapshot.h,
+// and the same for a surface (the software pictures).
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Renderer.h"
 
+struct SDL_Surface;
+
 namespace pe {
 
-bool writePngWithSdl(const std::filesystem::path& file, const PixelImage& image, std::string& error);
+bool encodePngWithSdl(const PixelImage& image, std::vector<uint8_t>& png, std::string& error);
+bool encodeSurfaceAsPng(SDL_Surface* surface, std::vector<uint8_t>& png, std::string& error);
 
 }  // namespace pe

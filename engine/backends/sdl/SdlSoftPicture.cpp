@@ -1,5 +1,8 @@
 #include "engine/backends/sdl/SdlSoftPicture.h"
 
+#include "engine/backends/sdl/SdlPngWriter.h"
+#include "engine/io/FileWrite.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -76,9 +79,8 @@ public:
     }
 
     bool savePng(const std::filesystem::path& file, std::string& error) override {
-        if (IMG_SavePNG(surface_.get(), file.string().c_str()) == 0) return true;
-        error = IMG_GetError();
-        return false;
+        std::vector<uint8_t> png;
+        return encodeSurfaceAsPng(surface_.get(), png, error) && replaceFile(file, png, error);
     }
 
 private:

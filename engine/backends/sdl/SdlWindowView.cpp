@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "engine/host/GLContextAttrs.h"
 #include "engine/base/Log.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/Snapshot.h"
 
 namespace pe {
 
@@ -225,12 +225,10 @@ bool SdlWindowView::saveFrame(const std::filesystem::path& png) {
         return false;
     }
     for (size_t i = 3; i < frame.rgba.size(); i += 4) frame.rgba[i] = 255;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(frame.rgba.data(), frame.width, frame.height, 32,
-                                                        frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, png.string().c_str()) == 0;
-    if (!ok) log("shot %s could not be written: %s", png.string().c_str(), IMG_GetError());
-    if (s) SDL_FreeSurface(s);
-    return ok;
+    std::string error;
+    if (writePng(png, frame, error)) return true;
+    log("shot %s could not be written: %s", png.string().c_str(), error.c_str());
+    return false;
 }
 
 void installWindowViewFactory(Size pixels, bool visible) {
