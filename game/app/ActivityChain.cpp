@@ -120,11 +120,14 @@ std::vector<std::string> checkChain(std::span<const Activity> rows,
     return problems;
 }
 
-void checkChainAtStart() {
-    const std::vector<std::string> built = checkChain(kChain, nullptr);
-    for (const std::string& p : built) pe::log("%s", p.c_str());
-    if (!built.empty()) std::abort();
-    for (const std::string& p : checkChain(kChain, [](std::string_view f) { return pe::assetExists(f); }))
+void checkChainAtStart(std::span<const Activity> rows) {
+    const std::vector<std::string> built = checkChain(rows, nullptr);
+    if (!built.empty()) {
+        pe::setLogToStderr(true);  // the program stops here: told on stderr whoever turned it off
+        for (const std::string& p : built) pe::log("%s", p.c_str());
+        std::abort();
+    }
+    for (const std::string& p : checkChain(rows, [](std::string_view f) { return pe::assetExists(f); }))
         pe::log("%s", p.c_str());
 }
 

@@ -58,10 +58,11 @@ std::string stripPicture(const Activity& a);
 // the first activity, a strip picture that `hasPicture` does not find.
 std::vector<std::string> checkChain(std::span<const Activity> rows,
                                     const std::function<bool(std::string_view)>& hasPicture);
-// The start-up check of the game's own chain: a row that cannot be built or
-// played stops the program with its messages; a missing strip picture is a
-// missing asset (logged, the strip shows no picture there).
-void checkChainAtStart();
+// The start-up check of the game's own chain (or of `rows`): a row that
+// cannot be built or played stops the program with its messages on stderr; a
+// missing strip picture is a missing asset (logged, the strip shows no
+// picture there).
+void checkChainAtStart(std::span<const Activity> rows = chain());
 
 // The navigation items of an activity's screen, in the order they are made;
 // an item whose target is kNone is left out.

@@ -102,4 +102,9 @@ TEST(ActivityChainTest, EachFaultIsReportedByRow) {
         EXPECT_EQ(activities::checkChain(c.rows, hasPicture), c.messages) << c.fault;
 }
 
+TEST(ActivityChainDeathTest, AtStartABrokenRowStopsTheProgramWithItsMessage) {
+    const Activity rows[] = {{"first", 3, {&someScene, &somePlay}, "A"}, {"second", 4, {nullptr, &somePlay}, "B"}};
+    EXPECT_DEATH(activities::checkChainAtStart(rows), "row 2 \"second\": has no scene factory");
+}
+
 }  // namespace
