@@ -267,7 +267,8 @@ test('the camera on a wardrobe hands its photo over as a download', async () => 
     assert.match(download.suggestedFilename(), /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png$/);
     const photo = PNG.sync.read(fs.readFileSync(await download.path()));
     const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.ok(Math.abs(photo.width - canvas[0]) <= 2 && Math.abs(photo.height - canvas[1]) <= 2,
+    // Framed on the character: the screen's full width, a band of its height.
+    assert.ok(Math.abs(photo.width - canvas[0]) <= 2 && photo.height > canvas[1] / 2 && photo.height < canvas[1],
       `a photo of ${photo.width} x ${photo.height} for a canvas of ${canvas}`);
     assert.ok(game.events.some((e) => e.ev === 'photo'), 'the photo is traced');
     assert.ok(!game.events.some((e) => e.ev === 'sfx' && e.name === 'no.mp3'), 'no failure sound');
