@@ -586,4 +586,41 @@ TEST(Findings, EachCauseIsLoggedOnceWithTheValueAsRead) {
     for (const auto& [description, lines] : bounded) EXPECT_EQ(lines, 1u) << description;
 }
 
+// Recovering a damaged store skipped the bound: a 0.92 MB store with one
+// bad entry was rewritten as 3.6 MB, every later write was refused and the
+// next start cut the file, losing a value; a 3 MiB store was kept to the
+// last byte of the bound, leaving no room for the game's writes, and lost
+// the game's keys behind a large foreign value.
+TEST(Findings, ARecoveredStoreKeepsTheGamesKeysAndRoomForItsWrites) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string escaped = "<store format=\"1\">\n  <entry key=\"dress\">5</entry>\n";
+    for (int i = 0; escaped.size() < 920'000; ++i)
+        escaped += "  <entry key=\"f" + std::to_string(i) + "\">" + std::string(400, '>') + "</entry>\n";
+    escaped += "  <entry key=\"bad\" encoding=\"base64\">!</entry>\n</store>\n";
+    const std::string oversized = "<store format=\"1\">\n  <entry key=\"a-foreign\">" +
+                                  std::string(3 << 20, 'f') + "</entry>\n  <entry key=\"dress\">5</entry>\n</store>\n";
+    const Case kCases[] = {{"0.92 MB, one bad entry", escaped}, {"3 MiB, a large foreign value first", oversized}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder dir;
+        const std::filesystem::path store = dir / "UserDefault.xml";
+        std::ofstream(store, std::ios::binary) << c.text;
+        Replay first = replay(dir, "wait 2\n", {"--store", store.string()});
+        ASSERT_EQ(first.status, 0);
+        EXPECT_TRUE(first.logged("is damaged"));
+        EXPECT_FALSE(first.logged("is not stored")) << "a write of the game was refused";
+        EXPECT_LE(std::filesystem::file_size(store), pe::KeyValueStore::kMaxFileBytes);
+
+        Replay next = replay(dir, "wait 2\n", {"--store", store.string()});
+        ASSERT_EQ(next.status, 0);
+        EXPECT_FALSE(next.logged("is damaged")) << "the store written back was not sound";
+        pe::KeyValueStore kept(store);
+        EXPECT_EQ(kept.get("dress"), "5");
+        EXPECT_EQ(kept.get("gameCounter"), "2") << "both launches were counted";
+    }
+}
+
 }  // namespace
