@@ -249,3 +249,74 @@ def write_face_table(root, faces):
     body.append("std::span<const FaceArt> allFaceArt() { return kFaces; }\n")
     with open(os.path.join(root, "game", "overlays", "FaceArtTable.cpp"), "w") as out:
         out.write("".join(body))
+
+
+# ------------------------------------------------- the faces of the title pair
+
+
+def _title_parts(row):
+    parts = [(f"{row['name']}_eyes_{s}.png", row["eyes"]) for s in EYE_STYLES]
+    parts.append((f"{row['name']}_pupils.png", row["eyes"]))
+    if row["mouths"]:
+        parts += [(f"{row['name']}_mouth_{s}.png", row["mouth"]) for s in MOUTH_STYLES]
+    return parts
+
+
+def _title_box(assets_dir, compose, who, part, local, size):
+    """Where a face picture of `who` lands in the title's pair: a whole-pixel
+    box a pixel inside the scaled picture, even-sized."""
+    from PIL import Image
+    _, maps = compose(assets_dir, size)
+    left, top, scale, x, y = maps[who]
+    w, h = Image.open(os.path.join(assets_dir, part)).size
+    body_origin = _body_origin(assets_dir, who)
+    cx, cy = body_origin[0] + local[0], body_origin[1] + local[1]
+    x0 = (cx - w / 2 - left) * scale + x + 1
+    y0 = (1024 - cy - h / 2 - top) * scale + y + 1
+    x1 = (cx + w / 2 - left) * scale + x - 1
+    y1 = (1024 - cy + h / 2 - top) * scale + y - 1
+    x0, y0, x1, y1 = math.ceil(x0), math.ceil(y0), math.floor(x1), math.floor(y1)
+    x1 -= (x1 - x0) % 2
+    y1 -= (y1 - y0) % 2
+    return (x0, y0, x1, y1), scale
+
+
+def _body_origin(assets_dir, who):
+    from PIL import Image
+    import art_screens
+    base, _, (bx, by) = art_screens.PAIR[who]
+    w, h = Image.open(os.path.join(assets_dir, base)).size
+    return bx - w / 2, by - h / 2
+
+
+def title_entries(assets_dir, rows, host, size):
+    """The title pair's faces: each face picture of the dressed girl and boy
+    laid on the pair as it is composed, and cut out where it lands. Returns
+    the manifest entries and a maker of the game's table rows."""
+    import art_screens
+    entries = []
+    for who, row in rows.items():
+        for part, local in _title_parts(row):
+            def post(img, entry, who=who, part=part, local=local):
+                body = _body_origin(assets_dir, who)
+                on = [(part, body[0] + local[0], body[1] + local[1])]
+                alone = "_pupils" in part
+                pair, _ = art_screens.compose_pair(assets_dir, size, {who: on}, alone=alone)
+                box, _ = _title_box(assets_dir, art_screens.compose_pair, who, part, local, size)
+                return pair.crop(box)
+            name = "title_" + part
+            entries.append(dict(name=name, kind="image", size=None, shows=f"the title's {who}: {part[:-4]}",
+                                draw=None, post=post, palette=False))
+
+    def table_rows():
+        out = []
+        for who, row in rows.items():
+            def centre(part, local):
+                (x0, y0, x1, y1), scale = _title_box(assets_dir, art_screens.compose_pair, who, part, local, size)
+                return ((x0 + x1) / 2, size[1] - (y0 + y1) / 2), scale
+            eyes, scale = centre(f"{row['name']}_eyes_open.png", row["eyes"])
+            mouth = centre(f"{row['name']}_mouth_smile.png", row["mouth"])[0] if row["mouths"] else (0, 0)
+            out.append(dict(name="title_" + row["name"], host=host, eyes=eyes, mouth=mouth,
+                            reach=round(row["reach"] * scale, 1), mouths=row["mouths"]))
+        return out
+    return entries, table_rows

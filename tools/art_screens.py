@@ -454,32 +454,68 @@ def card_picture(scene_key, crop):
     return post
 
 
+# Who stands in the title's pair, dressed in what, at which scene point.
+PAIR = {
+    "girl": ("GirlDress.png", [("shoes_1.png", 431, 442), ("dress_1.png", 407, 564), ("hire_1.png", 399, 836),
+                               ("cap_6.png", 374, 973), ("necklace_1.png", 396, 820)], (384, 612)),
+    "boy": ("boy_BODY.png", [("pent_1.png", 380, 492), ("hair_1.png", 376, 902), ("t_shirt_1.png", 388, 711)],
+            (384, 612)),
+}
+
+
+def compose_pair(assets_dir, size, on_bodies=None, alone=False):
+    """The girl and the boy side by side, dressed in their first items.
+    on_bodies: {"girl"/"boy": [(picture, x, y)]} laid on a body before its
+    clothes (a face); alone: only those pictures, where the pair would put
+    them. Returns the picture and, per child, how a scene point of its own
+    picture maps into it: (left, top, scale, x, y) for (px - left) * scale + x."""
+    on_bodies = on_bodies or {}
+
+    def load(name):
+        return Image.open(os.path.join(assets_dir, name)).convert("RGBA")
+
+    def dressed(who):
+        base, items, centre = PAIR[who]
+        layer = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
+        extra = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
+
+        def put(into, name, x, y):
+            pic = load(name)
+            into.alpha_composite(pic, (int(x - pic.width / 2), int(1024 - y - pic.height / 2)))
+        put(layer, base, *centre)
+        for name, x, y in on_bodies.get(who, []):
+            put(extra if alone else layer, name, x, y)
+        for name, x, y in items:
+            put(layer, name, x, y)
+        # The pair's frame is that of the dressed children, whatever lies on them.
+        plain = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
+        put(plain, base, *centre)
+        for name, x, y in items:
+            put(plain, name, x, y)
+        bb = plain.getbbox()
+        return (extra if alone else layer).crop(bb), bb
+
+    img = Image.new("RGBA", size, (0, 0, 0, 0))
+    (girl, gbb), (boy, bbb) = dressed("girl"), dressed("boy")
+    # The pair stays in the left 340 points: the main screen's settings
+    # column (x = W - 100, below the pair in z) must stay clear of the
+    # boy at the right end of the pair's sway.
+    gap, room = 8, 340
+    scale = min((size[1] - 10) / max(girl.height, boy.height), (room - gap) / (girl.width + boy.width))
+    girl = girl.resize((int(girl.width * scale), int(girl.height * scale)), Image.LANCZOS)
+    boy = boy.resize((int(boy.width * scale), int(boy.height * scale)), Image.LANCZOS)
+    places = {"girl": (0, size[1] - girl.height - 4), "boy": (girl.width + gap, size[1] - boy.height - 4)}
+    img.alpha_composite(girl, places["girl"])
+    img.alpha_composite(boy, places["boy"])
+    maps = {who: (bb[0], bb[1], scale, *places[who]) for who, bb in (("girl", gbb), ("boy", bbb))}
+    return img, maps
+
+
 def pair_picture(assets_dir):
     """The girl and the boy side by side, dressed in their first items."""
     def post(img, entry):
-        def dressed(base, items, centre):
-            layer = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
-            def put(name, x, y):
-                pic = Image.open(os.path.join(assets_dir, name)).convert("RGBA")
-                layer.alpha_composite(pic, (int(x - pic.width / 2), int(1024 - y - pic.height / 2)))
-            put(base, *centre)
-            for name, x, y in items:
-                put(name, x, y)
-            bb = layer.getbbox()
-            return layer.crop(bb)
-        girl = dressed("GirlDress.png", [("shoes_1.png", 431, 442), ("dress_1.png", 407, 564), ("hire_1.png", 399, 836),
-                                         ("cap_6.png", 374, 973), ("necklace_1.png", 396, 820)], (384, 612))
-        boy = dressed("boy_BODY.png", [("pent_1.png", 380, 492), ("hair_1.png", 376, 902), ("t_shirt_1.png", 388, 711)],
-                      (384, 612))
-        # The pair stays in the left 340 points: the main screen's settings
-        # column (x = W - 100, below the pair in z) must stay clear of the
-        # boy at the right end of the pair's sway.
-        gap, room = 8, 340
-        scale = min((img.height - 10) / max(girl.height, boy.height), (room - gap) / (girl.width + boy.width))
-        girl = girl.resize((int(girl.width * scale), int(girl.height * scale)), Image.LANCZOS)
-        boy = boy.resize((int(boy.width * scale), int(boy.height * scale)), Image.LANCZOS)
-        img.alpha_composite(girl, (0, img.height - girl.height - 4))
-        img.alpha_composite(boy, (girl.width + gap, img.height - boy.height - 4))
+        pair, _ = compose_pair(assets_dir, img.size)
+        img.alpha_composite(pair)
         return img
     return post
 

@@ -408,11 +408,24 @@ def face_pictures():
         next(e for e in _entries if e["name"] == host)["palette"] = False
 
 
+def face_rows():
+    """The game's face table: the bodies' faces, then the title pair's."""
+    return FACES + (_title_rows[0]() if _title_rows else [])
+
+
+_title_rows = []
+
+
 def composed(assets_dir):
     """Pictures composed from others in the pack; made last."""
     _entries.append(dict(name="girl-&-boy.png", kind="image", size=(440, 560),
                          shows="the girl and the boy side by side, dressed up", draw=screens.nothing, params={},
                          post=screens.pair_picture(assets_dir)))
+    by_name = {f["name"]: f for f in FACES}
+    title, rows = faces.title_entries(assets_dir, {"girl": by_name["girl_dress"], "boy": by_name["boy_dress"]},
+                                      "girl-&-boy.png", (440, 560))
+    _entries.extend(title)
+    _title_rows.append(rows)
     # The strip cards: the game's catalog takes them from the chain itself.
     for name, strip in chain_rows():
         who, what = card_title(name)

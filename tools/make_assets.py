@@ -33,6 +33,9 @@ SITE = os.path.join(ROOT, "web", "site")
 
 
 def make_image(entry):
+    if entry["draw"] is None:  # cut from other pictures of the pack
+        save_png(entry["post"](None, entry), os.path.join(ASSETS, entry["name"]), palette=entry.get("palette", True))
+        return
     w, h = entry["size"]
     cv = Canvas(w, h, entry.get("at"))
     entry["draw"](cv, entry.get("params", {}))
@@ -123,7 +126,7 @@ def main():
     web_files = make_web_app(entries, pattern)
     write_listing(entries)
     write_catalog(entries)
-    art_faces.write_face_table(ROOT, assets_manifest.FACES)
+    art_faces.write_face_table(ROOT, assets_manifest.face_rows())
     print(f"made {made} of {len(entries)} assets and {web_files} of the web app's files")
 
 

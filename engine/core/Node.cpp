@@ -315,6 +315,13 @@ void Node::addAdornment(Node* n) {
     adornments_.push_back(n);
 }
 
+void Node::removeAdornment(Node* n) {
+    auto it = std::find(adornments_.begin(), adornments_.end(), n);
+    if (it == adornments_.end()) return;
+    adornments_.erase(it);
+    n->release();
+}
+
 void Node::removeAllAdornments() {
     for (Node* a : adornments_) a->release();
     adornments_.clear();

@@ -192,6 +192,7 @@ public:
     // children: no box, touch, dump or child count sees them, and they run
     // no actions or callbacks of their own. Retained while attached.
     void addAdornment(Node* n);
+    void removeAdornment(Node* n);
     void removeAllAdornments();
     const std::vector<Node*>& getAdornments() const { return adornments_; }
 

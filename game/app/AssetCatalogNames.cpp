@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 501> kAssetNames = {
+constexpr std::array<std::string_view, 523> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -511,6 +511,28 @@ constexpr std::array<std::string_view, 501> kAssetNames = {
     "makeup_girl_eyes_happy.png"sv,
     "makeup_girl_pupils.png"sv,
     "girl-&-boy.png"sv,
+    "title_girl_dress_eyes_open.png"sv,
+    "title_girl_dress_eyes_closed.png"sv,
+    "title_girl_dress_eyes_squint.png"sv,
+    "title_girl_dress_eyes_happy.png"sv,
+    "title_girl_dress_pupils.png"sv,
+    "title_girl_dress_mouth_smile.png"sv,
+    "title_girl_dress_mouth_grin.png"sv,
+    "title_girl_dress_mouth_laugh.png"sv,
+    "title_girl_dress_mouth_scrunch.png"sv,
+    "title_girl_dress_mouth_grimace.png"sv,
+    "title_girl_dress_mouth_o.png"sv,
+    "title_boy_dress_eyes_open.png"sv,
+    "title_boy_dress_eyes_closed.png"sv,
+    "title_boy_dress_eyes_squint.png"sv,
+    "title_boy_dress_eyes_happy.png"sv,
+    "title_boy_dress_pupils.png"sv,
+    "title_boy_dress_mouth_smile.png"sv,
+    "title_boy_dress_mouth_grin.png"sv,
+    "title_boy_dress_mouth_laugh.png"sv,
+    "title_boy_dress_mouth_scrunch.png"sv,
+    "title_boy_dress_mouth_grimace.png"sv,
+    "title_boy_dress_mouth_o.png"sv,
 };
 
 }  // namespace

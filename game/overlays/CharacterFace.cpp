@@ -57,6 +57,7 @@ CharacterFace::CharacterFace(pe::Node* clock, pe::Sprite* body, std::string_view
 }
 
 CharacterFace::CharacterFace(pe::Node* clock, pe::Node* body) : clock_(clock), body_(body), nextBlink_(kBlinkGaps[0]) {
+    if (body_) body_->retain();
     char key[48];
     std::snprintf(key, sizeof key, "face %p", static_cast<void*>(this));
     clockKey_ = key;
@@ -65,8 +66,15 @@ CharacterFace::CharacterFace(pe::Node* clock, pe::Node* body) : clock_(clock), b
 
 CharacterFace::~CharacterFace() {
     if (clock_) clock_->unschedule(clockKey_);
-    if (body_ && art_) body_->removeAllAdornments();
-    for (pe::Node* n : carried_) n->setDrawTransform({});
+    if (body_) {
+        for (pe::Node* n : shown_) body_->removeAdornment(n);
+        body_->setDrawTransform({});
+        body_->release();
+    }
+    for (pe::Node* n : carried_) {
+        n->setDrawTransform({});
+        n->release();
+    }
     for (auto& [name, sprite] : pictures_) sprite->release();
 }
 
@@ -74,8 +82,11 @@ void CharacterFace::carry(std::initializer_list<pe::Node*> nodes) {
     for (pe::Node* n : nodes) carry(n);
 }
 
+// Held, so that a node the scene removes (a layer that is gone) stays safe to move.
 void CharacterFace::carry(pe::Node* node) {
-    if (node && node != body_) carried_.push_back(node);
+    if (!node || node == body_) return;
+    node->retain();
+    carried_.push_back(node);
 }
 
 void CharacterFace::setRest(Expression e) {
@@ -87,11 +98,14 @@ void CharacterFace::react(const Reaction& r) {
     reaction_ = r;
     reactionLeft_ = r.seconds;
     inThen_ = false;
-    if (r.motion != Motion::Still) {
+    if (r.motion == motion_ && motion_ != Motion::Still) {
+        motionLength_ = motionTime_ + r.seconds;  // the same motion again goes on, unbroken
+    } else if (r.motion != Motion::Still) {
         motion_ = r.motion;
         motionTime_ = 0;
         motionLength_ = r.seconds;
     }
+    glanceTime_ = 0;
     showFace();
 }
 
@@ -115,6 +129,7 @@ Motion CharacterFace::moving() const {
 
 void CharacterFace::advance(float dt) {
     time_ += dt;
+    glanceTime_ += dt;
     if (reaction_) {
         reactionLeft_ -= dt;
         if (reactionLeft_ <= 0) {
@@ -167,22 +182,27 @@ void CharacterFace::showFace(float dt) {
     std::string key = look.eyes + "|" + look.mouth;
     if (key != shownKey_) {
         shownKey_ = key;
-        body_->removeAllAdornments();
+        for (pe::Node* n : shown_) body_->removeAdornment(n);
+        shown_.clear();
         pe::Sprite* eyes = picture(art_->eyesImage(look.eyes));
         eyes->setPosition(art_->eyes);
-        body_->addAdornment(eyes);
-        if (look.eyes == "open") body_->addAdornment(picture(art_->pupilsImage()));
+        shown_.push_back(eyes);
+        if (look.eyes == "open") shown_.push_back(picture(art_->pupilsImage()));
         // The resting smile is the body's own; a face whose lips make-up paints keeps them.
         if (look.mouth != "smile" && art_->mouths) {
             pe::Sprite* mouth = picture(art_->mouthImage(look.mouth));
             mouth->setPosition(art_->mouth);
-            body_->addAdornment(mouth);
+            shown_.push_back(mouth);
         }
+        for (pe::Node* n : shown_) body_->addAdornment(n);
     }
     if (look.eyes != "open") return;
     std::optional<pe::Vec2> target = watch_ ? watch_() : std::nullopt;
     pe::Vec2 want{0, 0};
-    if (target) {
+    if (reaction_ && reaction_->glance && !inThen_) {
+        // To one side and the other, once over the reaction's time.
+        want = {art_->pupilReach * std::sin(2 * kPi * glanceTime_ / reaction_->seconds), 0};
+    } else if (target) {
         pe::Vec2 eyesAt = body_->convertToWorldSpace(art_->eyes);
         float dx = target->x - eyesAt.x, dy = target->y - eyesAt.y;
         float distance = std::sqrt(dx * dx + dy * dy);

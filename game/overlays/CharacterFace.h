@@ -57,6 +57,7 @@ struct Reaction {
     Motion motion = Motion::Still;
     std::optional<Expression> then = {};  // shown next, for thenSeconds, before the rest
     float thenSeconds = 0;
+    bool glance = false;                  // the eyes look to one side and the other (a mirror)
 };
 
 // The reactions to care, each fact once.
@@ -72,6 +73,10 @@ inline constexpr Reaction kSteam{Expression::ClosedSmile, 0.8f};                
 inline constexpr Reaction kPhaseDone{Expression::Smile, 0.8f};                   // a phase finished
 inline constexpr Reaction kActivityDone{Expression::BigSmile, 1.6f, Motion::Hop};  // the last phase
 inline constexpr Reaction kNewItem{Expression::Smile, 1.2f, Motion::Pose};        // a new piece worn
+inline constexpr Reaction kMirrorLook{Expression::Smile,    0.9f, Motion::Still,  // make-up: a look in the mirror
+                                      Expression::BigSmile, 0.6f, true};
+inline constexpr Reaction kColdFoam{Expression::Surprise, 0.6f};                 // shaving foam on the face
+inline constexpr Reaction kShave{Expression::Closed, 0.5f};                      // the razor: holding still
 inline constexpr Reaction kBodyTickle{Expression::Open, 0.6f, Motion::Giggle};   // a back, a towel on the shoulders
 inline constexpr Reaction kLimbTickle{Expression::Open, 0.5f, Motion::Wriggle};  // fingers, toes
 }  // namespace reactions
@@ -101,6 +106,8 @@ public:
     // While this holds the body does not move (a picture of it lies over it).
     void holdStillWhile(std::function<bool()> still) { still_ = std::move(still); }
     void setRest(Expression e);
+    // Idle blinks start `seconds` later (two faces side by side blink apart).
+    void delayBlinks(float seconds) { nextBlink_ += seconds; }
 
     // Shows the reaction now, in place of the one showing.
     void react(const Reaction& r);
@@ -131,6 +138,7 @@ private:
     const FaceArt* art_ = nullptr;
     std::vector<pe::Node*> carried_;
     std::map<std::string, pe::Sprite*> pictures_;  // retained
+    std::vector<pe::Node*> shown_;                  // the pictures on the body now
     std::function<std::optional<pe::Vec2>()> watch_;
     std::function<bool()> still_;
 
@@ -146,6 +154,7 @@ private:
 
     Motion motion_ = Motion::Still;
     float motionTime_ = 0, motionLength_ = 0;
+    float glanceTime_ = 0;
     pe::Vec2 pupils_{0, 0};
     std::string shownKey_;
 };

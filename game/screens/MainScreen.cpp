@@ -66,7 +66,7 @@ struct TitleSprite {
 };
 
 // In the order of adding: later ones draw above earlier ones at equal z.
-constexpr size_t kBackgroundRow = 0, kPlayRow = 1;
+constexpr size_t kBackgroundRow = 0, kPlayRow = 1, kChildrenRow = 2;
 const TitleSprite kTitleSprites[] = {
     {"play_screen.png", {0.5f, 0, 0.5f, 0}, {0.5f, 0.5f}, 0, {}},
     {"play_1.png", {0, 150, 0, 250}, {0.5f, 0.5f}, 10, kPlaySway, true},
@@ -205,7 +205,13 @@ void MainScreen::addIdleSprites() {
     background_->setBackdrop(true);
     background_->setTag(kPanelClosed);
     playSprite_ = made[kPlayRow];
+    // The two children blink, each in a rhythm of their own, and smile at a touch.
+    girl_ = std::make_unique<CharacterFace>(this, made[kChildrenRow], "title_girl_dress");
+    boy_ = std::make_unique<CharacterFace>(this, made[kChildrenRow], "title_boy_dress");
+    boy_->delayBlinks(1.3f);
 }
+
+MainScreen::~MainScreen() = default;
 
 pe::MenuItemSprite* MainScreen::makeItem(const char* image, Vec2 position, int tag) {
     auto* item = pe::MenuItemSprite::create(pe::Sprite::create(image), pressedFace(image, kPressedOpacity),
@@ -258,6 +264,8 @@ bool MainScreen::onTouchBegan(pe::Touch* touch, pe::Event*) {
         gc->createScene(scenes::kLevel, 0, 0);
         gc->playSFX(kTapSound);
     }
+    girl_->react(reactions::kPhaseDone);
+    boy_->react(reactions::kPhaseDone);
     return true;
 }
 
@@ -349,4 +357,5 @@ void MainScreen::reportState(pe::trace::Object& state) const {
     state["panelMoving"] = shareButton_->getNumberOfRunningActions() > 0;
     state["effects"] = gc->isSFXEnabled();
     state["music"] = gc->isBGMEnabled();
+    state["faces"] = {{"girl", girl_->showingName()}, {"boy", boy_->showingName()}};
 }

@@ -3,8 +3,11 @@
 // four buttons (sound, music, rate, share) in and out, and the privacy label.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
+#include "overlays/CharacterFace.h"
 
 namespace pe {
 class MenuItemSprite;
@@ -28,6 +31,7 @@ public:
     bool onTouchBegan(pe::Touch* touch, pe::Event* event);
 
     void reportState(pe::trace::Object& state) const override;
+    ~MainScreen() override;
 
 private:
     MainScreen();
@@ -55,4 +59,5 @@ private:
     pe::MenuItemSprite* shareButton_ = nullptr;
     pe::MenuItemSprite* musicButton_ = nullptr;
     pe::MenuItemSprite* rateButton_ = nullptr;
+    std::unique_ptr<CharacterFace> girl_, boy_;  // on the children's picture
 };

@@ -49,6 +49,10 @@ void BackSpa::createSceneNodes() {
     createProgressBar();
     createBursts();
     pimpleBurst_ = addParticles("New_pimple.plist", at(centre()), 0, true);
+    CharacterFace& back = bringToLife(body_, {overlay_, dust_, soapLayer_, maskLayer_});
+    for (auto* group : {&pimples_, &popMarks_, &pimpleMarkers_})
+        for (pe::Sprite* s : *group) back.carry(s);
+    for (pe::Sprite* drop : drops_) back.carry(drop);
 }
 
 void BackSpa::createBodyNodes() {
@@ -312,6 +316,7 @@ void BackSpa::dragTowel(pe::Vec2 p) {
         if (meets(drop, towelTool_)) {
             drop->setVisible(false);
             drop->setTag(0);
+            react(reactions::kBodyTickle);
         }
     }
     if (allTagged(drops_, 0)) completeDrying(towelButton_->getTag() != 1);

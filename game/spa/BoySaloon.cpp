@@ -107,7 +107,8 @@ int slotOf(int toolValue) {
 using namespace spa;
 
 BoySaloon::BoySaloon()
-    : SpaScene({.background = "boy_saloon.png",
+    : SpaScene({.face = "salon_boy",
+                .background = "boy_saloon.png",
                 .visitedTable = nullptr,
                 .hasEraseCanvas = false}) {}
 
@@ -136,6 +137,14 @@ void BoySaloon::createSceneNodes() {
     createHairTufts();
     createBursts();
     snip_ = pe::Animation::createWithImageFiles({kSnipFrames[0], kSnipFrames[1]}, kSnipFrameTime);
+    CharacterFace& boy = bringToLife(boy_, {cape_, headHair_, stubble_, foamTarget_, shavingFoam_, foamBlob_});
+    for (pe::Sprite* piece : beard_) boy.carry(piece);
+    for (pe::Sprite* tuft : tufts_) boy.carry(tuft);
+}
+
+pe::Node* BoySaloon::heldTool() const {
+    int slot = slotOf(activeTool_);
+    return slot >= 0 ? tools_[slot].sprite : nullptr;
 }
 
 void BoySaloon::createTool(int slot) {
@@ -184,6 +193,7 @@ void BoySaloon::pick(int slot, pe::Vec2 p) {
 // A completion sets the active tool to 79, so one event acts for one tool at most.
 void BoySaloon::onTouchMoved(pe::Touch* touch, pe::Event*) {
     pe::Vec2 p = toScene(touch);
+    SalonPhase before = phase_;
     switch (activeTool_) {
         case kTrimmer: trim(p); break;
         case kFoamTubes: squeezeTubes(p); break;
@@ -192,6 +202,7 @@ void BoySaloon::onTouchMoved(pe::Touch* touch, pe::Event*) {
         case kScissors: cutHair(p); break;
         default: break;
     }
+    if (phase_ != before) react(reactions::kPhaseDone);
 }
 
 void BoySaloon::onTouchEnded(pe::Touch*, pe::Event*) {
@@ -220,6 +231,7 @@ void BoySaloon::trim(pe::Vec2 p) {
         pe::Size s = piece->getContentSize();
         piece->runAction(moveTo(kFallTime, {s.width / 2, s.height / 2 - kFallDistance}));
         piece->setTag(kCut);
+        react(reactions::kTickle);
     }
     if (allCut(beard_)) trimmerDone();
 }
@@ -229,7 +241,9 @@ void BoySaloon::squeezeTubes(pe::Vec2 p) {
     pe::Sprite* tubes = tool(kFoamTubes).sprite;
     tubes->setPosition(p);
     foamTarget_->runAction(seq({pe::ScaleTo::create(1, 1), pe::ScaleTo::create(1, 1.2f)}));
-    if (meets(tubes, foamTarget_)) tubesDone();
+    if (!meets(tubes, foamTarget_)) return;
+    react(reactions::kColdFoam);
+    tubesDone();
 }
 
 // 125 overlapping moves take the foam from 0 to 250; the next one completes.
@@ -237,6 +251,7 @@ void BoySaloon::spreadFoam(pe::Vec2 p) {
     pe::Sprite* brush = tool(kShavingBrush).sprite;
     brush->setPosition(p);
     if (!meets(brush, shavingFoam_)) return;
+    react(reactions::kTickle);
     int o = shavingFoam_->getOpacity();
     if (o < kFoamFull) {
         shavingFoam_->setOpacity(static_cast<std::uint8_t>(o + kFoamStep));
@@ -252,6 +267,7 @@ void BoySaloon::shave(pe::Vec2 p) {
     pe::Sprite* razor = tool(kRazor).sprite;
     razor->setPosition(p);
     if (!meets(razor, shavingFoam_)) return;
+    react(reactions::kShave);
     int foam = shavingFoam_->getOpacity();
     if (foam == 0) {
         razorDone();
@@ -273,6 +289,7 @@ void BoySaloon::cutHair(pe::Vec2 p) {
         pe::Vec2 from = tuft->getPosition();
         tuft->runAction(moveTo(kFallTime, {from.x, from.y - kFallDistance}));
         tuft->setTag(kCut);
+        react(reactions::kPluck);
     }
     if (allCut(tufts_)) scissorsDone();
 }

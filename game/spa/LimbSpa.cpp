@@ -53,6 +53,8 @@ void LimbSpa::createSceneNodes() {
     if (p_.burstsBeforeSteamerAir) createBursts();
     createSteamerAirAndBar();
     if (!p_.burstsBeforeSteamerAir) createBursts();
+    CharacterFace& limb = bringToLife(body_, {dust_, extra_, soapLayer_, maskLayer_});
+    for (pe::Sprite* drop : drops_) limb.carry(drop);
 }
 
 void LimbSpa::createBodyNodes() {
@@ -229,6 +231,7 @@ void LimbSpa::dragTowel(pe::Vec2 p) {
         if (meets(drop, towelTool_)) {
             drop->setVisible(false);
             drop->setTag(0);
+            react(reactions::kLimbTickle);
         }
     }
     if (allDropsWiped()) completeDrying(towelButton_->getTag() != 1);

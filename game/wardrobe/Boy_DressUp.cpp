@@ -31,6 +31,8 @@ constexpr WardrobeLayout kLayout{
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,
+    .face = "boy_dress",
+    .dressed = &reactions::kNewItem,
 };
 
 }  // namespace

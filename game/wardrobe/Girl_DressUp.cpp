@@ -32,6 +32,8 @@ constexpr WardrobeLayout kLayout{
     .menuZ = 0,
     .praise = PraiseAt::Dressing,
     .layoutListBeforePlacing = false,
+    .face = "girl_dress",
+    .dressed = &reactions::kNewItem,
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ constexpr WardrobeLayout kLayout{
     .menuZ = 100,
     .praise = PraiseAt::Tap,
     .layoutListBeforePlacing = true,
+    .face = "makeup_girl",
+    .dressed = &reactions::kMirrorLook,
 };
 
 }  // namespace

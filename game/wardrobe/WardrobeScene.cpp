@@ -67,6 +67,7 @@ bool WardrobeScene::init(int sceneNumber) {
     addFlyingItemAndSparkle();
     addNavigation();
     addCamera();
+    bringCharacterToLife();
     chosenThisVisit_.assign(layout_.categories.size(), false);
     return true;
 }
@@ -278,6 +279,7 @@ void WardrobeScene::flyChosenItem(pe::Node* thumbnail) {
 void WardrobeScene::SetDelayScales() {
     if (layout_.praise == PraiseAt::Dressing) playPraiseVoice();
     wornItems_[currentCategory_]->setTexture(wornImage(currentCategory_, chosenItem_ + 1));
+    if (life_ && layout_.dressed) life_->react(*layout_.dressed);
 }
 
 void WardrobeScene::SetDelayParticles() {
@@ -300,6 +302,18 @@ void WardrobeScene::call_menu_img(pe::Ref* sender) {
 
 // --- state ------------------------------------------------------------------
 
+// The character wears its face over its picture, watches the chosen item fly
+// to it and moves with what it wears.
+void WardrobeScene::bringCharacterToLife() {
+    if (!layout_.face || !character_) return;
+    life_ = std::make_unique<CharacterFace>(this, character_, layout_.face);
+    for (pe::Sprite* worn : wornItems_) life_->carry(worn);
+    life_->watch([this]() -> std::optional<pe::Vec2> {
+        if (!flyingItem_ || flyingItem_->getScaleX() == 0) return std::nullopt;
+        return flyingItem_->getWorldPosition();
+    });
+}
+
 void WardrobeScene::reportState(pe::trace::Object& state) const {
     state["category"] = currentCategory_;
     state["categoryName"] = category(currentCategory_).name;
@@ -308,6 +322,7 @@ void WardrobeScene::reportState(pe::trace::Object& state) const {
     pe::trace::Object worn = pe::trace::Object::object();
     for (size_t k = 0; k < wornItems_.size(); ++k) worn[category(k).name] = wornItems_[k]->getImageName();
     state["worn"] = worn;
+    if (life_) state["face"] = life_->showingName();
 }
 
 }  // namespace wardrobe

@@ -12,6 +12,7 @@
 // stored choice, navigation) lives here once.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
 #include "engine/ui/Widget.h"
+#include "overlays/CharacterFace.h"
 
 namespace pe {
 class MenuItem;
@@ -85,6 +87,8 @@ struct WardrobeLayout {
     int menuZ;                                  // z of the navigation menu
     PraiseAt praise;
     bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
+    const char* face = nullptr;                 // the character's face in the pack (over the character's picture)
+    const Reaction* dressed = nullptr;          // how the character takes a new item, as it is worn
 };
 
 // The nine praise voices, drawn with GameController::getRandom(0, 8).
@@ -149,6 +153,7 @@ private:
     void addFlyingItemAndSparkle();
     void addNavigation();
     void addCamera();
+    void bringCharacterToLife();
     // Once every category has been chosen on this visit and the last
     // sparkle has played, the item that leads on bounces until pressed.
     void nudgeWhenAllDressed();
@@ -178,6 +183,7 @@ private:
     std::vector<pe::MenuItem*> navItems_;  // in the layout's order
     std::vector<bool> chosenThisVisit_;    // by category
     bool nudged_ = false;
+    std::unique_ptr<CharacterFace> life_;  // the character's face and motions
 };
 
 }  // namespace wardrobe
