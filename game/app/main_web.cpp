@@ -11,6 +11,7 @@
 #include "app/GameController.h"
 #include "app/GameHooks.h"
 #include "autoplay/Autoplay.h"
+#include "overlays/CharacterFace.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/backends/sdl/SdlMixerAudio.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -66,6 +67,8 @@ void playInPage(const pe::web::PageOptions& page) {
     if (page.trace) traceToConsole();
     useBrowserServices(page.trace);
     pe::installWindowViewFactory(pe::web::canvasCssSize(), true);
+    // The browser's own setting joins the app's: faces stay, wiggles and hops go.
+    setHostPrefersReducedMotion(pe::web::prefersReducedMotion());
     pimbrellaNativeInit(nullptr);
     pe::Application* app = pe::Application::getInstance();
     app->initGLContextAttrs();

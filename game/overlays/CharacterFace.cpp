@@ -94,7 +94,13 @@ void CharacterFace::setRest(Expression e) {
     showFace();
 }
 
+void CharacterFace::reactNext(const Reaction& r) {
+    if (!reaction_) return react(r);
+    next_ = r;
+}
+
 void CharacterFace::react(const Reaction& r) {
+    next_.reset();
     reaction_ = r;
     reactionLeft_ = r.seconds;
     inThen_ = false;
@@ -138,6 +144,7 @@ void CharacterFace::advance(float dt) {
                 reactionLeft_ += reaction_->thenSeconds;
             }
             if (reactionLeft_ <= 0) reaction_.reset();
+            if (!reaction_ && next_) react(*next_);
         }
     }
     if (time_ >= nextBlink_) {

@@ -111,6 +111,9 @@ public:
 
     // Shows the reaction now, in place of the one showing.
     void react(const Reaction& r);
+    // Shows the reaction once the one showing has played (at once if none);
+    // a new react() in between drops it.
+    void reactNext(const Reaction& r);
     // What the face shows now, idle blinks included (as Closed).
     Expression showing() const;
     // Its name for the dump; "blink" during an idle blink.
@@ -144,6 +147,7 @@ private:
 
     Expression rest_ = Expression::Open;
     std::optional<Reaction> reaction_;
+    std::optional<Reaction> next_;
     float reactionLeft_ = 0;
     bool inThen_ = false;
 

@@ -202,7 +202,7 @@ void BoySaloon::onTouchMoved(pe::Touch* touch, pe::Event*) {
         case kScissors: cutHair(p); break;
         default: break;
     }
-    if (phase_ != before) react(reactions::kPhaseDone);
+    if (phase_ != before) smileAtPhaseDone();
 }
 
 void BoySaloon::onTouchEnded(pe::Touch*, pe::Event*) {

@@ -289,7 +289,7 @@ void FaceSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
         case kFaceSteamer: dragSteamer(p); break;
         default: break;
     }
-    if (phase_ != before) react(reactions::kPhaseDone);
+    if (phase_ != before) smileAtPhaseDone();
 }
 
 void FaceSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {

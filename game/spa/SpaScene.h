@@ -196,6 +196,10 @@ public:
     void react(const Reaction& r) {
         if (character_) character_->react(r);
     }
+    // A phase is done: a smile, once the reaction to its last touch has played.
+    void smileAtPhaseDone() {
+        if (character_) character_->reactNext(reactions::kPhaseDone);
+    }
     // The sprite of the tool held now, which the eyes follow (none: ahead).
     virtual pe::Node* heldTool() const { return nullptr; }
 

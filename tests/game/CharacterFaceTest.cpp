@@ -5,7 +5,15 @@
 #include <functional>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
 #include "FaceSpaPlay.h"
+#include "WardrobeTest.h"
+#include "app/AppSettings.h"
+#include "engine/io/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -139,8 +147,10 @@ TEST_P(FaceSpaFaces, PhasesEndWithASmileAndTheActivityWithAHop) {
     game().down(centreOf(images().soapTool.image));
     coverFace();
     EXPECT_EQ(phase(), 2);
-    EXPECT_EQ(face(), "smile");
+    EXPECT_EQ(face(), "squint") << "the soap's last stroke plays first";
     game().up(sceneCentre());
+    game().wait(0.55);
+    EXPECT_EQ(face(), "smile");
     game().wait(1.0);
     EXPECT_EQ(faceAfterBlink(), "open");
 
@@ -220,6 +230,126 @@ TEST_P(FaceSpaFaces, TheFaceBlinksAndItsEyesFollowTheTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFaces, FaceSpaFaces, ::testing::Values(&kGirlFace, &kBoyFace), caseName);
+
+pe::Sprite* runningSprite(const std::string& image) {
+    return findSprite(pe::Director::getInstance()->getRunningScene(), image);
+}
+
+// The salon's boy: a giggle under the trimmer and the shaving brush, an "o"
+// at the cold foam, still and eyes closed for the razor, a blink per snip.
+class SalonFaceTest : public GameTest {
+protected:
+    std::string face() { return state()["face"].get<std::string>(); }
+    pe::Vec2 centreOf(const std::string& image) { return at(node(image)); }
+    void settle() {
+        game().up({384, 512});
+        game().wait(1.8);  // the last touch's reaction, then the phase's smile
+        for (int i = 0; i < 20 && face() == "blink"; ++i) game().frames(1);
+        EXPECT_EQ(face(), "open");
+    }
+    void overFoam(const char* button, int moves) {
+        game().down(centreOf(button));
+        for (int i = 0; i < moves; ++i) game().move(pe::Vec2{384, 562} + pe::Vec2{float(i % 2) * 4, 0});
+    }
+};
+
+TEST_F(SalonFaceTest, EveryToolBringsTheBoysReaction) {
+    enterScene(10);
+    game().wait(1.0);
+    game().down(centreOf("trimear_btn.png"));
+    game().move(centreOf("Beard_Shave_cut1.png"));
+    EXPECT_EQ(face(), "big_smile");
+    for (int k = 2; k <= 6; ++k) game().move(centreOf("Beard_Shave_cut" + std::to_string(k) + ".png"));
+    settle();
+
+    game().down(centreOf("tubes_btn.png"));
+    game().move(at(node("showPoint.png")));
+    EXPECT_EQ(face(), "o");
+    game().wait(0.65);
+    EXPECT_EQ(face(), "smile") << "the phase is done";
+    game().up({384, 512});
+    game().wait(4.3);  // the shaving brush arrives after the foam has grown
+
+    overFoam("seving_brush_btn.png", 3);
+    EXPECT_EQ(face(), "big_smile");
+    game().frames(2);
+    EXPECT_FALSE(isIdentity(runningSprite("BOY.png")->getDrawTransform())) << "the boy giggles";
+    overFoam("seving_brush_btn.png", 124);
+    settle();
+
+    overFoam("astro_btn.png", 3);
+    EXPECT_EQ(face(), "closed");
+    overFoam("astro_btn.png", 124);
+    settle();
+    EXPECT_TRUE(isIdentity(runningSprite("BOY.png")->getDrawTransform()));
+
+    game().down(centreOf("seasor_btn.png"));
+    game().move(at(node("hire_cut_demo_1.png")) + pe::Vec2{80, -30});  // the tip probe works beside the finger
+    EXPECT_EQ(face(), "closed");
+}
+
+// A new piece worn: a smile and a small pose (the clothes lean with the
+// body); make-up: a look in the mirror, then a big smile. Back to rest after.
+class WardrobeFaceTest : public WardrobeTest,
+                         public ::testing::WithParamInterface<std::tuple<int, const char*, const char*>> {
+protected:
+    std::string face() { return state()["face"].get<std::string>(); }
+};
+
+TEST_P(WardrobeFaceTest, ANewItemBringsItsReaction) {
+    auto [scene, category, body] = GetParam();
+    enterWardrobe(scene);
+    chooseThumbnail(category, 3);  // lands 0.1 s before this returns
+    EXPECT_EQ(face(), "smile");
+    pe::Sprite* character = runningSprite(body);
+    pe::Sprite* wornItem = runningSprite(worn(category, 3));
+    ASSERT_NE(character, nullptr);
+    ASSERT_NE(wornItem, nullptr);
+    game().wait(0.3);
+    const bool makeUp = scene == 7;
+    if (makeUp) {
+        EXPECT_NE(character->getAdornments()[1]->getPosition().x, character->getAdornments()[0]->getPosition().x)
+            << "the pupils look aside into the mirror";
+        game().wait(0.6);
+        EXPECT_EQ(face(), "big_smile");
+    } else {
+        EXPECT_FALSE(isIdentity(character->getDrawTransform())) << "a small pose";
+        EXPECT_EQ(wornItem->getDrawTransform().a, character->getDrawTransform().a) << "what it wears moves with it";
+    }
+    game().wait(1.0);
+    for (int i = 0; i < 20 && face() == "blink"; ++i) game().frames(1);
+    EXPECT_EQ(face(), "open");
+    EXPECT_TRUE(isIdentity(character->getDrawTransform()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wardrobes, WardrobeFaceTest,
+                         ::testing::Values(std::make_tuple(7, "mackup_psearing", "mackup_psgirl.png"),
+                                           std::make_tuple(8, "cap", "GirlDress.png"),
+                                           std::make_tuple(12, "hair", "boy_BODY.png")),
+                         [](const auto& info) { return std::to_string(std::get<0>(info.param)); });
+
+// The title's children blink, not together, and smile at a touch.
+class TitleFaceTest : public GameTest {};
+
+TEST_F(TitleFaceTest, TheChildrenBlinkApartAndSmileAtATouch) {
+    startGame();
+    game().wait(1.7);  // past the splash
+    bool apart = false;
+    for (int i = 0; i < 60 * 8; ++i) {
+        Json faces = state()["faces"];
+        apart = apart || faces["girl"] != faces["boy"];
+        game().frames(1);
+    }
+    EXPECT_TRUE(apart) << "each blinks in a rhythm of its own";
+    game().tap({700, 900});  // beside the play button: the title stays
+    Json faces = state()["faces"];
+    EXPECT_EQ(faces["girl"], "smile");
+    EXPECT_EQ(faces["boy"], "smile");
+    game().wait(1.0);
+    faces = state()["faces"];
+    EXPECT_NE(faces["girl"], "smile");
+}
+
 
 }  // namespace
 }  // namespace game_test

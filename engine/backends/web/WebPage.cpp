@@ -113,6 +113,10 @@ EM_JS(char*, pimbrella_browser_language, (), {
     return text;
 });
 
+EM_JS(int, pimbrella_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 std::optional<std::string> queryValue(const char* name) {
     std::unique_ptr<char, decltype(&std::free)> text(pimbrella_query_value(name), &std::free);
     if (!text) return std::nullopt;
@@ -211,6 +215,8 @@ std::string browserLanguage() {
     std::unique_ptr<char, decltype(&std::free)> tag(pimbrella_browser_language(), &std::free);
     return tag ? std::string(tag.get()) : std::string();
 }
+
+bool prefersReducedMotion() { return pimbrella_prefers_reduced_motion() != 0; }
 
 bool pageHidden() {
     EmscriptenVisibilityChangeEvent e;

@@ -70,7 +70,8 @@ void yieldToBrowser();
 bool pageHidden();
 // The browser's preferred language as its tag ("fr-CA"); empty when it gives none.
 std::string browserLanguage();
-
+// Whether the browser's user asks for less motion (prefers-reduced-motion).
+bool prefersReducedMotion();
 // Called with true when the page becomes hidden, false when it is visible again.
 void onVisibilityChange(std::function<void(bool hidden)> callback);
 

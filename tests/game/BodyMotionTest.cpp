@@ -1,0 +1,98 @@
+// Bodies without a face of their own react too, drawn only: a back giggles
+// and a hand or a leg wriggles as the towel wipes a drop, and with reduced
+// motion in the app settings none of them moves.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "LimbSpaPlay.h"
+#include "app/AppSettings.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/io/Assets.h"
+
+namespace game_test {
+namespace {
+
+pe::Sprite* findSprite(pe::Node* n, const std::string& image) {
+    if (auto* s = dynamic_cast<pe::Sprite*>(n); s && s->getImageName() == image) return s;
+    for (pe::Node* c : n->getChildren())
+        if (pe::Sprite* s = findSprite(c, image)) return s;
+    return nullptr;
+}
+
+bool drawnMoved(const std::string& image) {
+    pe::Sprite* s = findSprite(pe::Director::getInstance()->getRunningScene(), image);
+    EXPECT_NE(s, nullptr) << image;
+    if (!s) return false;
+    const pe::Affine& t = s->getDrawTransform();
+    return !(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0);
+}
+
+// The project's pack with reducedMotion on in its settings, as a folder of links.
+class ReducedMotionPack {
+public:
+    ReducedMotionPack() : project_(pe::assetRoot()) {
+        dir_ = std::filesystem::temp_directory_path() / ("pimbrella-still-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        for (const auto& entry : std::filesystem::directory_iterator(project_))
+            if (entry.path().filename() != "app-settings.plist")
+                std::filesystem::create_symlink(entry.path(), dir_ / entry.path().filename());
+        std::ifstream in(project_ / "app-settings.plist");
+        std::string settings((std::istreambuf_iterator<char>(in)), {});
+        const std::string off = "<key>reducedMotion</key>\n    <false/>";
+        EXPECT_NE(settings.find(off), std::string::npos);
+        settings.replace(settings.find(off), off.size(), "<key>reducedMotion</key>\n    <true/>");
+        std::ofstream(dir_ / "app-settings.plist") << settings;
+    }
+    ~ReducedMotionPack() {
+        pe::setAssetRoot(project_);
+        reloadAppSettings();
+        std::filesystem::remove_all(dir_);
+    }
+    const std::filesystem::path& dir() const { return dir_; }
+
+private:
+    std::filesystem::path project_, dir_;
+};
+
+class LimbMotion : public LimbSpaPlay, public ::testing::WithParamInterface<const LimbCase*> {
+protected:
+    // Picks the towel in the first drying and wipes one drop; whether the
+    // body is drawn moved a few frames later, and again once it has played.
+    std::pair<bool, bool> wipeOneDrop() {
+        enter(*GetParam());
+        playUntil(3);
+        game().down(centreOf("Towel.png"));
+        game().move(positionOf(node("backspa_drop.png")));
+        game().frames(3);
+        bool during = drawnMoved(GetParam()->layers.front().image);
+        game().wait(0.8);
+        return {during, drawnMoved(GetParam()->layers.front().image)};
+    }
+};
+
+TEST_P(LimbMotion, TheTowelMakesTheLimbWriggleUnlessMotionIsReduced) {
+    auto [during, after] = wipeOneDrop();
+    EXPECT_TRUE(during) << "fingers or toes wriggle";
+    EXPECT_FALSE(after) << "and rest again";
+
+    TearDown();
+    ReducedMotionPack pack;
+    pe::HeadlessOptions options;
+    options.assets = pack.dir();
+    startGame(options);
+    auto [stillDuring, stillAfter] = wipeOneDrop();
+    EXPECT_FALSE(stillDuring);
+    EXPECT_FALSE(stillAfter);
+    TearDown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Limbs, LimbMotion, ::testing::Values(&kHand, &kLeg),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace
+}  // namespace game_test
