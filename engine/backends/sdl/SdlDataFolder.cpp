@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -21,10 +25,18 @@ std::optional<std::filesystem::path> sdlDataFolder(const std::string& appName, s
         return std::nullopt;
     }
     std::filesystem::path folder = *base.folder / appName / appName;
+    // Made for the user alone, as SDL makes it.
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            why = "cannot make " + made.string() + " (" + std::strerror(errno) + ")";
+            return std::nullopt;
+        }
+    }
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        why = "cannot make " + folder.string() + " (" + ec.message() + ")";
+    if (!std::filesystem::is_directory(folder, ec)) {
+        why = folder.string() + " is not a folder";
         return std::nullopt;
     }
     if (!base.note.empty()) {
