@@ -6,6 +6,7 @@
 #include <iterator>
 #include <unistd.h>
 
+#include "BackSpaPlay.h"
 #include "LimbSpaPlay.h"
 #include "app/AppSettings.h"
 #include "engine/core/Director.h"
@@ -92,6 +93,26 @@ TEST_P(LimbMotion, TheTowelMakesTheLimbWriggleUnlessMotionIsReduced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limbs, LimbMotion, ::testing::Values(&kHand, &kLeg),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+// A back giggles (its shoulders wiggle) under the towel, and the drops and
+// pimples on it wiggle along.
+class BackMotion : public BackSpaPlay, public ::testing::WithParamInterface<const BackSpaCase*> {};
+
+TEST_P(BackMotion, TheTowelMakesTheBackGiggle) {
+    enter(*GetParam());
+    playUntil(3);
+    game().down(centreOf("Towel.png"));
+    game().move(positionOf(node("backspa_drop.png")));
+    game().frames(3);
+    const char* body = params().nodes.body.image;
+    EXPECT_TRUE(drawnMoved(body));
+    EXPECT_TRUE(drawnMoved("backspa_drop.png")) << "what lies on the back moves with it";
+    game().wait(0.8);
+    EXPECT_FALSE(drawnMoved(body));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backs, BackMotion, ::testing::Values(&kGirlBack, &kBoyBack),
                          [](const auto& info) { return std::string(info.param->name); });
 
 }  // namespace
