@@ -8,28 +8,17 @@
 
 #include "BackSpaPlay.h"
 #include "LimbSpaPlay.h"
+#include "RunningSprites.h"
 #include "app/AppSettings.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "engine/io/Assets.h"
 
 namespace game_test {
 namespace {
 
-pe::Sprite* findSprite(pe::Node* n, const std::string& image) {
-    if (auto* s = dynamic_cast<pe::Sprite*>(n); s && s->getImageName() == image) return s;
-    for (pe::Node* c : n->getChildren())
-        if (pe::Sprite* s = findSprite(c, image)) return s;
-    return nullptr;
-}
-
 bool drawnMoved(const std::string& image) {
-    pe::Sprite* s = findSprite(pe::Director::getInstance()->getRunningScene(), image);
+    pe::Sprite* s = runningSprite(image);
     EXPECT_NE(s, nullptr) << image;
-    if (!s) return false;
-    const pe::Affine& t = s->getDrawTransform();
-    return !(t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0);
+    return s && !isIdentity(s->getDrawTransform());
 }
 
 // The project's pack with reducedMotion on in its settings, as a folder of links.

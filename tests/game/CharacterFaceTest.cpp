@@ -4,36 +4,15 @@
 // that none of it adds, moves or animates a node the scene reports.
 #include <functional>
 #include <string>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <tuple>
 
 #include "FaceSpaPlay.h"
+#include "RunningSprites.h"
 #include "WardrobeTest.h"
-#include "app/AppSettings.h"
-#include "engine/io/Assets.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Sprite.h"
 #include "overlays/CharacterFace.h"
 
 namespace game_test {
 namespace {
-
-// The running scene's sprite showing `image` (the engine's own object, for
-// what a dump does not say: adornments and draw transforms).
-pe::Sprite* findSprite(pe::Node* n, const std::string& image) {
-    if (auto* s = dynamic_cast<pe::Sprite*>(n); s && s->getImageName() == image) return s;
-    for (pe::Node* c : n->getChildren())
-        if (pe::Sprite* s = findSprite(c, image)) return s;
-    return nullptr;
-}
-
-bool isIdentity(const pe::Affine& t) {
-    return t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && t.tx == 0 && t.ty == 0;
-}
 
 class FaceSpaFaces : public FaceSpaPlay, public ::testing::WithParamInterface<const FaceSpaCase*> {
 protected:
@@ -48,7 +27,7 @@ protected:
         return face();
     }
     pe::Sprite* body() {
-        return findSprite(pe::Director::getInstance()->getRunningScene(), images().body.image);
+        return runningSprite(images().body.image);
     }
 };
 
@@ -162,7 +141,7 @@ TEST_P(FaceSpaFaces, PhasesEndWithASmileAndTheActivityWithAHop) {
     game().wait(0.1);
     pe::Affine hop = body()->getDrawTransform();
     EXPECT_GT(hop.ty, 1) << "the body is drawn raised";
-    pe::Sprite* pimple = findSprite(pe::Director::getInstance()->getRunningScene(), images().pimple.image);
+    pe::Sprite* pimple = runningSprite(images().pimple.image);
     ASSERT_NE(pimple, nullptr);
     EXPECT_EQ(pimple->getDrawTransform().ty, hop.ty) << "what lies on the body hops with it";
     game().wait(1.6);
@@ -230,10 +209,6 @@ TEST_P(FaceSpaFaces, TheFaceBlinksAndItsEyesFollowTheTool) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFaces, FaceSpaFaces, ::testing::Values(&kGirlFace, &kBoyFace), caseName);
-
-pe::Sprite* runningSprite(const std::string& image) {
-    return findSprite(pe::Director::getInstance()->getRunningScene(), image);
-}
 
 // The salon's boy: a giggle under the trimmer and the shaving brush, an "o"
 // at the cold foam, still and eyes closed for the razor, a blink per snip.
