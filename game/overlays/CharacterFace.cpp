@@ -53,6 +53,7 @@ CharacterFace::CharacterFace(pe::Node* clock, pe::Sprite* body, std::string_view
     : CharacterFace(clock, static_cast<pe::Node*>(body)) {
     if (!body) return;
     art_ = findFaceArt(faceName);
+    if (art_) pupils_ = picture(art_->pupilsImage());
     showFace();
 }
 
@@ -87,11 +88,6 @@ void CharacterFace::carry(pe::Node* node) {
     if (!node || node == body_) return;
     node->retain();
     carried_.push_back(node);
-}
-
-void CharacterFace::setRest(Expression e) {
-    rest_ = e;
-    showFace();
 }
 
 void CharacterFace::reactNext(const Reaction& r) {
@@ -186,15 +182,14 @@ pe::Sprite* CharacterFace::picture(const std::string& image) {
 void CharacterFace::showFace(float dt) {
     if (!art_) return;
     Look look = lookOf(showing());
-    std::string key = look.eyes + "|" + look.mouth;
-    if (key != shownKey_) {
-        shownKey_ = key;
+    if (look != shownLook_) {
+        shownLook_ = look;
         for (pe::Node* n : shown_) body_->removeAdornment(n);
         shown_.clear();
         pe::Sprite* eyes = picture(art_->eyesImage(look.eyes));
         eyes->setPosition(art_->eyes);
         shown_.push_back(eyes);
-        if (look.eyes == "open") shown_.push_back(picture(art_->pupilsImage()));
+        if (look.eyes == "open") shown_.push_back(pupils_);
         // The resting smile is the body's own; a face whose lips make-up paints keeps them.
         if (look.mouth != "smile" && art_->mouths) {
             pe::Sprite* mouth = picture(art_->mouthImage(look.mouth));
@@ -219,8 +214,8 @@ void CharacterFace::showFace(float dt) {
         }
     }
     float ease = std::fmin(1.0f, kPupilEase * dt);
-    pupils_ = {pupils_.x + (want.x - pupils_.x) * ease, pupils_.y + (want.y - pupils_.y) * ease};
-    picture(art_->pupilsImage())->setPosition(art_->eyes + pupils_);
+    lookAside_ = {lookAside_.x + (want.x - lookAside_.x) * ease, lookAside_.y + (want.y - lookAside_.y) * ease};
+    pupils_->setPosition(art_->eyes + lookAside_);
 }
 
 void CharacterFace::moveBody() {

@@ -105,7 +105,6 @@ public:
     void watch(std::function<std::optional<pe::Vec2>()> target) { watch_ = std::move(target); }
     // While this holds the body does not move (a picture of it lies over it).
     void holdStillWhile(std::function<bool()> still) { still_ = std::move(still); }
-    void setRest(Expression e);
     // Idle blinks start `seconds` later (two faces side by side blink apart).
     void delayBlinks(float seconds) { nextBlink_ += seconds; }
 
@@ -126,8 +125,9 @@ public:
 
 private:
     struct Look {
-        std::string eyes;   // eye style; "open" shows the pupils too
-        std::string mouth;  // mouth style; "smile" is the body's own
+        std::string_view eyes;   // eye style; "open" shows the pupils too
+        std::string_view mouth;  // mouth style; "smile" is the body's own
+        bool operator==(const Look&) const = default;
     };
     static Look lookOf(Expression e);
     pe::Sprite* picture(const std::string& image);
@@ -159,6 +159,7 @@ private:
     Motion motion_ = Motion::Still;
     float motionTime_ = 0, motionLength_ = 0;
     float glanceTime_ = 0;
-    pe::Vec2 pupils_{0, 0};
-    std::string shownKey_;
+    pe::Vec2 lookAside_{0, 0};
+    std::optional<Look> shownLook_;
+    pe::Sprite* pupils_ = nullptr;  // among pictures_
 };
