@@ -27,7 +27,7 @@ constexpr float kStrokeBrushUp = 50;  // the soap's brush lies this far above th
 
 }  // namespace
 
-std::array<autoplay::PhaseSpec, 7> limbPlayPhases(const LimbSpaParams& p) {
+std::array<autoplay::PhaseSpec, kLimbPhaseCount> limbPlayPhases(const LimbSpaParams& p) {
     using autoplay::Way;
     const char* soap = p.soapLayer.image;
     const char* mask = p.maskLayer.image;

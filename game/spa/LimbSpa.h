@@ -37,7 +37,6 @@
 #include <span>
 
 #include "autoplay/Activities.h"
-
 #include "spa/SpaScene.h"
 
 namespace spa {
@@ -55,6 +54,7 @@ enum class LimbPhase : int {
 };
 
 inline constexpr int kLimbDrops = 10;
+inline constexpr int kLimbPhaseCount = static_cast<int>(LimbPhase::Done) - 1;
 
 // What a canvas bake draws, in the order listed.
 enum class LimbBake {
@@ -188,11 +188,11 @@ private:
 
 // How the autoplay player plays a limb spa of parameters `p`: the seven
 // phases with the framework's tool pictures and the scene's own layers.
-std::array<autoplay::PhaseSpec, 7> limbPlayPhases(const LimbSpaParams& p);
+std::array<autoplay::PhaseSpec, kLimbPhaseCount> limbPlayPhases(const LimbSpaParams& p);
 
 template <const LimbSpaParams& (*Params)()>
 autoplay::Play limbPlay() {
-    static const std::array<autoplay::PhaseSpec, 7> phases = limbPlayPhases(Params());
+    static const std::array<autoplay::PhaseSpec, kLimbPhaseCount> phases = limbPlayPhases(Params());
     return {phases};
 }
 
