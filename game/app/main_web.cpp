@@ -130,6 +130,7 @@ extern "C" const char* pimbrella_dump() {
 int main() {
     // SDL draws into the page's canvas, never offscreen.
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
+    pe::web::logToConsole();
     pe::setAppProfile(gameProfile());
     pe::installSdlPlatform();
     pe::setLanguageSource(pe::web::browserLanguage);

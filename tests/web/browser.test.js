@@ -1,9 +1,10 @@
-// The browser build in Debian's headless Chromium, driven through the
-// DevTools protocol: the page reaches the main screen at phone and tablet
-// sizes and looks like the native frame, touches play it, the page's
-// visibility stops and starts time, the store survives a reload, a photo
-// arrives as a download, the grown-ups' gate asks in the browser's language,
-// and the autoplay finishes every activity.
+// The browser build in one engine (PIMBRELLA_ENGINE: chromium, firefox or
+// webkit; engines.js), one body for all three: the page reaches the main
+// screen at phone and tablet sizes and looks like the native frame, touches
+// play it, the page's visibility stops and starts time, the store survives a
+// reload, the site plays offline after one visit, the sound starts with the
+// first touch, a photo arrives as a download, the grown-ups' gate asks in the
+// browser's language, and the autoplay finishes every activity. A case an engine cannot run is skipped, saying why.
 //
 // PIMBRELLA_SITE: the built site (build-web/site); PIMBRELLA_BIN: the native
 // program (for its frames). Without a site the file is skipped (status 77),
@@ -21,22 +22,24 @@ const site = require('./page').builtSite();
 
 const { PNG } = require('pngjs');
 const {
-  DESIGN_WIDTH, PHONE, TABLET, startBrowser, waitFor, dump, waitForScene, waitGameTime, centre, findNode, touch,
-  takeTool, tap, enterActivity, setHidden, openGame: openGameIn,
+  DESIGN_WIDTH, PHONE, TABLET, serve, startBrowser, waitFor, dump, waitForScene, waitGameTime, canvasBox, centre, findNode,
+  touch, takeTool, tap, enterActivity, openStrip, setHidden, reopen, openGame: openGameIn,
 } = require('./page');
 
 let env;
 before(async () => { env = await startBrowser(site); });
 after(async () => { if (env) await env.close(); });
 const openGame = (...args) => openGameIn(env, ...args);
+// What the engine cannot do: a string saying why, else nothing.
+const abilities = require('./engines').can(require('./page').engineName());
+const cannot = (what) => (abilities[what] === true ? null : abilities[what]);
 
 // --- pictures ----------------------------------------------------------------------------
 
 const readPng = (bytes) => PNG.sync.read(bytes);
 
 async function canvasShot(game) {
-  const box = await game.page.locator('#canvas').boundingBox();
-  return readPng(await game.page.screenshot({ clip: box }));
+  return readPng(await game.page.screenshot(await canvasBox(game)));
 }
 
 // The mean difference (0-255) of two pictures of one screen, compared on a
@@ -111,6 +114,10 @@ function nativeShot(width, height, script) {
 
 // --- the cases ---------------------------------------------------------------------------
 
+// The page's device pixel ratio: the size's own where the engine can set
+// it, else the nearest it can.
+const pixelRatio = (game) => game.page.evaluate(() => window.devicePixelRatio);
+
 for (const [name, size] of [['phone', PHONE], ['tablet', TABLET]]) {
   test(`the ${name} page reaches the main screen and looks like the native frame`, async (t) => {
     const game = await openGame(size, '?trace&seed=1');
@@ -118,8 +125,12 @@ for (const [name, size] of [['phone', PHONE], ['tablet', TABLET]]) {
       await waitForScene(game, 1);
       await waitFor('3 s of game time', async () => (await dump(game)).t >= 3);
       const shot = await canvasShot(game);
+      const ratio = await pixelRatio(game);
+      if (cannot('exactPixelRatio')) t.diagnostic(`pixel ratio ${ratio} for ${size.scale}: ${cannot('exactPixelRatio')}`);
+      else assert.equal(ratio, size.scale);
       const pixels = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-      assert.ok(Math.abs(pixels[0] - size.width * size.scale) <= 2, `canvas ${pixels} is sharp at the device's ratio`);
+      const css = await canvasBox(game);
+      assert.ok(Math.abs(pixels[0] - css.width * ratio) <= 2, `canvas ${pixels} is sharp at the device's ratio ${ratio}`);
       const native = nativeShot(pixels[0], pixels[1], 'wait 3');
       const diff = meanDifference(shot, native);
       // The characters, the jokers and the play button bob, each in its own
@@ -143,7 +154,8 @@ test('touches play the first activity: the routes, the visited count and the pix
   try {
     let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
     const routes = game.events.filter((e) => e.ev === 'scene').map((e) => e.n);
-    assert.deepEqual(routes, [0, 1, 2, 4], 'splash, main screen, strip, girl back spa');
+    if (cannot('consoleFromStart')) assert.deepEqual(routes.slice(-2), [2, 4], 'strip, girl back spa');
+    else assert.deepEqual(routes, [0, 1, 2, 4], 'splash, main screen, strip, girl back spa');
 
     // The soap, once it has slid in, is taken by a finger held on it.
     const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));
@@ -173,17 +185,19 @@ test('touches play the first activity: the routes, the visited count and the pix
     // Two fingers at once: the one holding the soap rubs on while a second
     // lands on the layer and moves too; then both lift, and the soap can
     // be taken again.
-    d = await takeTool(game, soap, noTool);
-    const visitedTwo = d.state.visited;
-    for (let i = 0; i <= 20; i++) {
-      const f = i / 20;
-      await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * f, y: y - 80, id: 0 }, { x: x1 - (x1 - x0) * f, y: y + 80, id: 1 }]);
-    }
-    await touch(game, 'touchEnd', []);
-    d = await dump(game);
-    assert.ok(d.state.visited > visitedTwo, 'the finger holding the soap still rubbed');
-    await takeTool(game, soap, noTool);
-    await touch(game, 'touchEnd', []);
+    await t.test('a second finger leaves the first one rubbing', { skip: cannot('multiTouch') || false }, async () => {
+      d = await takeTool(game, soap, noTool);
+      const visitedTwo = d.state.visited;
+      for (let i = 0; i <= 20; i++) {
+        const f = i / 20;
+        await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * f, y: y - 80, id: 0 }, { x: x1 - (x1 - x0) * f, y: y + 80, id: 1 }]);
+      }
+      await touch(game, 'touchEnd', []);
+      d = await dump(game);
+      assert.ok(d.state.visited > visitedTwo, 'the finger holding the soap still rubbed');
+      await takeTool(game, soap, noTool);
+      await touch(game, 'touchEnd', []);
+    });
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();
@@ -218,9 +232,8 @@ test('a hidden page stops time and cancels a held touch; shown again, time goes 
 });
 
 test('a reload keeps a wardrobe choice made by touch', async () => {
-  const ctx = await env.browser.newContext({ viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true });
+  let game = await openGame(TABLET, '?trace');
   try {
-    let game = await openGame(TABLET, '?trace', ctx);
     let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
     await tap(game, centre(findNode(d, (n) => n.image === 'dress_btn.png', 'dress button')));
     // The column reloads with the dresses and glides up: wait until it stands still.
@@ -243,25 +256,111 @@ test('a reload keeps a wardrobe choice made by touch', async () => {
     assert.ok(game.events.some((e) => e.ev === 'store' && e.key === 'dress' && e.value === number), 'the choice was stored');
     // The store's copy in IndexedDB ends with its transaction; then the page goes.
     await waitFor('the store kept', () => game.page.evaluate(() => !Module.pimbrellaStore.busy));
-    await game.page.close();
 
-    game = await openGame(TABLET, '?trace', ctx);
+    game = await reopen(game, '?trace');
     d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
     assert.equal(d.state.worn.dress, `dress_${number}.png`, 'the dress chosen before the reload');
     assert.deepEqual(game.errors, []);
   } finally {
-    await ctx.close();
+    await game.ctx.close();
   }
 });
 
-test('the camera on a wardrobe hands its photo over as a download', async () => {
-  const ctx = await env.browser.newContext({
-    viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true, acceptDownloads: true,
+test('after one visit the game plays with the network gone', async (t) => {
+  // A server of its own, so that it can be cut off.
+  const server = await serve(path.resolve(site));
+  const origin = `http://127.0.0.1:${server.address().port}/`;
+  const game = await openGameIn({ ...env, origin }, PHONE, '?trace');
+  try {
+    await waitForScene(game, 1);
+    await waitFor('the service worker in control',
+      () => game.page.evaluate(() => !!(navigator.serviceWorker && navigator.serviceWorker.controller)));
+    server.online = false;
+    if (cannot('offlineFlag')) t.diagnostic(cannot('offlineFlag'));
+    else await game.page.setOffline(true);
+    await reopen(game, '?trace');
+    await openStrip(game);
+    if (!cannot('offlineFlag')) assert.equal(await game.page.evaluate(() => navigator.onLine), false, 'the page was offline');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+    server.close();
+  }
+});
+
+// The sound's context as SDL made it: 'suspended' until an input lets it play.
+const audioState = (game) => game.page.evaluate(() => {
+  const sdl = window.Module && Module.SDL2;
+  return sdl && sdl.audioContext ? sdl.audioContext.state : null;
+});
+
+// Whether the engine runs any audio context here, once the page had an input
+// (with no sound device on the machine, some keep every one suspended).
+const playsSound = (game) => game.page.evaluate(() => {
+  const probe = new AudioContext();
+  return new Promise((resolve) => setTimeout(() => { resolve(probe.state === 'running'); probe.close(); }, 1000));
+});
+
+const FIRST_INPUTS = [
+  ['a touch', (game) => tap(game, { x: DESIGN_WIDTH / 2, y: 400 })],  // on the backdrop, where it chooses nothing
+  ['a key', (game) => game.page.press('x')],
+];
+for (const [input, give] of FIRST_INPUTS) {
+  test(`the sound is held until ${input}, plays after it, and again after the background`, async (t) => {
+    const game = await openGame(PHONE, '?trace');
+    try {
+      await waitForScene(game, 1);
+      const before = await waitFor('the audio context', () => audioState(game));
+      if (before === 'running') t.diagnostic(`${env.engine.name} lets this page play sound before any input`);
+      else assert.equal(before, 'suspended', 'no sound before any input');
+      await waitGameTime(game, 1);
+      await give(game);
+      if (!(await playsSound(game))) {
+        t.skip(`${env.engine.name} runs no audio context on this machine (no sound device): nothing can start`);
+        return;
+      }
+      const running = (what) => waitFor(what, async () => ((await audioState(game)) === 'running' ? 'running' : null), 5000);
+      await running(`the audio context running after ${input}`);
+
+      // A phone stops the sound while the page is in the background; shown
+      // again, the page starts it with no input.
+      await setHidden(game, true);
+      await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+      assert.equal(await audioState(game), 'suspended');
+      await setHidden(game, false);
+      await running('the audio context running again after the background');
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.ctx.close();
+    }
   });
+}
+
+test('the game\'s own log lines reach the console as info, and nothing warns', async () => {
+  const game = await openGame(PHONE, '?trace');
+  try {
+    await waitForScene(game, 1);
+    await waitGameTime(game, 2);
+    const logged = game.events.filter((e) => e.ev === 'log').map((e) => e.text);
+    assert.ok(logged.length > 0, 'the game logged something on its way to the main screen');
+    for (const text of logged) {
+      const levels = game.levels.filter(([, line]) => line === text).map(([level]) => level);
+      assert.deepEqual([...new Set(levels)], ['info'], `"${text}" on the console as ${levels}`);
+    }
+    // The browser's own notices (SDL's sound uses an interface it calls deprecated) are not the game's.
+    assert.deepEqual(game.warnings.filter((w) => !/ is deprecated\b/.test(w)), []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('the camera on a wardrobe hands its photo over as a download', { skip: cannot('downloads') || false }, async () => {
+  const ctx = await env.engine.newContext(TABLET, { downloads: true });
   try {
     const game = await openGame(TABLET, '?trace', ctx);
     const d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
-    const downloaded = game.page.waitForEvent('download');
+    const downloaded = game.page.raw.waitForEvent('download');
     await tap(game, centre(findNode(d, (n) => n.image === 'camera_btn.png', 'camera button')));
     const download = await downloaded;
     assert.match(download.suggestedFilename(), /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png$/);
@@ -278,10 +377,8 @@ test('the camera on a wardrobe hands its photo over as a download', async () => 
   }
 });
 
-test("the grown-ups' gate asks in the browser's language", async () => {
-  const ctx = await env.browser.newContext({
-    viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true, locale: 'de-DE',
-  });
+test("the grown-ups' gate asks in the browser's language", { skip: cannot('locale') || false }, async () => {
+  const ctx = await env.engine.newContext(TABLET, { locale: 'de-DE' });
   try {
     const game = await openGame(TABLET, '?trace&seed=3', ctx);
     await waitForScene(game, 1);
@@ -298,14 +395,16 @@ test("the grown-ups' gate asks in the browser's language", async () => {
   }
 });
 
-test('?autoplay finishes every activity with no console error', async () => {
+test('?autoplay finishes every activity with no console error', async (t) => {
   const game = await openGame({ width: 384, height: 640, scale: 1 }, '?autoplay&seed=1');
   try {
     const end = await waitFor('the autoplay to end',
       () => game.page.evaluate(() => (window.pimbrellaAutoplayStatus === undefined ? null : { status: window.pimbrellaAutoplayStatus })), 600000);
+    const whole = game.lines.find((l) => /^whole run +70\/70 /.test(l));
+    t.diagnostic(whole || game.lines.slice(-15).join('\n'));
     assert.equal(end.status, 0);
     assert.ok(game.lines.includes('every activity reached its end'), game.lines.slice(-15).join('\n'));
-    assert.ok(game.lines.some((l) => /^whole run +70\/70 /.test(l)), 'the table has its total');
+    assert.ok(whole, 'the table has its total');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();

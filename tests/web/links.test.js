@@ -19,12 +19,10 @@ const {
 } = require('./page');
 
 let env;
-before(async () => { env = await startBrowser(site); });
+before(async () => { env = await startBrowser(site, 'chromium'); });
 after(async () => { if (env) await env.close(); });
 
-const tabletContext = (extra = {}) => env.browser.newContext({
-  viewport: { width: TABLET.width, height: TABLET.height }, deviceScaleFactor: TABLET.scale, hasTouch: true, ...extra,
-});
+const tabletContext = (extra = {}) => env.engine.newContext(TABLET, { playwright: { isMobile: false, ...extra } });
 
 // Answers the gate as a grown-up: the product of its two numbers, tapped as
 // one answer button or digit by digit on its keys.

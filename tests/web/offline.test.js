@@ -1,7 +1,7 @@
-// The browser build as an installed app: after one visit it plays with no
-// network, a new build is taken up whole while the store stays, the web app
-// manifest is one Chromium would install, and a browser without service
-// workers still plays.
+// The browser build as an installed app, in Chromium: a new build is taken
+// up whole while the store stays, the web app manifest is one Chromium would
+// install, and a browser without service workers still plays. (The offline
+// visit itself is a case of browser.test.js, in every engine.)
 //
 // PIMBRELLA_SITE: the built site (build-web/site). Each case serves a copy of
 // its own, so that it can be rebuilt and its server cut off.
@@ -24,7 +24,7 @@ const stampWorker = path.join(__dirname, '..', '..', 'web', 'stamp_worker.py');
 let env;
 const cleanups = [];
 
-before(async () => { env = await h.startBrowser(site); });
+before(async () => { env = await h.startBrowser(site, 'chromium'); });
 
 after(async () => {
   for (const clean of cleanups.reverse()) await clean();
@@ -39,7 +39,7 @@ async function servedCopy() {
   const server = await h.serve(dir);
   cleanups.push(() => { server.close(); fs.rmSync(dir, { recursive: true, force: true }); });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { dir, server, url, env: { browser: env.browser, origin: url } };
+  return { dir, server, url, env: { ...env, origin: url } };
 }
 
 // The site's files (but the worker) and their SHA-256, as the worker lists them.
@@ -84,32 +84,9 @@ const installOutcome = (game) => game.page.evaluate(async () => {
   return worker ? ended(worker) : 'nothing new';
 });
 
-test('after one visit the game plays with the network gone', async () => {
-  const copy = await servedCopy();
-  const ctx = await h.touchContext(env.browser, h.PHONE);
-  try {
-    let game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
-    await h.waitForScene(game, 1);
-    await controlled(game);
-    const caches = await cachedFiles(game);
-    assert.deepEqual(Object.values(caches), [siteFiles(copy.dir)], 'one cache holds every file of the site');
-    await game.page.close();
-
-    copy.server.online = false;
-    game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
-    await game.cdp.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    await game.page.reload();
-    await h.openStrip(game);
-    assert.equal(await game.page.evaluate(() => navigator.onLine), false, 'the page was offline');
-    assert.deepEqual(game.errors, []);
-  } finally {
-    await ctx.close();
-  }
-});
-
 test('a rebuilt site is taken up whole on the next online visit, and a stored choice stays', async () => {
   const copy = await servedCopy();
-  const ctx = await h.touchContext(env.browser, h.PHONE);
+  const ctx = await h.touchContext(env, h.PHONE);
   try {
     // First visit: the sound effects switched off, and stored.
     let game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
@@ -174,14 +151,14 @@ test('the manifest is one Chromium installs, with icons at the sizes it names', 
   const copy = await servedCopy();
   // Chromium installs nothing from a private window: this profile is a folder.
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pimbrella-profile-'));
-  const ctx = await h.launchWithProfile(profile, h.TABLET);
+  const ctx = await env.engine.persistentContext(profile, h.TABLET);
   try {
     const game = await h.openGame(copy.env, h.TABLET, '', ctx);
     await h.waitForScene(game, 1);
-    const { url, errors, data } = await game.cdp.send('Page.getAppManifest');
+    const { url, errors, data } = await game.page.cdp.send('Page.getAppManifest');
     assert.equal(url, copy.url + 'manifest.webmanifest');
     assert.deepEqual(errors, []);
-    assert.deepEqual((await game.cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+    assert.deepEqual((await game.page.cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 
     const manifest = JSON.parse(data);
     assert.equal(manifest.display, 'fullscreen');
@@ -213,12 +190,12 @@ const WITHOUT_WORKERS = [
 for (const [name, script] of WITHOUT_WORKERS) {
   test(`${name}: the game plays, and nothing alarming is said`, async () => {
     const copy = await servedCopy();
-    const ctx = await h.touchContext(env.browser, h.PHONE);
+    const ctx = await h.touchContext(env, h.PHONE);
     try {
-      await ctx.addInitScript(script);
+      await ctx.raw.addInitScript(script);
       const game = await h.openGame(copy.env, h.PHONE, '?trace', ctx);
       await h.openStrip(game);
-      assert.equal(await game.page.locator('#message').isHidden(), true, 'no message to the player');
+      assert.equal(await game.page.raw.locator('#message').isHidden(), true, 'no message to the player');
       assert.deepEqual(game.errors, []);
       assert.deepEqual(game.warnings.filter((w) => /worker|offline/i.test(w)), []);
       assert.ok(game.lines.some((l) => /the game plays while online/.test(l)), 'a quiet line on the console says why');

@@ -1,5 +1,5 @@
-// Driving the browser build's page in Debian's headless Chromium through the
-// DevTools protocol: the site served on 127.0.0.1, a page of the game with
+// Driving the browser build's page in one of the engines (engines.js): the
+// site served on 127.0.0.1, a page of the game with
 // its console and trace collected, the running scene's dump, touches in
 // design points, and the way into an activity as a finger goes. The browser
 // tests (browser.test.js) and the browser benchmark (bench/web_bench.js) use it.
@@ -9,9 +9,6 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { execFileSync } = require('node:child_process');
-// Required when first used, so that a file without a site to test skips before it.
-const chromium = () => require('playwright-core').chromium;
 
 const DESIGN_WIDTH = 768;
 const PHONE = { width: 412, height: 915, scale: 2.625 };
@@ -62,65 +59,48 @@ function serve(root) {
 
 // --- the browser -------------------------------------------------------------------------
 
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch (e) { /* try the next name */ }
-  }
-  throw new Error('no chromium on PATH (scripts/web.sh test-setup installs it)');
-}
+// The engine the tests run in: PIMBRELLA_ENGINE (chromium, firefox or webkit; engines.js).
+const engineName = () => process.env.PIMBRELLA_ENGINE || 'chromium';
 
-// Debian's chromium, headless, drawing WebGL on SwiftShader.
-function chromiumOptions() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-first-run'];
-  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  return { executablePath: chromiumPath(), args };
-}
-
-// The browser, and the site served beside it; close() ends both.
-async function startBrowser(site) {
-  const browser = await chromium().launch(chromiumOptions());
+// The engine, and the site served beside it; close() ends both.
+async function startBrowser(site, name = engineName()) {
+  const engine = await require('./engines').launch(name);
   const server = await serve(path.resolve(site));
   return {
-    browser,
+    engine,
     origin: `http://127.0.0.1:${server.address().port}/`,
-    close: async () => { await browser.close(); server.close(); },
+    close: async () => { await engine.close(); server.close(); },
   };
 }
 
-// The browser with a profile in the folder `dir` (not a private window), as
-// one context at `size`.
-const launchWithProfile = (dir, size) => chromium().launchPersistentContext(dir, {
-  ...chromiumOptions(), viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale,
-  hasTouch: true, isMobile: true,
-});
-
 // A fresh profile of a phone or tablet at `size`.
-const touchContext = (browser, size) => browser.newContext({
-  viewport: { width: size.width, height: size.height }, deviceScaleFactor: size.scale, hasTouch: true, isMobile: true,
-});
+const touchContext = (env, size, options) => env.engine.newContext(size, options);
 
-// A page of the game in a fresh profile at `size`, its console collected:
-// `lines` (every console text), `events` (the trace's JSON lines), `errors`,
-// `warnings`.
+// A page of the game in a fresh profile at `size` (or in `context`), its
+// console collected: `lines` (every console text), `events` (the trace's
+// JSON lines), `errors`, `warnings`; `page` is the engine's page.
 async function openGame(env, size, query = '?trace', context = null) {
-  const ctx = context || await touchContext(env.browser, size);
+  const ctx = context || await touchContext(env, size);
   const page = await ctx.newPage();
-  const game = { ctx, page, lines: [], events: [], errors: [], warnings: [] };
-  page.on('console', (m) => {
-    const text = m.text();
+  const game = { env, ctx, page, lines: [], events: [], errors: [], warnings: [], levels: [] };
+  page.onConsole((level, text) => {
     game.lines.push(text);
-    if (m.type() === 'error') game.errors.push(text);
-    if (m.type() === 'warning') game.warnings.push(text);
+    game.levels.push([level, text]);
+    if (level === 'error') game.errors.push(text);
+    if (level === 'warning') game.warnings.push(text);
     if (text.startsWith('{')) {
       try { game.events.push(JSON.parse(text)); } catch (e) { /* not a trace line */ }
     }
   });
-  page.on('pageerror', (e) => game.errors.push(String(e)));
-  game.cdp = await ctx.newCDPSession(page);
   await page.goto(env.origin + query);
+  return game;
+}
+
+// The same tab at the game's address again (`query`), its console's lists
+// started anew: a reload as a player does it, with the profile kept.
+async function reopen(game, query = '?trace') {
+  for (const list of [game.lines, game.events, game.errors, game.warnings, game.levels]) list.length = 0;
+  await game.page.goto(game.env.origin + query);
   return game;
 }
 
@@ -154,10 +134,16 @@ async function waitGameTime(game, seconds) {
   });
 }
 
+// The canvas's box in the page's CSS pixels.
+const canvasBox = (game) => game.page.evaluate(() => {
+  const r = document.getElementById('canvas').getBoundingClientRect();
+  return { x: r.x, y: r.y, width: r.width, height: r.height };
+});
+
 // The running scene's points (origin bottom left) to the page's CSS pixels,
 // where the game draws them: the scene fitted into the canvas (dump.view).
 async function toPage(game, p) {
-  const box = await game.page.locator('#canvas').boundingBox();
+  const box = await canvasBox(game);
   const { view } = await dump(game);
   const cssPerPixel = box.width / view.frame[0];
   return {
@@ -181,7 +167,7 @@ async function touch(game, type, fingers) {
     const p = await toPage(game, f);
     touchPoints.push({ x: p.x, y: p.y, id: f.id || 0 });
   }
-  await game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : touchPoints });
+  await game.page.touch(type, touchPoints);
   await nextFrames(game);
 }
 
@@ -243,7 +229,7 @@ async function enterActivity(game, image, scene) {
   return waitGameTime(game, 2);
 }
 
-// Headless Chromium keeps every page visible, so the page is told it is
+// A headless browser keeps every page visible, so the page is told it is
 // hidden as a browser tells it: the document's visibility and its event.
 async function setHidden(game, hidden) {
   await game.page.evaluate((h) => {
@@ -254,6 +240,6 @@ async function setHidden(game, hidden) {
 }
 
 module.exports = {
-  DESIGN_WIDTH, PHONE, TABLET, builtSite, serve, startBrowser, launchWithProfile, touchContext, openGame, waitFor, dump, waitForScene,
-  waitGameTime, toPage, centre, findNode, touch, takeTool, tap, drag, openStrip, enterActivity, setHidden,
+  DESIGN_WIDTH, PHONE, TABLET, builtSite, serve, engineName, startBrowser, touchContext, openGame, reopen, waitFor, dump,
+  waitForScene, waitGameTime, canvasBox, toPage, centre, findNode, touch, takeTool, tap, drag, openStrip, enterActivity, setHidden,
 };

@@ -14,12 +14,12 @@ const site = require('./page').builtSite();
 
 const { PNG } = require('pngjs');
 const {
-  PHONE, startBrowser, waitFor, dump, waitForScene, waitGameTime, centre, findNode, touch, takeTool, tap,
+  PHONE, startBrowser, canvasBox, waitFor, dump, waitForScene, waitGameTime, centre, findNode, touch, takeTool, tap,
   enterActivity, openGame: openGameIn,
 } = require('./page');
 
 let env;
-before(async () => { env = await startBrowser(site); });
+before(async () => { env = await startBrowser(site, 'chromium'); });
 after(async () => { if (env) await env.close(); });
 const openGame = (...args) => openGameIn(env, ...args);
 
@@ -46,8 +46,8 @@ function assertFitted(view) {
 // The mean colour of a band of the canvas's picture, and how much it varies:
 // the room beside the scene shows a picture, not a flat bar.
 async function band(game, x0, x1) {
-  const box = await game.page.locator('#canvas').boundingBox();
-  const img = PNG.sync.read(await game.page.screenshot({ clip: { x: box.x + x0, y: box.y, width: x1 - x0, height: box.height } }));
+  const box = await canvasBox(game);
+  const img = PNG.sync.read(await game.page.screenshot({ x: box.x + x0, y: box.y, width: x1 - x0, height: box.height }));
   const lum = [];
   for (let i = 0; i < img.data.length; i += 4 * 7) lum.push((img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3);
   const mean = lum.reduce((a, b) => a + b, 0) / lum.length;

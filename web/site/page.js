@@ -207,6 +207,21 @@
     document.body.appendChild(script);
   }, fail);
 
+  // The sound's context starts suspended where the browser waits for the
+  // player's input before it lets a page play; browsers differ in which input
+  // counts (some only a touchend), so every touchend, pointerup and keydown
+  // asks again until it runs, and so does the page shown again after the
+  // background, where a phone may have stopped it.
+  function resumeSound() {
+    var sdl = window.Module && Module.SDL2, context = sdl && sdl.audioContext;
+    if (!context || context.state === 'running' || context.state === 'closed') return;
+    context.resume().catch(function () { /* not allowed yet: the next input asks again */ });
+  }
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    document.addEventListener(type, resumeSound, true);
+  });
+  document.addEventListener('visibilitychange', function () { if (!document.hidden) resumeSound(); });
+
   // A lost WebGL context (a tab left long in the background on a phone) is
   // brought back by a reload; the store keeps every choice.
   canvas.addEventListener('webglcontextlost', function (e) {

@@ -28,9 +28,9 @@ EM_JS(char*, pimbrella_query_value, (const char* name), {
     return text;
 });
 
-EM_JS(void, pimbrella_console_line, (const char* line, int error), {
+EM_JS(void, pimbrella_console_line, (const char* line, int info), {
     var text = UTF8ToString(line);
-    if (error) console.error(text);
+    if (info) console.info(text);
     else console.log(text);
 });
 
@@ -149,7 +149,14 @@ PageOptions pageOptions() {
     return o;
 }
 
-void consoleLine(const std::string& line, bool error) { pimbrella_console_line(line.c_str(), error ? 1 : 0); }
+void consoleLine(const std::string& line, ConsoleLevel level) {
+    pimbrella_console_line(line.c_str(), level == ConsoleLevel::Info ? 1 : 0);
+}
+
+void logToConsole() {
+    setLogToStderr(false);
+    addLogSink([](std::string_view line) { consoleLine(std::string(line), ConsoleLevel::Info); });
+}
 
 std::filesystem::path storeFile() { return "/store/UserDefault.xml"; }
 

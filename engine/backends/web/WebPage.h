@@ -29,8 +29,14 @@ struct PageOptions {
 
 // The options in the page's address; an unreadable seed is left out with a log line.
 PageOptions pageOptions();
-// One line on the console (console.log, or console.error when `error`).
-void consoleLine(const std::string& line, bool error = false);
+// How a line shows on the console: the trace's and the reports' lines as
+// console.log, the game's own log as console.info; warnings and errors stay
+// for real faults.
+enum class ConsoleLevel { Log, Info };
+void consoleLine(const std::string& line, ConsoleLevel level = ConsoleLevel::Log);
+// The engine's log lines to the console as info, not through stderr (which
+// the page's console shows as warnings).
+void logToConsole();
 
 // The store's file, in the folder the page mirrors into IndexedDB.
 std::filesystem::path storeFile();
