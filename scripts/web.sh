@@ -6,7 +6,8 @@
 #   scripts/web.sh serve [PORT] build, then serve the site on 127.0.0.1
 #   scripts/web.sh deps         only the libraries (SDL2 and the rest)
 #   scripts/web.sh test-setup   build, and install the browser tests' tools
-#                               (Debian's chromium; the npm client in build-web/node)
+#                               (Debian's chromium, firefox-esr and WebKitGTK's
+#                               driver; the npm clients in build-web/node)
 #
 # The libraries come from Debian's source packages (apt-get source through a
 # private apt folder, so the machine's apt configuration stays as it is) and
@@ -49,9 +50,11 @@ fetch_sources() {
   ((${#need[@]})) || return 0
   mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$cache/src"
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  printf 'deb-src http://deb.debian.org/debian %s main\n' "$suite" "$suite-updates" >"$apt/sources.list"
-  printf 'deb-src http://deb.debian.org/debian-security %s main\n' "$suite-security" >>"$apt/sources.list"
-  local opts=(-qq -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=/nonexistent"
+  # The sources of whatever mirror the machine's own apt configuration names.
+  local etc_apt
+  etc_apt=$(eval "$(apt-config shell etc Dir::Etc/d)" && echo "${etc:-/etc/apt/}")
+  python3 web/deb_sources.py "$etc_apt" "$apt"
+  local opts=(-qq -o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
               -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache::Archives=$apt/archives"
               -o "APT::Sandbox::User=$(id -un)")
   apt-get "${opts[@]}" update
@@ -70,10 +73,33 @@ deps_key() {
     emcc --version | head -n1; } | sha256sum | cut -c1-12
 }
 
+# Another set of versions' folder (another checkout's, or an older one's) goes
+# once no build has used it for this many days; an unfinished one goes too.
+keep_days=${PIMBRELLA_WEB_KEEP_DAYS:-3}
+prune_deps() {
+  local d
+  for d in "$cache"/deps-*; do
+    [ -d "$d" ] && [ "$d" != "$deps" ] || continue
+    [ -f "$d/done" ] && [ -n "$(find "$d/used" "$d/done" -maxdepth 0 -mtime -"$keep_days" 2>/dev/null)" ] && continue
+    echo "pruning $d (unused for $keep_days days, or unfinished)"
+    rm -rf "$d"
+  done
+}
+
+# Checkouts share the cache: one of them at a time fetches, builds and prunes.
 build_deps() {
+  mkdir -p "$cache"
+  exec 9>"$cache/lock"
+  flock -n 9 || { echo "waiting for another build of the libraries in $cache"; flock 9; }
   fetch_sources
   deps=$cache/deps-$(deps_key)
-  [ -f "$deps/done" ] && return 0
+  if [ ! -f "$deps/done" ]; then make_deps; fi
+  touch "$deps/used"
+  prune_deps
+  exec 9>&-
+}
+
+make_deps() {
   rm -rf "$deps"
   mkdir -p "$deps"
   echo "building the libraries into $deps (once per set of versions)"
@@ -130,11 +156,13 @@ serve() {
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out/site"
 }
 
-# The browser tests (tests/web) drive Debian's chromium through the
-# DevTools protocol with npm's playwright-core; no browser is downloaded.
+# The browser tests (tests/web) drive three of Debian's engines: chromium
+# through the DevTools protocol (npm's playwright-core), firefox-esr through
+# WebDriver BiDi (npm's puppeteer-core) and WebKitGTK's MiniBrowser through
+# its WebDriver (webkit2gtk-driver); no browser is downloaded.
 install_test_tools() {
   local missing=() p
-  for p in chromium nodejs; do
+  for p in chromium firefox-esr webkit2gtk-driver xvfb xauth nodejs; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   command -v npm >/dev/null || missing+=(npm)
@@ -146,7 +174,7 @@ install_test_tools() {
   mkdir -p "$out/node"
   if ! cmp -s tests/web/package.json "$out/node/package.json"; then
     cp tests/web/package.json "$out/node/package.json"
-    (cd "$out/node" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
+    (cd "$out/node" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
   fi
 }
 
