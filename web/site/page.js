@@ -16,14 +16,26 @@
     message.hidden = false;
   }
 
+  // A length of the viewport in whole CSS pixels (the game's window is whole
+  // points) that covers every device pixel of it: at a ratio such as 2.625 the
+  // viewport's last device pixel is only partly inside its CSS width, and
+  // still shown, so the canvas takes one pixel more, half of it cut off on
+  // either side.
+  function covering(length, ratio) {
+    var device = length * ratio;
+    return Math.abs(device - Math.round(device)) < 1e-6 ? length : length + 1;
+  }
+
   // The canvas fills the viewport, whichever way up: the game fits its
   // scene into it and fills the room beside a portrait scene with the
   // scene's backdrop.
   function fitCanvas() {
-    canvas.style.width = window.innerWidth + 'px';
-    canvas.style.height = window.innerHeight + 'px';
-    canvas.style.left = '0px';
-    canvas.style.top = '0px';
+    var w = window.innerWidth, h = window.innerHeight, ratio = window.devicePixelRatio || 1;
+    var cw = covering(w, ratio), ch = covering(h, ratio);
+    canvas.style.width = cw + 'px';
+    canvas.style.height = ch + 'px';
+    canvas.style.left = (w - cw) / 2 + 'px';
+    canvas.style.top = (h - ch) / 2 + 'px';
   }
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
