@@ -25,3 +25,5 @@ if(NODE_EXECUTABLE)
   add_test(NAME browser-links COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/links.test.js)
   set_tests_properties(browser-links PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT "${web_env}")
 endif()
+# scripts/web.sh's source-package entries, derived from the machine's apt folder.
+add_test(NAME web.deb-sources COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/test_deb_sources.py)

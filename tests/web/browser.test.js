@@ -149,6 +149,45 @@ for (const [name, size] of [['phone', PHONE], ['tablet', TABLET]]) {
   });
 }
 
+// Where a pixel ratio makes the viewport a fraction of a device pixel wider
+// than its CSS size, the canvas still covers the last, partly shown pixel.
+const EDGE_SIZES = [
+  ['phone at 2.625', PHONE],
+  ['phone at 2.75', { width: 393, height: 873, scale: 2.75 }],
+  ['tablet at 2', TABLET],
+];
+for (const [name, size] of EDGE_SIZES) {
+  test(`the game covers every device pixel of a ${name}`, async (t) => {
+    const game = await openGame(size, '?trace');
+    try {
+      await waitForScene(game, 1);
+      // The page's backdrop a colour the game never draws: any of it on the
+      // screen is a device pixel the canvas left.
+      await game.page.evaluate(() => { document.documentElement.style.background = document.body.style.background = '#00ff00'; });
+      await waitGameTime(game, 0.5);
+      const shot = readPng(await game.page.screenshot());
+      const ratio = await pixelRatio(game);
+      t.diagnostic(`${shot.width} x ${shot.height} device pixels at ${ratio}`);
+      const backdrop = [];
+      for (let y = 0; y < shot.height; y++) {
+        for (let x = 0; x < shot.width; x++) {
+          if (x > 1 && x < shot.width - 2 && y > 1 && y < shot.height - 2) continue;
+          const i = (y * shot.width + x) * 4;
+          if (shot.data[i] < 40 && shot.data[i + 1] > 215 && shot.data[i + 2] < 40) backdrop.push([x, y]);
+        }
+      }
+      assert.deepEqual(backdrop.slice(0, 5), [], `${backdrop.length} pixels of the backdrop at the screen's edges`);
+      const pixels = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+      const css = await canvasBox(game);
+      assert.ok(Math.abs(pixels[0] - css.width * ratio) < 1 && Math.abs(pixels[1] - css.height * ratio) < 1,
+        `a canvas of ${pixels} pixels for ${css.width} x ${css.height} at ${ratio}: one pixel to a device pixel`);
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.ctx.close();
+    }
+  });
+}
+
 test('touches play the first activity: the routes, the visited count and the pixels where rubbed', async (t) => {
   const game = await openGame(PHONE, '?trace&seed=1');
   try {
@@ -268,7 +307,7 @@ test('a reload keeps a wardrobe choice made by touch', async () => {
 
 test('after one visit the game plays with the network gone', async (t) => {
   // A server of its own, so that it can be cut off.
-  const server = await serve(path.resolve(site));
+  const server = await serve(path.resolve(site), env.engine.pageScript);
   const origin = `http://127.0.0.1:${server.address().port}/`;
   const game = await openGameIn({ ...env, origin }, PHONE, '?trace');
   try {

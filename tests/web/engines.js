@@ -7,10 +7,12 @@
 //   webkit    WebKitGTK's MiniBrowser through WebKitWebDriver, W3C WebDriver classic
 //             over HTTP (the small client below), in a window on DISPLAY
 //
-// launch(name) gives an engine: { name, can, newContext(size, options), close() }.
+// launch(name) gives an engine: { name, can, newContext(size, options), close() },
+// and pageScript where the engine needs a script first in each page served.
 // A context is a fresh profile of a phone or tablet: { newPage(), close() }
 // (options: downloads, locale; in Chromium `playwright`, its own options), and a
-// page { goto(url), reload(), evaluate(fn, arg), screenshot(rect), touch(type,
+// page { goto(url), reload(), evaluate(fn, arg), screenshot(rect: CSS pixels,
+// or none for the viewport; a PNG at device pixels), touch(type,
 // fingers), press(key), setOffline(offline), onConsole(cb), close() }. Fingers are {x, y, id}
 // in the page's CSS pixels; console lines come as (level, text), level one of
 // log, info, debug, warning, error (a page error is an error).
@@ -52,6 +54,26 @@ function onPath(names) {
   throw new Error(`none of ${names.join(', ')} on PATH (scripts/web.sh test-setup installs them)`);
 }
 
+// Helpers this file starts (Xvfb, WebKitWebDriver) end with the test
+// process, even when a time limit ends it.
+// process, even when a time limit ends it: each leads a process group of its
+// own (the driver's browser in it), ended whole.
+const helpers = new Set();
+const endHelper = (child) => {
+  try {
+    process.kill(-child.pid, 'SIGTERM');
+  } catch (e) { /* already gone */ }
+};
+process.on('exit', () => helpers.forEach(endHelper));
+for (const signal of ['SIGTERM', 'SIGINT']) process.on(signal, () => process.exit(128 + 15));
+function startHelper(file, args, options) {
+  const child = spawn(file, args, { ...options, detached: true });
+  helpers.add(child);
+  child.on('exit', () => helpers.delete(child));
+  child.end = () => endHelper(child);
+  return child;
+}
+
 // --- the X display -----------------------------------------------------------------------
 
 // The job's display (scripts/test.sh starts one Xvfb for every engine), or,
@@ -61,7 +83,7 @@ async function display() {
   if (process.env.DISPLAY) return process.env.DISPLAY;
   if (!privateDisplay) {
     privateDisplay = new Promise((resolve, reject) => {
-      const xvfb = spawn(onPath(['Xvfb']), ['-displayfd', '3', '-screen', '0', '2560x2560x24', '-nolisten', 'tcp'],
+      const xvfb = startHelper(onPath(['Xvfb']), ['-displayfd', '3', '-screen', '0', '2560x2560x24', '-nolisten', 'tcp'],
         { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
       let text = '';
       xvfb.stdio[3].on('data', (d) => {
@@ -69,8 +91,6 @@ async function display() {
         if (text.includes('\n')) resolve(`:${text.trim()}`);
       });
       xvfb.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it named its display`)));
-      process.on('exit', () => xvfb.kill());
-      xvfb.unref();
     });
   }
   return privateDisplay;
@@ -115,7 +135,7 @@ async function chromiumPage(ctx) {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    screenshot: (rect) => page.screenshot({ clip: rect }),
+    screenshot: (rect) => page.screenshot(rect ? { clip: rect } : {}),
     touch: async (type, fingers) => {
       const touchPoints = type === 'touchEnd' ? [] : fingers.map((f) => ({ x: f.x, y: f.y, id: f.id || 0 }));
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -178,7 +198,7 @@ async function firefoxPage(ctx, size) {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    screenshot: (rect) => page.screenshot({ clip: rect }),
+    screenshot: (rect) => page.screenshot(rect ? { clip: rect } : {}),
     touch: bidiFingers(page),
     press: (key) => page.keyboard.press(key),
     setOffline: (offline) => page.setOfflineMode(offline),
@@ -247,8 +267,11 @@ async function webdriver(base, method, route, body) {
 }
 
 // WebKit runs no script of ours before the page's own, and WebDriver
-// classic has no console: each new document gets console's methods and the
-// page's errors wrapped into a list, which the client drains as it polls.
+// classic has no console: console's methods and the page's errors are
+// wrapped into a list, which the client drains as it polls. The test's
+// server puts the wrapping first in the page it serves (`pageScript`); a page
+// it did not serve (one from the offline copy) is wrapped right after each
+// navigation, its first lines lost.
 const WRAP_CONSOLE = `
   if (!window.__pimbrellaConsole) {
     var lines = window.__pimbrellaConsole = [];
@@ -298,7 +321,8 @@ async function webkitPage(driver, size) {
   const poller = setInterval(() => { if (session && documentId) drain().catch(() => {}); }, 250);
 
   session = (await webdriver(driver.base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] } } },
+    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
+      binary: miniBrowser(), args: ['--automation'] } } },
   })).sessionId;
   // The window's outer size is asked for; the page's viewport is what is left
   // inside it (a window keeps a width of its own at least: a phone's page may be wider).
@@ -320,12 +344,17 @@ async function webkitPage(driver, size) {
       await command('POST', '/refresh', {});
       await navigated();
     },
+    // The console's lines up to the state a script saw come with its value.
     evaluate: async (fn, arg) => {
-      return run(`return (${fn}).apply(null, args);`, arg === undefined ? [] : [arg]);
+      const value = await run(`return (${fn}).apply(null, args);`, arg === undefined ? [] : [arg]);
+      await drain();
+      return value;
     },
     screenshot: async (rect) => {
       const { PNG } = require('pngjs');
-      const shot = PNG.sync.read(Buffer.from(await command('GET', '/screenshot'), 'base64'));
+      const png = Buffer.from(await command('GET', '/screenshot'), 'base64');
+      if (!rect) return png;
+      const shot = PNG.sync.read(png);
       const ratio = shot.width / (await run('return window.innerWidth;'));
       const x0 = Math.round(rect.x * ratio), y0 = Math.round(rect.y * ratio);
       const w = Math.min(shot.width - x0, Math.round(rect.width * ratio)), h = Math.min(shot.height - y0, Math.round(rect.height * ratio));
@@ -362,7 +391,7 @@ async function webkitPage(driver, size) {
 async function webkitContext(size) {
   const port = await freePort();
   const scale = Math.max(1, Math.floor(size.scale));
-  const child = spawn(onPath(['WebKitWebDriver']), [`--port=${port}`, '--host=127.0.0.1'], {
+  const child = startHelper(onPath(['WebKitWebDriver']), [`--port=${port}`, '--host=127.0.0.1'], {
     stdio: 'ignore', env: { ...process.env, DISPLAY: await display(), GDK_SCALE: String(scale), GDK_DPI_SCALE: '1' },
   });
   const driver = { base: `http://127.0.0.1:${port}` };
@@ -385,7 +414,7 @@ async function webkitContext(size) {
     },
     close: async () => {
       for (const p of pages) await p.close();
-      child.kill();
+      child.end();
     },
   };
 }
@@ -394,6 +423,7 @@ async function webkit() {
   return {
     name: 'webkit',
     can: CAN.webkit,
+    pageScript: WRAP_CONSOLE,
     newContext: (size) => webkitContext(size),
     close: async () => {},
   };

@@ -35,21 +35,27 @@ const TYPES = {
 };
 
 // A server of the folder `root`; `server.online = false` drops every
-// connection unanswered, as when the network is gone.
-function serve(root) {
+// connection unanswered, as when the network is gone. `pageScript`, when
+// given, goes first into the page's head where the page is asked for with a
+// query (as the tests open it), never into the offline copy's own files.
+function serve(root, pageScript = null) {
   const server = http.createServer((req, res) => {
     if (!server.online) {
       req.socket.destroy();
       return;
     }
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const url = new URL(req.url, 'http://x');
+    const name = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(root, path.normalize(name));
     if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404);
       res.end();
       return;
     }
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
+    if (pageScript && name === 'index.html' && url.search) {
+      body = Buffer.from(body.toString().replace('<head>', `<head><script>${pageScript}</script>`));
+    }
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
     res.end(body);
   });
@@ -65,7 +71,7 @@ const engineName = () => process.env.PIMBRELLA_ENGINE || 'chromium';
 // The engine, and the site served beside it; close() ends both.
 async function startBrowser(site, name = engineName()) {
   const engine = await require('./engines').launch(name);
-  const server = await serve(path.resolve(site));
+  const server = await serve(path.resolve(site), engine.pageScript);
   return {
     engine,
     origin: `http://127.0.0.1:${server.address().port}/`,
