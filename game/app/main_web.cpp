@@ -83,11 +83,14 @@ void playInPage(const pe::web::PageOptions& page) {
 }  // namespace
 
 // ?autoplay: the whole game by touches, drawn in the canvas as often as the
-// browser shows a frame; the table on the console.
+// browser shows a frame; the table on the console. It plays on the native
+// autoplay's screen (the profile's), not the canvas's: a scene's layout
+// follows the screen's shape, and the player's strokes its layout, so a
+// window of another shape (a browser's window may not be as narrow as asked)
+// would play the same seed differently.
 extern "C" int pimbrella_autoplay() {
     pe::web::PageOptions page = pe::web::pageOptions();
     pe::HeadlessOptions options;
-    options.screen = pe::web::canvasPixels();
     options.render = true;
     options.drawEveryFrame = false;  // the frames are drawn at the browser's pace, below
     options.seed = page.seed;

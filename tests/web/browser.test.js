@@ -444,6 +444,12 @@ test('?autoplay finishes every activity with no console error', async (t) => {
     assert.equal(end.status, 0);
     assert.ok(game.lines.includes('every activity reached its end'), game.lines.slice(-15).join('\n'));
     assert.ok(whole, 'the table has its total');
+    // The same seed plays the same as the native program, whatever the window.
+    const native = execFileSync(process.env.PIMBRELLA_BIN, ['--autoplay', '--seed', '1'], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+    }).toString().split('\n').find((l) => /^whole run /.test(l));
+    const gameSeconds = (line) => line.trim().split(/\s+/).slice(-2)[0];
+    assert.equal(gameSeconds(whole), gameSeconds(native), `browser: ${whole}\nnative:  ${native}`);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();

@@ -215,6 +215,9 @@ async function firefox() {
     extraPrefsFirefox: {
       'dom.w3c_touch_events.enabled': 1,  // touch events, as on a tablet
       'media.autoplay.default': 0,
+      // The page asks for full screen at the first touch; headless, Firefox
+      // would make the viewport its made-up screen's size, not the phone's.
+      'full-screen-api.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false,
     },
   });

@@ -210,12 +210,6 @@ Size canvasCssSize() {
     return {static_cast<float>(pimbrella_canvas_css_size(0)), static_cast<float>(pimbrella_canvas_css_size(1))};
 }
 
-Size canvasPixels() {
-    double ratio = emscripten_get_device_pixel_ratio();
-    Size css = canvasCssSize();
-    return {static_cast<float>(static_cast<int>(css.width * ratio)), static_cast<float>(static_cast<int>(css.height * ratio))};
-}
-
 void yieldToBrowser() { pimbrella_yield_frame(); }
 
 std::string browserLanguage() {

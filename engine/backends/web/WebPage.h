@@ -64,9 +64,8 @@ std::filesystem::path picturesFolder();
 // when the browser would not take it.
 bool offerDownload(const std::filesystem::path& file);
 
-// The canvas's size in CSS pixels, and in device pixels (times the device's pixel ratio).
+// The canvas's size in CSS pixels.
 Size canvasCssSize();
-Size canvasPixels();
 
 // Lets the browser draw and handle events, where it can pause the module
 // (WebAssembly's promise integration) and the caller runs under the
