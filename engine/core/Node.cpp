@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/StillPicture.h"
 
 namespace pe {
 
@@ -274,6 +275,58 @@ void Node::resume() {
 
 // --- drawing ------------------------------------------------------------------
 
+namespace {
+
+// Whether anything in the subtree draws after the tree (a global z): such a
+// subtree is still visited where it is hidden, so that it defers that part.
+bool defersAny(const Node* n) {
+    if (n->getGlobalZOrder() != 0) return true;
+    for (const Node* c : n->getChildren())
+        if (defersAny(c)) return true;
+    return false;
+}
+
+bool isEmpty(const Rect& r) { return !(r.size.width > 0 && r.size.height > 0); }
+
+Rect intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX()), x1 = std::min(a.getMaxX(), b.getMaxX());
+    float y0 = std::max(a.getMinY(), b.getMinY()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The children that hide what is drawn before them (Node::seeThrough), from
+// the top down: what comes before covers[k].index shows only inside
+// covers[k].through (nowhere when hidesAll). The search ends at a child that
+// hides everything beneath it.
+struct Covers {
+    struct Cover {
+        size_t index;
+        Rect through;
+        bool hidesAll;     // nothing before it shows
+        bool opaqueAlone;  // the child alone hides everything before it
+    };
+    static constexpr int kMost = 4;  // deeper covers are not looked for: what they hide is drawn
+    Cover at[kMost];
+    int count = 0;
+};
+
+Covers findCovers(Renderer& r, const std::vector<Node*>& kids, const Affine& world, float childOpacity) {
+    Covers c;
+    std::optional<Rect> through;
+    for (size_t j = kids.size(); j-- > 0 && c.count < Covers::kMost;) {
+        const Node* kid = kids[j];
+        if (!kid->isVisible() || kid->getGlobalZOrder() != 0) continue;
+        std::optional<Rect> own = kid->seeThrough(r, world, childOpacity);
+        if (!own) continue;
+        through = through ? intersection(*through, *own) : *own;
+        c.at[c.count++] = {j, *through, isEmpty(*through), isEmpty(*own)};
+        if (isEmpty(*through)) break;
+    }
+    return c;
+}
+
+}  // namespace
+
 void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) {
     if (!visible_) return;
     if (globalZ_ != 0 && globalZ_ != r.currentGlobalZ()) {
@@ -281,32 +334,94 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) 
         return;
     }
     Affine world = parentToWorld * drawTransform_ * nodeToParentTransform();
+    const FillSavings& savings = fillSavings();
+    bool pixels = r.drawsPixels();
+    // Collapsed to a line or a point: nothing of the subtree shows.
+    if (pixels && savings.emptyDrawsDropped && world.a * world.d - world.b * world.c == 0) return;
     float opacity = parentOpacity * (opacity_ / 255.0f);
     float childOpacity = cascadeOpacity_ ? opacity : parentOpacity;
     const auto& kids = getChildren();
-    // The last child that hides what is drawn before it: that is drawn only
-    // where it can still show.
-    size_t cover = kids.size();
-    std::optional<Rect> through;
-    if (r.drawsPixels())
-        for (size_t j = kids.size(); j-- > 0 && !through;)
-            if (kids[j]->visible_ && kids[j]->globalZ_ == 0 && (through = kids[j]->seeThrough(r, world, childOpacity)))
-                cover = j;
-    bool clipped = through.has_value();
-    if (clipped) r.pushClipRect(*through);
-    auto visitChild = [&](size_t j) {
-        if (clipped && j == cover) {
-            r.popClipRect();
-            clipped = false;
-        }
-        kids[j]->visit(r, world, childOpacity);
+    Covers covers;
+    if (pixels && !kids.empty()) covers = findCovers(r, kids, world, childOpacity);
+
+    // The cover that governs a position is the lowest one above it; k walks
+    // up the covers as the children are drawn in order.
+    int k = covers.count - 1;
+    int clipOf = -1;  // the cover whose rectangle is pushed
+    auto governedBy = [&](int cover) {
+        if (cover == clipOf) return;
+        if (clipOf >= 0) r.popClipRect();
+        clipOf = cover >= 0 && !covers.at[cover].hidesAll ? cover : -1;
+        if (clipOf >= 0) r.pushClipRect(covers.at[clipOf].through);
     };
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) visitChild(i);
-    draw(r, world, opacity);
-    for (Node* a : adornments_) a->visit(r, world, opacity);
-    for (; i < kids.size(); ++i) visitChild(i);
-    if (clipped) r.popClipRect();
+    auto hidden = [&] { return k >= 0 && covers.at[k].hidesAll; };
+    auto visitUpTo = [&](size_t& i, size_t stop) {
+        while (i < stop) {
+            while (k >= 0 && covers.at[k].index <= i) --k;
+            governedBy(k);
+            Node* kid = kids[i];
+            if (hidden()) {
+                if (defersAny(kid)) {
+                    r.pushClipRect({});
+                    kid->visit(r, world, childOpacity);
+                    r.popClipRect();
+                }
+                ++i;
+                continue;
+            }
+            // An opaque child over the whole window may draw the still ones
+            // from it on from their picture.
+            if (kid->still_ && savings.stillPictures && covers.count > 0 &&
+                covers.at[covers.count - 1].index == i && covers.at[covers.count - 1].opaqueAlone) {
+                size_t end = k >= 0 ? std::min(stop, covers.at[k].index) : stop;
+                if (!stillPicture_) stillPicture_ = std::make_unique<StillPicture>();
+                size_t next = stillPicture_->draw(r, kids, i, end, world, childOpacity);
+                if (next > i) {
+                    i = next;
+                    continue;
+                }
+            }
+            kid->visit(r, world, childOpacity);
+            ++i;
+        }
+    };
+    size_t i = 0, firstAbove = 0;
+    while (firstAbove < kids.size() && kids[firstAbove]->localZ_ < 0) ++firstAbove;
+    visitUpTo(i, firstAbove);
+    // The node's own picture lies under the children from firstAbove on.
+    while (k >= 0 && covers.at[k].index < firstAbove) --k;
+    governedBy(k);
+    if (!hidden()) {
+        draw(r, world, opacity);
+        for (Node* a : adornments_) a->visit(r, world, opacity);
+    }
+    visitUpTo(i, kids.size());
+    governedBy(-1);
+}
+
+bool Node::addDrawState(DrawState& s) const {
+    s.add(drawTransform_);
+    s.add(nodeToParentTransform());
+    s.add(contentSize_.width);
+    s.add(contentSize_.height);
+    s.add(uint64_t{opacity_} | uint64_t{color_.r} << 8 | uint64_t{color_.g} << 16 | uint64_t{color_.b} << 24 |
+          uint64_t{visible_} << 32 | uint64_t{cascadeOpacity_} << 33);
+    // Adornments draw as part of the node.
+    for (const Node* a : adornments_) {
+        s.add(a);
+        if (!addSubtreeDrawState(a, s)) return false;
+    }
+    return globalZ_ == 0;
+}
+
+bool addSubtreeDrawState(const Node* n, DrawState& state) {
+    if (!n->addDrawState(state)) return false;
+    if (!n->isVisible()) return true;
+    for (const Node* c : n->getChildren()) {
+        state.add(c);
+        if (!addSubtreeDrawState(c, state)) return false;
+    }
+    return true;
 }
 
 void Node::addAdornment(Node* n) {

@@ -2,9 +2,11 @@
 // the lifecycle (enter parent-first, exit children-first).
 #pragma once
 
-#include <optional>
-
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,30 @@ class Action;
 class Renderer;
 class EventListener;
 class JsonWriter;
+class StillPicture;
+
+// Everything that decides how a node draws, folded into one number: two
+// nodes (or one node at two times) with the same state draw the same pixels.
+class DrawState {
+public:
+    void add(uint64_t v) {
+        // splitmix64's finaliser over the running value: every bit of v
+        // reaches every bit of the state.
+        uint64_t z = state_ + v + 0x9e3779b97f4a7c15ull;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        state_ = z ^ (z >> 31);
+    }
+    void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+    void add(const Affine& t) {
+        for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(v);
+    }
+    uint64_t value() const { return state_; }
+
+private:
+    uint64_t state_ = 0;
+};
 
 // Values a node reports in a state dump (see Node::describe).
 struct NodeDescription {
@@ -196,6 +222,27 @@ public:
     void removeAllAdornments();
     const std::vector<Node*>& getAdornments() const { return adornments_; }
 
+    // --- still children ---------------------------------------------------
+    // A still node is expected to look the same for a while (a background, a
+    // body, a layer waiting for its phase). The children an opaque picture
+    // over the whole window begins (Sprite::seeThrough) are drawn by their
+    // parent from one picture of them, as long as that child and the ones
+    // after it are still or draw nothing (hidden); the picture is made again
+    // a few frames after any of them changes (transform, picture, opacity,
+    // colour, visibility, children), and while one changes it and those
+    // after it are drawn as usual. Marking a node that does change is never
+    // wrong, only a picture made in vain.
+    void setStill(bool still) { still_ = still; }
+    bool isStill() const { return still_; }
+    // Adds to `state` everything that decides how this node draws itself
+    // (not its children, which the caller walks). A node that draws from
+    // anything more than its Node fields reports that too; false when it
+    // draws from what no state tells (it moves by itself: particles, a
+    // canvas), and it is then never kept in a picture.
+    virtual bool addDrawState(DrawState& state) const;
+    // The picture of the still children, once one was looked for.
+    const StillPicture* stillPicture() const { return stillPicture_.get(); }
+
     // --- introspection ------------------------------------------------------
     virtual NodeDescription describe() const;
 
@@ -236,11 +283,17 @@ protected:
     void* userData_ = nullptr;
     Affine drawTransform_;
     std::vector<Node*> adornments_;
+    bool still_ = false;
+    std::unique_ptr<StillPicture> stillPicture_;  // of its still children, once they are drawn so
 
 private:
     void setParent(Node* p) { parent_ = p; }
     void detachChild(Node* child, size_t index, bool cleanup);
     void insertChild(Node* child, int z);
 };
+
+// The draw state of `n` and of its whole subtree; false when some node in it
+// cannot be kept in a picture (Node::addDrawState).
+bool addSubtreeDrawState(const Node* n, DrawState& state);
 
 }  // namespace pe

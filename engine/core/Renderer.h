@@ -39,7 +39,13 @@ struct FillSavings {
     bool canvasOverDrawnPart = true;    // a canvas shows only the part drawn into since its last clear
     bool trimmedPictures = true;        // a picture draws only the part of it that is not transparent
     bool hiddenUnderOpaqueCanvas = true;  // beneath a canvas opaque over the window, only its worn part is drawn
-    static constexpr FillSavings none() { return {false, false, false, false}; }
+    bool hiddenUnderOpaquePicture = true;  // nothing is drawn beneath an opaque picture over the whole window
+    bool emptyDrawsDropped = true;      // a node collapsed to scale 0, or a draw outside the clip, sends nothing
+    bool faintPicturesDropped = true;   // a picture at an opacity of 1 in 255 (a change of 1 at most) is not drawn
+    bool stillPictures = true;          // still children are drawn from one picture of them (Node::setStill)
+    bool nearestAtOneToOne = true;      // a picture drawn texel for pixel is sampled without filtering
+    static constexpr FillSavings none() { return {false, false, false, false, false, false, false, false, false}; }
+    bool operator==(const FillSavings&) const = default;
 };
 FillSavings& fillSavings();
 
@@ -93,6 +99,18 @@ public:
     virtual bool readRenderTarget(Texture& target, PixelImage& out) { return false; }
     // Sends the queued drawing to the GPU now.
     virtual void flush() {}
+
+    // --- pictures of still children (Node::setStill) -----------------------
+    // Makes `picture` a render target of the frame's own pixels: its size and
+    // its mapping of points to pixels, so that what is drawn into it lands on
+    // the pixels it would have on the frame. False when the renderer keeps no
+    // such pictures or is not drawing on the frame now.
+    virtual bool makeFramePicture(Texture& picture) { return false; }
+    // Whether `picture` is such a target for the frame as it is now.
+    virtual bool holdsFramePicture(const Texture& picture) const { return false; }
+    // Copies `picture` onto the frame pixel for pixel, without blending,
+    // inside the clip rectangles.
+    virtual void drawFramePicture(const Texture& picture) {}
 
     // --- global z: subtrees with a non-zero global z draw after the tree ---
     struct DeferredVisit {

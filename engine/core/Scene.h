@@ -49,6 +49,8 @@ public:
     void cleanup() override;
     void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override;
     NodeDescription describe() const override;
+    // Draws the scenes it passes between: never kept in a picture of still children.
+    bool addDrawState(DrawState&) const override { return false; }
 
 protected:
     TransitionScene(float duration, Scene* in);

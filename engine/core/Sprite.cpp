@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
 #include "engine/base/Log.h"
 #include "engine/core/Renderer.h"
@@ -15,6 +16,19 @@ namespace {
 bool hidesTransparentPixels(BlendFunc b) {
     return (b.src == blend::SRC_ALPHA || b.src == blend::ZERO) &&
            (b.dst == blend::ONE_MINUS_SRC_ALPHA || b.dst == blend::ONE);
+}
+
+// Whether a draw at this alpha changes no channel by more than one: the
+// source weighted by an alpha of at most 1 in 255 over what lies under it.
+bool changesAtMostOne(BlendFunc b, uint8_t alpha) {
+    return alpha <= 1 && b.src == blend::SRC_ALPHA && (b.dst == blend::ONE_MINUS_SRC_ALPHA || b.dst == blend::ONE);
+}
+
+uint8_t alphaOf(float opacity) { return static_cast<uint8_t>(opacity * 255 + 0.5f); }
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return outer.getMinX() <= inner.getMinX() && outer.getMinY() <= inner.getMinY() &&
+           outer.getMaxX() >= inner.getMaxX() && outer.getMaxY() >= inner.getMaxY();
 }
 
 }  // namespace
@@ -68,6 +82,7 @@ void Sprite::setSpriteFrame(std::string_view frameName) {
 
 void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
     if (!r.drawsPixels() || !frame_ || !frame_->getTexture() || opacity <= 0) return;
+    if (fillSavings().faintPicturesDropped && changesAtMostOne(blend_, alphaOf(opacity))) return;
     const Texture* tex = frame_->getTexture();
     Size texSize = tex->getPixelSize();
     Rect rect = frame_->getRect();
@@ -111,12 +126,41 @@ void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
         std::swap(uvBL, uvTL);
         std::swap(uvBR, uvTR);
     }
-    Color4B c{color_.r, color_.g, color_.b, static_cast<uint8_t>(opacity * 255 + 0.5f)};
+    Color4B c{color_.r, color_.g, color_.b, alphaOf(opacity)};
     Vertex v[4] = {{world.apply({x0, y0}), uvBL, c},
                    {world.apply({x1, y0}), uvBR, c},
                    {world.apply({x0, y1}), uvTL, c},
                    {world.apply({x1, y1}), uvTR, c}};
     r.drawQuad(tex, v, blend_);
+}
+
+std::optional<Rect> Sprite::seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const {
+    if (!fillSavings().hiddenUnderOpaquePicture || !frame_ || !frame_->getTexture() || frame_->isRotated())
+        return std::nullopt;
+    const Texture* tex = frame_->getTexture();
+    bool replaces = blend_ == BlendFunc::DISABLE || blend_ == BlendFunc::ALPHA_NON_PREMULTIPLIED ||
+                    blend_ == BlendFunc::ALPHA_PREMULTIPLIED;
+    if (!replaces || !tex->alpha.known || !tex->alpha.opaque || alphaOf(parentOpacity * (opacity_ / 255.0f)) != 255)
+        return std::nullopt;
+    Affine world = parentToWorld * drawTransform_ * nodeToParentTransform();
+    if (world.b != 0 || world.c != 0) return std::nullopt;
+    // The picture's rectangle within its box, as draw() places it.
+    Rect rect = frame_->getRect();
+    Size orig = frame_->getOriginalSize();
+    Rect shown{(orig.width - rect.size.width) / 2 + frame_->getOffset().x,
+               (orig.height - rect.size.height) / 2 + frame_->getOffset().y, rect.size.width, rect.size.height};
+    Rect scene{{0, 0}, Director::getInstance()->getShownSize()};
+    if (!contains(world.applyToRect(shown), scene)) return std::nullopt;
+    return Rect{};
+}
+
+bool Sprite::addDrawState(DrawState& s) const {
+    if (!Node::addDrawState(s)) return false;
+    s.add(frame_);
+    s.add(getTexture());
+    s.add(uint64_t{flippedX_} | uint64_t{flippedY_} << 1 | uint64_t(uint32_t(blend_.src)) << 2 |
+          uint64_t(uint32_t(blend_.dst)) << 34);
+    return true;
 }
 
 NodeDescription Sprite::describe() const {

@@ -36,6 +36,10 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     void draw(Renderer& r, const Affine& world, float opacity) override;
+    // An opaque picture at full opacity, upright, over the whole window
+    // hides everything drawn before it.
+    std::optional<Rect> seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const override;
+    bool addDrawState(DrawState& state) const override;
     NodeDescription describe() const override;
 
 protected:

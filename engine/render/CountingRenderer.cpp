@@ -77,6 +77,8 @@ void CountingRenderer::drawTriangles(const Texture* texture, const Vertex* v, in
         auto corner = [&](int j) { return v[indices ? indices[k + j] : k + j].pos; };
         covered += coveredPixels(corner(0), corner(1), corner(2));
     }
+    // The GL renderer sends nothing for a draw that covers no pixel.
+    if (covered == 0 && fillSavings().emptyDrawsDropped) return;
     bool opaque = drawsOpaque(texture, v, vertexCount, blend);
     ++counts_.draws;
     if (!inBatch_ || texture != lastTexture_ || !(blend == lastBlend_) || opaque != lastOpaque_) ++counts_.batches;
@@ -87,6 +89,17 @@ void CountingRenderer::drawTriangles(const Texture* texture, const Vertex* v, in
     if (levels_.size() > 1) counts_.targetPixels += covered;
     else if (opaque) counts_.opaquePixels += covered;
     else counts_.blendedPixels += covered;
+}
+
+void CountingRenderer::drawFramePicture(const Texture& picture) {
+    // The whole frame, copied without blending.
+    Size points{static_cast<float>(widthPx_ / scale_.x), static_cast<float>(heightPx_ / scale_.y)};
+    Color4B white{255, 255, 255, 255};
+    Vertex v[4] = {{{0, 0}, {0, 1}, white},
+                   {{points.width, 0}, {1, 1}, white},
+                   {{0, points.height}, {0, 0}, white},
+                   {{points.width, points.height}, {1, 0}, white}};
+    drawQuad(&picture, v, BlendFunc::DISABLE);
 }
 
 void CountingRenderer::pushClipRect(Rect world) {

@@ -45,6 +45,9 @@ public:
     bool createRenderTarget(Texture&, Size, const PixelImage*) override { return true; }
     void pushRenderTarget(Texture& target) override;
     void popRenderTarget() override;
+    // Counts a picture of the frame the GL renderer made (it makes none itself).
+    bool holdsFramePicture(const Texture&) const override { return levels_.size() == 1; }
+    void drawFramePicture(const Texture& picture) override;
 
 private:
     struct PixelRect {

@@ -152,6 +152,16 @@ void Label::draw(Renderer& r, const Affine& world, float opacity) {
     r.drawQuad(texture_, v, BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
+bool Label::addDrawState(DrawState& s) const {
+    if (!Node::addDrawState(s)) return false;
+    s.add(std::hash<std::string>{}(text_));
+    s.add(std::hash<std::string>{}(fontFile_));
+    s.add(fontSize_);
+    s.add(uint64_t{textColor_.r} | uint64_t{textColor_.g} << 8 | uint64_t{textColor_.b} << 16 |
+          uint64_t{textColor_.a} << 24 | uint64_t(hAlign_) << 32 | uint64_t(vAlign_) << 40);
+    return true;
+}
+
 NodeDescription Label::describe() const {
     NodeDescription d;
     d.kind = "label";

@@ -37,6 +37,7 @@ public:
     Size getTextSize() const { return textSize_; }
 
     void draw(Renderer& r, const Affine& world, float opacity) override;
+    bool addDrawState(DrawState& state) const override;
     NodeDescription describe() const override;
 
 protected:

@@ -58,6 +58,8 @@ public:
     void update(float dt) override;
     void draw(Renderer& r, const Affine& world, float opacity) override;
     NodeDescription describe() const override;
+    // Changes by itself: never kept in a picture of still children.
+    bool addDrawState(DrawState&) const override { return false; }
 
 protected:
     ParticleSystem() = default;

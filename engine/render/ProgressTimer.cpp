@@ -92,6 +92,17 @@ void ProgressTimer::draw(Renderer& r, const Affine& world, float opacity) {
     r.drawQuad(capture.texture, v, capture.blend);
 }
 
+bool ProgressTimer::addDrawState(DrawState& s) const {
+    if (!Node::addDrawState(s) || (sprite_ && !sprite_->addDrawState(s))) return false;
+    s.add(percentage_);
+    s.add(midpoint_.x);
+    s.add(midpoint_.y);
+    s.add(rate_.x);
+    s.add(rate_.y);
+    s.add(uint64_t(type_));
+    return true;
+}
+
 NodeDescription ProgressTimer::describe() const {
     NodeDescription d;
     d.kind = "progress";

@@ -35,6 +35,7 @@ public:
     Rect shownFraction() const;
 
     void draw(Renderer& r, const Affine& world, float opacity) override;
+    bool addDrawState(DrawState& state) const override;
     NodeDescription describe() const override;
 
 protected:

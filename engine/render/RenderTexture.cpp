@@ -275,7 +275,7 @@ std::optional<Rect> RenderTexture::seeThrough(Renderer& r, const Affine& parentT
     if (!savings.canvasOverDrawnPart || !savings.hiddenUnderOpaqueCanvas || !coverage_.opaque || autoDraw_ ||
         drawing_ || channel(parentOpacity * (opacity_ / 255.0f)) != 255 || !r.ownsRenderTarget(*texture_))
         return std::nullopt;
-    Affine world = parentToWorld * nodeToParentTransform();
+    Affine world = parentToWorld * drawTransform_ * nodeToParentTransform();
     if (world.b != 0 || world.c != 0 || world.a <= 0 || world.d <= 0) return std::nullopt;
     Rect window{{0, 0}, Director::getInstance()->getShownSize()};
     if (!contains(world.applyToRect({{0, 0}, contentSize_}), window)) return std::nullopt;

@@ -76,6 +76,8 @@ public:
     std::optional<Rect> seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const override;
     void draw(Renderer& r, const Affine& world, float opacity) override;
     NodeDescription describe() const override;
+    // Its pixels change by themselves: never kept in a picture of still children.
+    bool addDrawState(DrawState&) const override { return false; }
 
 protected:
     RenderTexture(int width, int height);

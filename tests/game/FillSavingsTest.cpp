@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/StillPicture.h"
 #include "support/GameSession.h"
 #include "support/ScreenFrame.h"
 
@@ -23,6 +26,11 @@ constexpr Saving kSavings[] = {
     {"the canvas over its drawn part", &pe::FillSavings::canvasOverDrawnPart},
     {"pictures trimmed to their visible part", &pe::FillSavings::trimmedPictures},
     {"what an opaque canvas hides drawn only where it was worn", &pe::FillSavings::hiddenUnderOpaqueCanvas},
+    {"nothing drawn beneath an opaque picture over the window", &pe::FillSavings::hiddenUnderOpaquePicture},
+    {"collapsed nodes and draws outside the clip sent nowhere", &pe::FillSavings::emptyDrawsDropped},
+    {"pictures at an opacity of 1 in 255 left out", &pe::FillSavings::faintPicturesDropped},
+    {"still children drawn from one picture of them", &pe::FillSavings::stillPictures},
+    {"pictures drawn texel for pixel sampled without filtering", &pe::FillSavings::nearestAtOneToOne},
 };
 
 class FillSavingsOnScreen : public GameTest {
@@ -62,6 +70,13 @@ protected:
         EXPECT_LE(worst, 1) << name << ": pixel " << wx << ", " << wy << " (from the top) differs by " << worst;
     }
     bool drawsWithGl() { return !shoot("probe").pixels.empty(); }
+    // Children the last frame drew from pictures of still ones, in the whole scene.
+    static size_t drawnFromPictures(const pe::Node* n) {
+        size_t count = n->stillPicture() ? n->stillPicture()->drawnFromPicture() : 0;
+        for (const pe::Node* c : n->getChildren()) count += drawnFromPictures(c);
+        return count;
+    }
+    static size_t drawnFromPictures() { return drawnFromPictures(pe::Director::getInstance()->getRunningScene()); }
 
     std::filesystem::path dir_;
 };
@@ -72,6 +87,8 @@ TEST_F(FillSavingsOnScreen, EveryScreenLooksTheSameWithAndWithoutEachSaving) {
     for (int n = 0; n <= 12; ++n) {
         enterScene(n, 2.0);
         for (const Saving& s : kSavings) expectSameWithAndWithout(s, "screen" + std::to_string(n));
+        // Past the title screen (whose pictures all move) every screen has still ones.
+        if (n >= 2) EXPECT_GE(drawnFromPictures(), 2u) << "screen " << n << " drawn without a picture of its still ones";
     }
 }
 
@@ -87,6 +104,11 @@ TEST_F(FillSavingsOnScreen, ABakedAndRubbedCanvasLooksTheSameOnATallPhone) {
     pe::Vec2 back = at(node("backspa_soap-masck.png"));
     for (int i = 0; i < 30; ++i) game().move(back + pe::Vec2{float(i % 2 ? 60 : -60), float(i * 4 - 60)});
     for (const Saving& s : kSavings) expectSameWithAndWithout(s, "rubbed");
+    // The layer that came to light kept in the picture under the rubbed canvas.
+    game().frames(int(pe::StillPicture::kSettleFrames) + 1);
+    EXPECT_GE(drawnFromPictures(), 2u);
+    expectSameWithAndWithout({"still children drawn from one picture of them", &pe::FillSavings::stillPictures},
+                             "rubbed-and-kept");
     game().up(back);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/core/TextureCache.h"
@@ -30,6 +31,7 @@ struct SdlTextureData final : TextureBackendData {
     bool isTarget = false;
     Size points;  // render targets: the design size they cover
     int pixelWidth = 0, pixelHeight = 0;
+    std::optional<SdlRenderer::Mapping> framePicture;  // a picture of the frame: the frame's mapping
 
     ~SdlTextureData() override;
     size_t bytes() const override { return static_cast<size_t>(pixelWidth) * static_cast<size_t>(pixelHeight) * 4; }
@@ -59,6 +61,39 @@ SDL_BlendFactor toSdlFactor(int gl) {
         case blend::ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
         default: return SDL_BLENDFACTOR_ONE;
     }
+}
+
+// Whether the triangles' texels land on pixels one for one: every vertex is
+// its texel moved by the same whole number of pixels (filtering then reads
+// exactly one texel a pixel, as nearest sampling does).
+bool texelForPixel(const SDL_Vertex* v, int n, int textureWidth, int textureHeight) {
+    constexpr float kTolerance = 1e-3f;
+    float dx = v[0].position.x - v[0].tex_coord.x * textureWidth;
+    float dy = v[0].position.y - v[0].tex_coord.y * textureHeight;
+    if (std::fabs(dx - std::round(dx)) > kTolerance || std::fabs(dy - std::round(dy)) > kTolerance) return false;
+    for (int i = 1; i < n; ++i)
+        if (std::fabs(v[i].position.x - v[i].tex_coord.x * textureWidth - dx) > kTolerance ||
+            std::fabs(v[i].position.y - v[i].tex_coord.y * textureHeight - dy) > kTolerance)
+            return false;
+    return true;
+}
+
+// Whether the triangles cover no pixel of `area`: all outside it, or of no area.
+bool coversNothing(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount, const SDL_Rect& area) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < vertexCount; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    if (x1 <= area.x || x0 >= area.x + area.w || y1 <= area.y || y0 >= area.y + area.h) return true;
+    int n = indices ? indexCount : vertexCount;
+    for (int k = 0; k + 2 < n; k += 3) {
+        const SDL_FPoint& a = v[indices ? indices[k] : k].position;
+        const SDL_FPoint& b = v[indices ? indices[k + 1] : k + 1].position;
+        const SDL_FPoint& c = v[indices ? indices[k + 2] : k + 2].position;
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) != 0) return false;
+    }
+    return true;
 }
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -282,31 +317,65 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         sdlTexture = textureFor(*texture);
         if (!sdlTexture) return;
     }
+    Mapping m = currentMapping();
+    scratch_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        scratch_[i] = {{v.pos.x * m.sx + m.origin.x, (m.heightPoints - v.pos.y) * m.sy + m.origin.y},
+                       {v.color.r, v.color.g, v.color.b, v.color.a},
+                       {v.uv.x, v.uv.y}};
+    }
+    const FillSavings& savings = fillSavings();
+    if (savings.emptyDrawsDropped && coversNothing(scratch_.data(), vertexCount, indices, indexCount, drawableArea()))
+        return;
     SDL_BlendMode mode = drawsOpaque(texture, vertices, vertexCount, blend) ? SDL_BLENDMODE_NONE
                          : customBlendUnsupported_                           ? SDL_BLENDMODE_BLEND
                                                                              : blendModeFor(blend);
-    // Consecutive draws with one texture and one blend go to the GPU as one.
-    if (!batch_.vertices.empty() && (batch_.texture != sdlTexture || batch_.mode != mode)) submitBatch();
-    batch_.texture = sdlTexture;
-    batch_.mode = mode;
-
-    Mapping m = currentMapping();
-    int base = static_cast<int>(batch_.vertices.size());
-    for (int i = 0; i < vertexCount; ++i) {
-        const Vertex& v = vertices[i];
-        batch_.vertices.push_back({{v.pos.x * m.sx + m.origin.x, (m.heightPoints - v.pos.y) * m.sy + m.origin.y},
-                                   {v.color.r, v.color.g, v.color.b, v.color.a},
-                                   {v.uv.x, v.uv.y}});
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    if (texture && savings.nearestAtOneToOne) {
+        const SdlTextureData* d = dataOf(*texture);
+        if (texelForPixel(scratch_.data(), vertexCount, d->pixelWidth, d->pixelHeight)) scale = SDL_ScaleModeNearest;
     }
+    queue(sdlTexture, mode, scale, scratch_.data(), vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::queue(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+                        int vertexCount, const int* indices, int indexCount) {
+    // Consecutive draws with one texture, blend and sampling go to the GPU as one.
+    if (!batch_.vertices.empty() && (batch_.texture != texture || batch_.mode != mode || batch_.scale != scale))
+        submitBatch();
+    batch_.texture = texture;
+    batch_.mode = mode;
+    batch_.scale = scale;
+    int base = static_cast<int>(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), vertices, vertices + vertexCount);
     if (indices)
         for (int k = 0; k < indexCount; ++k) batch_.indices.push_back(base + indices[k]);
     else
         for (int k = 0; k < vertexCount; ++k) batch_.indices.push_back(base + k);
 }
 
+SDL_Rect SdlRenderer::drawableArea() {
+    const auto& clips = currentClips();
+    if (!clips.empty()) return clips.back();
+    if (!targets_.empty()) return {0, 0, targets_.back().width, targets_.back().height};
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &r.w, &r.h);
+    return r;
+}
+
 void SdlRenderer::submitBatch() {
     if (batch_.vertices.empty()) return;
     SDL_Texture* t = batch_.texture;
+    SDL_ScaleMode current = batch_.scale;
+    if (t && SDL_GetTextureScaleMode(t, &current) == 0 && current != batch_.scale) {
+        // SDL sets a texture's filter at once, under draws it still holds, and
+        // binds the texture behind its own back: the held draws go first, and
+        // the unbinding makes it bind again for the next.
+        SDL_RenderFlush(renderer_);
+        SDL_SetTextureScaleMode(t, batch_.scale);
+        SDL_GL_UnbindTexture(t);
+    }
     int status = t ? SDL_SetTextureBlendMode(t, batch_.mode) : SDL_SetRenderDrawBlendMode(renderer_, batch_.mode);
     if (status != 0 && !customBlendUnsupported_) {
         log("renderer cannot blend with GL factors (%s); erasing will not work", SDL_GetError());
@@ -416,7 +485,11 @@ void SdlRenderer::pushRenderTarget(Texture& target) {
     if (ownsRenderTarget(target)) {
         SdlTextureData* d = dataOf(target);
         level.texture = d->texture;
-        level.mapping = {d->pixelWidth / d->points.width, d->pixelHeight / d->points.height, d->points.height, {}};
+        level.mapping = d->framePicture ? *d->framePicture
+                                        : Mapping{d->pixelWidth / d->points.width, d->pixelHeight / d->points.height,
+                                                  d->points.height, {}};
+        level.width = d->pixelWidth;
+        level.height = d->pixelHeight;
     }
     targets_.push_back(level);
     if (level.texture) setTarget(level.texture);
@@ -445,6 +518,54 @@ void SdlRenderer::clearCurrentTarget(Color4B c) {
     submitBatch();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+}
+
+// --- pictures of the frame -----------------------------------------------------------
+
+bool SdlRenderer::holdsFramePicture(const Texture& picture) const {
+    if (!ownsRenderTarget(picture) || !dataOf(picture)->framePicture) return false;
+    const SdlTextureData* d = dataOf(picture);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return d->pixelWidth == w && d->pixelHeight == h && *d->framePicture == frameMapping();
+}
+
+bool SdlRenderer::makeFramePicture(Texture& picture) {
+    if (!targets_.empty()) return false;
+    if (holdsFramePicture(picture)) return true;
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    picture.backend.reset();  // the old size's target goes first
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        if (!framePictureFailed_) log("a picture of the frame (%dx%d) could not be made: %s", w, h, SDL_GetError());
+        framePictureFailed_ = true;
+        return false;
+    }
+    // Always copied pixel for pixel.
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    auto data = std::make_unique<SdlTextureData>();
+    data->texture = t;
+    data->owner = alive_;
+    data->isTarget = true;
+    data->framePicture = frameMapping();
+    data->points = {w / data->framePicture->sx, h / data->framePicture->sy};
+    data->pixelWidth = w;
+    data->pixelHeight = h;
+    picture.backend = std::move(data);
+    picture.backendGeneration = generation_;
+    return true;
+}
+
+void SdlRenderer::drawFramePicture(const Texture& picture) {
+    if (!holdsFramePicture(picture)) return;
+    const SdlTextureData* d = dataOf(picture);
+    float w = static_cast<float>(d->pixelWidth), h = static_cast<float>(d->pixelHeight);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Vertex v[4] = {
+        {{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{0, h}, white, {0, 1}}, {{w, h}, white, {1, 1}}};
+    static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
+    queue(d->texture, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, v, 4, kQuad, 6);
 }
 
 bool SdlRenderer::readRenderTarget(Texture& target, PixelImage& out) {

@@ -51,6 +51,9 @@ public:
     void clearCurrentTarget(Color4B c) override;
     bool readRenderTarget(Texture& target, PixelImage& out) override;
     void flush() override;
+    bool makeFramePicture(Texture& picture) override;
+    bool holdsFramePicture(const Texture& picture) const override;
+    void drawFramePicture(const Texture& picture) override;
 
     // The frame as drawn so far (call before presenting it).
     bool readFrame(PixelImage& out);
@@ -69,14 +72,19 @@ public:
     void forgetTexture(SDL_Texture* t);
 
 private:
+public:
     struct Mapping {
         float sx = 1, sy = 1;
         float heightPoints = 0;
         Vec2 origin;  // pixels from the target's top left to the scene's
+        bool operator==(const Mapping&) const = default;
     };
+
+private:
     struct TargetLevel {
         SDL_Texture* texture = nullptr;  // nullptr: a target that could not be made; drawing is dropped
         Mapping mapping;
+        int width = 0, height = 0;  // pixels
         std::vector<SDL_Rect> clips;
     };
 
@@ -87,6 +95,11 @@ private:
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* upload(Texture& texture);
     SDL_BlendMode blendModeFor(BlendFunc b);
+    // Pixels of what is drawn on now (the frame or a target), inside its clip.
+    SDL_Rect drawableArea();
+    // Queues triangles whose vertices are pixels already.
+    void queue(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+               int vertexCount, const int* indices, int indexCount);
     void setTarget(SDL_Texture* t);
     void stretchInto(const PixelImage& img);
 
@@ -99,10 +112,13 @@ private:
     struct Batch {
         SDL_Texture* texture = nullptr;
         SDL_BlendMode mode = SDL_BLENDMODE_INVALID;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
         std::vector<SDL_Vertex> vertices;  // pixels
         std::vector<int> indices;
     } batch_;
+    std::vector<SDL_Vertex> scratch_;  // one draw's vertices in pixels
     bool customBlendUnsupported_ = false;
+    bool framePictureFailed_ = false;  // said once
     float fallbackHeight_ = 0;
     Vec2 fallbackScale_{1, 1};
     bool hasFallback_ = false;
