@@ -101,8 +101,6 @@ public:
     void update(float dt) override;
     void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override;
     NodeDescription describe() const override;
-    // Scrolls its items and clips them: never kept in a picture of still children.
-    bool addDrawState(DrawState&) const override { return false; }
 
     // Tuning, in design points and seconds.
     static constexpr float kDragThreshold = 10;       // travel along the list before a drag starts

@@ -62,8 +62,6 @@ public:
     void onExit() override;
     // Skips the subtree when it lies wholly outside a clipping ancestor.
     void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override;
-    // Drawn or not by where its clipping ancestors are: never kept in a picture of still children.
-    bool addDrawState(DrawState&) const override { return false; }
 
 protected:
     Widget();
