@@ -56,10 +56,12 @@ void LevelScreen::addBackdrop() {
     pe::Sprite* background = pe::Sprite::create(kBackground);
     background->setPosition(win_.width / 2, win_.height / 2);
     background->setBackdrop(true);
+    background->setStill(true);
     addChild(background, 0);
 
     pe::Sprite* panel = pe::Sprite::create(kPanel);
     panel->setPosition(win_.width / 2, win_.height / 2 - kPanelDrop);
+    panel->setStill(true);
     addChild(panel, 0);
 }
 
@@ -99,6 +101,7 @@ void LevelScreen::addHomeButton() {
     homeButton_->setTag(kHomeTag);
     pe::Menu* menu = pe::Menu::create({homeButton_});
     menu->setPosition(0, 0);
+    menu->setStill(true);
     addChild(menu);
 }
 

@@ -203,6 +203,7 @@ void MainScreen::addIdleSprites() {
     }
     background_ = made[kBackgroundRow];
     background_->setBackdrop(true);
+    background_->setStill(true);
     background_->setTag(kPanelClosed);
     playSprite_ = made[kPlayRow];
     // The two children blink, each in a rhythm of their own, and smile at a touch.

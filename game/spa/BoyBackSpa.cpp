@@ -22,17 +22,18 @@ BackSpaParams makeBoy() {
     p.scene.visitedTable = &boyBackVisitedPoints;
 
     BackSpaNodes& n = p.nodes;
-    n.body = {.image = "backspa_boy_body.png", .at = centre(0, 18)};
+    n.body = {.image = "backspa_boy_body.png", .at = centre(0, 18), .still = true};
     n.overlay.at = centre(30, -350);
     n.footer.at = row(0, 135);
     n.dust.at = kLayerAt;
     n.soapTool.at = offRight(230);
-    n.soapLayer = {.image = "backspa_soap_back.png", .at = kLayerAt, .z = 1, .opacity = 0};
+    n.soapLayer = {.image = "backspa_soap_back.png", .at = kLayerAt, .z = 1, .opacity = 0, .still = true};
     n.towelButton.z = 0;
     n.towelTool.z = 0;
     n.removerButtonAfterTool = true;
     n.basket.at = {-0.5f, 0, 0, 500};
-    n.maskLayer = {.image = "backspa_boattel_1_masck1.png", .at = kLayerAt, .hidden = true, .opacity = 0};
+    n.maskLayer = {
+        .image = "backspa_boattel_1_masck1.png", .at = kLayerAt, .hidden = true, .opacity = 0, .still = true};
     n.maskTool.z = 1;
     n.steamerTool.z = 0;
 

@@ -10,11 +10,11 @@ namespace {
 
 // --- the node table, in creation order (the background comes first, from the config) ---
 
-constexpr SpriteSpec kBoy{.image = "BOY.png", .at = centre(15, 0)};
-constexpr SpriteSpec kCape{.image = "girl_hairoil_character-cloth.png", .at = centre(0, -242)};
-constexpr SpriteSpec kHeadHair{.image = "man_hair.png", .at = centre(6, 298)};
-constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 136)};
-constexpr SpriteSpec kStubble{.image = "beard_mini.png", .at = centre(6, 50)};
+constexpr SpriteSpec kBoy{.image = "BOY.png", .at = centre(15, 0), .still = true};
+constexpr SpriteSpec kCape{.image = "girl_hairoil_character-cloth.png", .at = centre(0, -242), .still = true};
+constexpr SpriteSpec kHeadHair{.image = "man_hair.png", .at = centre(6, 298), .still = true};
+constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 136), .still = true};
+constexpr SpriteSpec kStubble{.image = "beard_mini.png", .at = centre(6, 50), .still = true};
 
 constexpr const char* kBeardPieceImage = "Beard_Shave_cut%d.png";  // piece k = 1..6
 constexpr At kBeardPieceAt[kBeardPieces] = {
@@ -63,7 +63,8 @@ constexpr ToolRule kTools[kSlots] = {
 };
 
 constexpr SpriteSpec kFoamTarget{.image = "showPoint.png", .at = centre(-109, 0), .hidden = true};
-constexpr SpriteSpec kShavingFoam{.image = "boy_face_foam.png", .at = centre(6, 50), .hidden = true, .opacity = 0};
+constexpr SpriteSpec kShavingFoam{
+    .image = "boy_face_foam.png", .at = centre(6, 50), .hidden = true, .opacity = 0, .still = true};
 constexpr SpriteSpec kFoamBlob{.image = "boy_face_foam_drop.png", .hidden = true};  // placed when used
 // Never seen: only its box counts, as the working point of the scissors.
 constexpr SpriteSpec kTipProbe{.image = "CloseNormal1.png", .at = kHome, .opacity = 0};

@@ -16,11 +16,11 @@ constexpr LimbSpaParams kHand{
               .visitedTable = &girlHandVisitedPoints,
               .progressBarZ = 0,
               .phaseBurstStopsActionsFirst = true},
-    .body = {.image = "-handspa_hand.png", .at = centre()},
-    .dust = {.image = "handspa_dust-.png", .at = centre(25, 100)},
-    .extra = {.image = "nail.png", .at = centre(-4, 300), .z = 10},  // the nails, above the canvas
-    .soapLayer = {.image = "handspa_soap.png", .at = centre(0, 100), .z = 0, .opacity = 0},
-    .maskLayer = {.image = "Layer-1.png", .at = centre(6, 99), .hidden = true, .opacity = 0},
+    .body = {.image = "-handspa_hand.png", .at = centre(), .still = true},
+    .dust = {.image = "handspa_dust-.png", .at = centre(25, 100), .still = true},
+    .extra = {.image = "nail.png", .at = centre(-4, 300), .z = 10, .still = true},  // the nails, above the canvas
+    .soapLayer = {.image = "handspa_soap.png", .at = centre(0, 100), .z = 0, .opacity = 0, .still = true},
+    .maskLayer = {.image = "Layer-1.png", .at = centre(6, 99), .hidden = true, .opacity = 0, .still = true},
     .extraRole = ExtraRole::Stays,
     .drops = {centre(100, 125), centre(0, 25), centre(-50, -125), centre(75, -25), centre(-133, 70),
               centre(-63, -70), centre(33, 11), centre(-50, 150), centre(0, 54), centre(30, -200)},

@@ -21,11 +21,11 @@ constexpr LimbSpaParams kLeg{
               .visitedTable = &girlLegVisitedPoints,
               .progressBarZ = 1,
               .phaseBurstStopsActionsFirst = true},
-    .body = {.image = "Leg_spa_leg.png", .at = leftAt(270, 50)},
-    .dust = {.image = "backspa_spa_soap_masck_dust.png", .at = kLayerAt},
-    .extra = {.image = "hire_masck.png", .at = leftAt(264, 73)},  // the hair
-    .soapLayer = {.image = "backspa_spa_soap_masck.png", .at = kLayerAt, .z = 1, .opacity = 0},
-    .maskLayer = {.image = "Layer-12.png", .at = kLayerAt, .hidden = true, .opacity = 0},
+    .body = {.image = "Leg_spa_leg.png", .at = leftAt(270, 50), .still = true},
+    .dust = {.image = "backspa_spa_soap_masck_dust.png", .at = kLayerAt, .still = true},
+    .extra = {.image = "hire_masck.png", .at = leftAt(264, 73), .still = true},  // the hair
+    .soapLayer = {.image = "backspa_spa_soap_masck.png", .at = kLayerAt, .z = 1, .opacity = 0, .still = true},
+    .maskLayer = {.image = "Layer-12.png", .at = kLayerAt, .hidden = true, .opacity = 0, .still = true},
     .extraRole = ExtraRole::FadesAway,
     .drops = {leftAt(168, 125), leftAt(166, 25), leftAt(152, -125), leftAt(178, -25), leftAt(169, 70),
               leftAt(366, -70), leftAt(378, 11), leftAt(320, 130), leftAt(344, 54), leftAt(355, -50)},

@@ -10,8 +10,8 @@ namespace spa {
 namespace {
 
 // The nodes both limb spas share (the scene tables hold what differs).
-constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 135)};
-constexpr SpriteSpec kSoapButton{.image = "backspa_spa_soap_btn.png", .at = offRight(kHomeRowY)};
+constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 135), .still = true};
+constexpr SpriteSpec kSoapButton{.image = "backspa_spa_soap_btn.png", .at = offRight(kHomeRowY), .still = true};
 constexpr SpriteSpec kSoapTool{.image = "backspa_spa_soap_move.png", .at = offRight(kHomeRowY), .z = 10};
 constexpr SpriteSpec kShowerButton{.image = "shower_btn.png", .at = offRight(kHomeRowY), .hidden = true};
 constexpr SpriteSpec kShowerTool{.image = "shower_move.png", .at = row(0, kHomeRowY), .z = 1, .hidden = true};
@@ -19,7 +19,7 @@ constexpr SpriteSpec kTowelButton{.image = "Towel.png", .at = offRight(kHomeRowY
 constexpr SpriteSpec kTowelTool{.image = "TowelMove.png", .at = row(0, kHomeRowY), .hidden = true};
 constexpr SpriteSpec kDrop{.image = "backspa_drop.png", .hidden = true, .anchor = {1, 1}};
 constexpr SpriteSpec kBrushButton{.image = "brush_btn.png", .at = offRight(kHomeRowY), .z = 1, .hidden = true};
-constexpr SpriteSpec kMaskBottle{.image = "bottel_btn_1.png", .at = offRight(kHomeRowY), .hidden = true};
+constexpr SpriteSpec kMaskBottle{.image = "bottel_btn_1.png", .at = offRight(kHomeRowY), .hidden = true, .still = true};
 constexpr SpriteSpec kSteamerTool{.image = "stimer_move.png", .at = offRight(kHomeRowY), .z = 1, .hidden = true};
 constexpr SpriteSpec kSteamerButton{.image = "stimer_btn.png", .at = offRight(kHomeRowY), .hidden = true};
 

@@ -72,7 +72,7 @@ bool SpaScene::init(int sceneNumber) {
     for (size_t i = 0; i < praise_.size(); ++i) praise_[i] = kPraiseVoices[i];
 
     if (config_.background) {
-        background_ = addSprite({.image = config_.background, .at = centre()});
+        background_ = addSprite({.image = config_.background, .at = centre(), .still = true});
         background_->setBackdrop(true);
     }
     createVisitedPoints();
@@ -120,6 +120,7 @@ void SpaScene::createNavigation() {
         menu->addChild(mi);
         nav_[item.tag] = mi;
     }
+    menu->setStill(true);  // moves only when an item is pressed or nudged
     addChild(menu, 0);
 }
 
@@ -142,6 +143,7 @@ pe::Sprite* SpaScene::addSprite(const SpriteSpec& desc) {
     s->setPosition(at(desc.at));
     s->setOpacity(desc.opacity);
     s->setTag(desc.tag);
+    s->setStill(desc.still);
     if (desc.hidden) hide(s);
     addChild(s, desc.z);
     return s;

@@ -124,6 +124,7 @@ struct SpriteSpec {
     std::uint8_t opacity = 255;
     pe::Vec2 anchor{0.5f, 0.5f};
     int tag = pe::Node::INVALID_TAG;
+    bool still = false;             // looks the same through most phases (pe::Node::setStill)
 };
 
 // What differs between care scenes in the shared set-up.

@@ -81,6 +81,7 @@ void WardrobeScene::addBackdrop() {
         auto* sprite = pe::Sprite::create(s.image);
         sprite->setPosition(s.place.at(win_));
         sprite->setBackdrop(&s == &layout_.backdrop.front());  // the background comes first
+        sprite->setStill(true);
         addChild(sprite, s.z);
         if (s.character) character_ = sprite;
     }
@@ -93,6 +94,7 @@ void WardrobeScene::addCategoryButtons() {
         button->setPosition(category(k).button.at(win_));
         button->setTag(static_cast<int>(k));
         button->addTouchEventListener([this](pe::Ref* sender, TouchEventType type) { call_main_menu(sender, type); });
+        button->setStill(true);
         addChild(button, kCategoryButtonZ);
         categoryButtons_.push_back(button);
     }
@@ -131,6 +133,7 @@ void WardrobeScene::addWornItems() {
         const int stored = game()->getIntegerForKey(category(k).name, 1);
         auto* worn = pe::Sprite::create(wornImage(static_cast<int>(k), stored));
         worn->setPosition(category(k).worn.at(win_));
+        worn->setStill(true);  // changes only when the child picks another
         addChild(worn, category(k).wornZ);
         wornItems_.push_back(worn);
     }
@@ -161,6 +164,7 @@ void WardrobeScene::addNavigation() {
     }
     auto* menu = pe::Menu::createWithArray(items);
     menu->setPosition(0, 0);
+    menu->setStill(true);
     addChild(menu, layout_.menuZ);
     navItems_ = items;
 }
