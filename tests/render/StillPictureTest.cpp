@@ -69,6 +69,7 @@ TEST_F(StillPictureTest, ThePictureFollowsEveryKindOfChange) {
         std::function<void(Sprite*)> apply;
     } changes[] = {
         {"moved", [](Sprite* s) { s->setPosition(44, 20); }},
+        {"moved to edges through the middle of pixels", [](Sprite* s) { s->setPosition(40.5f, 40.5f); }},
         {"faded", [](Sprite* s) { s->setOpacity(90); }},
         {"tinted", [](Sprite* s) { s->setColor({255, 0, 0}); }},
         {"scaled", [](Sprite* s) { s->setScale(1.5f); }},

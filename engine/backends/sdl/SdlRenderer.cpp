@@ -63,6 +63,14 @@ SDL_BlendFactor toSdlFactor(int gl) {
     }
 }
 
+// A picture of the frame is drawn into with its rows upside down against
+// the convention of SDL's targets, so that its rows run as the frame's do
+// in GL's own coordinates: an edge through the middle of a pixel row then
+// takes or leaves that row as it does on the frame.
+SdlRenderer::Mapping upsideDown(SdlRenderer::Mapping m, int heightPixels) {
+    return {m.sx, -m.sy, m.heightPoints, {m.origin.x, heightPixels - m.origin.y}};
+}
+
 // Whether the triangles' texels land on pixels one for one: every vertex is
 // its texel moved by the same whole number of pixels (filtering then reads
 // exactly one texel a pixel, as nearest sampling does).
@@ -406,8 +414,10 @@ void SdlRenderer::applyClip() {
 void SdlRenderer::pushClipRect(Rect world) {
     Mapping m = currentMapping();
     float x0 = std::floor(world.getMinX() * m.sx + m.origin.x), x1 = std::ceil(world.getMaxX() * m.sx + m.origin.x);
-    float y0 = std::floor((m.heightPoints - world.getMaxY()) * m.sy + m.origin.y);
-    float y1 = std::ceil((m.heightPoints - world.getMinY()) * m.sy + m.origin.y);
+    // (A picture of the frame runs its rows the other way: sy < 0.)
+    float ya = (m.heightPoints - world.getMaxY()) * m.sy + m.origin.y;
+    float yb = (m.heightPoints - world.getMinY()) * m.sy + m.origin.y;
+    float y0 = std::floor(std::min(ya, yb)), y1 = std::ceil(std::max(ya, yb));
     SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
     auto& clips = currentClips();
     if (!clips.empty()) r = intersect(r, clips.back());
@@ -527,7 +537,7 @@ bool SdlRenderer::holdsFramePicture(const Texture& picture) const {
     const SdlTextureData* d = dataOf(picture);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    return d->pixelWidth == w && d->pixelHeight == h && *d->framePicture == frameMapping();
+    return d->pixelWidth == w && d->pixelHeight == h && *d->framePicture == upsideDown(frameMapping(), h);
 }
 
 bool SdlRenderer::makeFramePicture(Texture& picture) {
@@ -548,8 +558,8 @@ bool SdlRenderer::makeFramePicture(Texture& picture) {
     data->texture = t;
     data->owner = alive_;
     data->isTarget = true;
-    data->framePicture = frameMapping();
-    data->points = {w / data->framePicture->sx, h / data->framePicture->sy};
+    data->framePicture = upsideDown(frameMapping(), h);
+    data->points = {w / data->framePicture->sx, -h / data->framePicture->sy};
     data->pixelWidth = w;
     data->pixelHeight = h;
     picture.backend = std::move(data);
@@ -562,8 +572,9 @@ void SdlRenderer::drawFramePicture(const Texture& picture) {
     const SdlTextureData* d = dataOf(picture);
     float w = static_cast<float>(d->pixelWidth), h = static_cast<float>(d->pixelHeight);
     const SDL_Color white{255, 255, 255, 255};
+    // Its rows upside down (see upsideDown).
     SDL_Vertex v[4] = {
-        {{0, 0}, white, {0, 0}}, {{w, 0}, white, {1, 0}}, {{0, h}, white, {0, 1}}, {{w, h}, white, {1, 1}}};
+        {{0, 0}, white, {0, 1}}, {{w, 0}, white, {1, 1}}, {{0, h}, white, {0, 0}}, {{w, h}, white, {1, 0}}};
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};
     queue(d->texture, SDL_BLENDMODE_NONE, SDL_ScaleModeNearest, v, 4, kQuad, 6);
 }
