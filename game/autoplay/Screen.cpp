@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "autoplay/Screen.h"
 
 namespace autoplay {
@@ -47,7 +49,10 @@ Screen Screen::fromDump(const pe::trace::Object& dump) {
 }
 
 Screen Screen::look(pe::HeadlessSession& session) {
-    Screen s = fromDump(session.snapshot());
+    auto snap = session.snapshot();
+    static FILE* baselineTrace = std::getenv("FACES_DUMPS") ? std::fopen(std::getenv("FACES_DUMPS"), "w") : nullptr;
+    if (baselineTrace) { std::fputs((snap.dump() + "\n").c_str(), baselineTrace); std::fflush(baselineTrace); }
+    Screen s = fromDump(snap);
     session.clearEvents();  // a long play would otherwise keep every log line of every stroke
     return s;
 }

@@ -235,6 +235,12 @@ void CharacterFace::moveBody() {
         }
         case Motion::Pose: t = turnAbout(foot, 3.5f * std::sin(kPi * u), {}); break;
         case Motion::Wriggle: t = turnAbout(foot, 0, {1.5f * std::sin(2 * kPi * 8 * motionTime_) * (1 - u), 0}); break;
+        case Motion::Curl: {
+            // Drawn a little shorter from the foot up, and back.
+            float k = 1 - 0.035f * std::sin(kPi * u);
+            t = {1, 0, 0, k, 0, foot.y * (1 - k)};
+            break;
+        }
     }
     body_->setDrawTransform(t);
     for (pe::Node* n : carried_) n->setDrawTransform(t);

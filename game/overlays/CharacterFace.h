@@ -48,7 +48,8 @@ enum class Motion {
     Giggle,  // a quick wiggle of the head and shoulders
     Hop,     // a small hop
     Pose,    // a lean to one side and back, proud
-    Wriggle, // a tiny shiver (fingers, toes)
+    Wriggle, // a tiny shiver (toes)
+    Curl,    // a small squeeze towards the foot of the body (fingers curling)
 };
 
 struct Reaction {
@@ -78,7 +79,8 @@ inline constexpr Reaction kMirrorLook{Expression::Smile,    0.9f, Motion::Still,
 inline constexpr Reaction kColdFoam{Expression::Surprise, 0.6f};                 // shaving foam on the face
 inline constexpr Reaction kShave{Expression::Closed, 0.5f};                      // the razor: holding still
 inline constexpr Reaction kBodyTickle{Expression::Open, 0.6f, Motion::Giggle};   // a back, a towel on the shoulders
-inline constexpr Reaction kLimbTickle{Expression::Open, 0.5f, Motion::Wriggle};  // fingers, toes
+inline constexpr Reaction kFingerCurl{Expression::Open, 0.5f, Motion::Curl};     // fingers under the towel
+inline constexpr Reaction kToeWiggle{Expression::Open, 0.5f, Motion::Wriggle};   // toes under the towel
 }  // namespace reactions
 
 // Motion is reduced when the app settings ask for it or the host says its

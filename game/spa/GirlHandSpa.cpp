@@ -36,6 +36,7 @@ constexpr LimbSpaParams kHand{
     .steamerBurst = SteamerBurst::WhereItLies,
     .steamerRelease = SteamerRelease::HideWhereItLies,
     .burstsBeforeSteamerAir = true,
+    .towelReaction = &reactions::kFingerCurl,
 };
 
 }  // namespace

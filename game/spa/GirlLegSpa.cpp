@@ -41,6 +41,7 @@ constexpr LimbSpaParams kLeg{
     .steamerBurst = SteamerBurst::Centre,
     .steamerRelease = SteamerRelease::BackAndBounce,
     .burstsBeforeSteamerAir = false,
+    .towelReaction = &reactions::kToeWiggle,
 };
 
 }  // namespace

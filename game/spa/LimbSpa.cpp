@@ -231,7 +231,7 @@ void LimbSpa::dragTowel(pe::Vec2 p) {
         if (meets(drop, towelTool_)) {
             drop->setVisible(false);
             drop->setTag(0);
-            react(reactions::kLimbTickle);
+            react(*p_.towelReaction);
         }
     }
     if (allDropsWiped()) completeDrying(towelButton_->getTag() != 1);

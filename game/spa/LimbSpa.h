@@ -111,6 +111,7 @@ struct LimbSpaParams {
     SteamerBurst steamerBurst;
     SteamerRelease steamerRelease;
     bool burstsBeforeSteamerAir;  // the two bursts are created before the steamer's air and the bar
+    const Reaction* towelReaction;  // how the limb takes the towel wiping a drop
 };
 
 class LimbSpa : public SpaScene {

@@ -1,6 +1,6 @@
-// Bodies without a face of their own react too, drawn only: a back giggles
-// and a hand or a leg wriggles as the towel wipes a drop, and with reduced
-// motion in the app settings none of them moves.
+// Bodies without a face of their own react too, drawn only: a back giggles,
+// a hand's fingers curl and a leg's toes wiggle as the towel wipes a drop,
+// and with reduced motion in the app settings none of them moves.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -67,7 +67,7 @@ protected:
 
 TEST_P(LimbMotion, TheTowelMakesTheLimbWriggleUnlessMotionIsReduced) {
     auto [during, after] = wipeOneDrop();
-    EXPECT_TRUE(during) << "fingers or toes wriggle";
+    EXPECT_TRUE(during) << "fingers curl, toes wiggle";
     EXPECT_FALSE(after) << "and rest again";
 
     TearDown();
