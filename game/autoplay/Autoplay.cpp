@@ -206,9 +206,7 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
     // Missing assets still deserve a line, and so does the first picture
     // that could not be taken; the rest of the log stays in the trace.
     bool shotFailureSaid = false;
-    static FILE* baselineTrace = std::getenv("FACES_TRACE") ? std::fopen(std::getenv("FACES_TRACE"), "w") : nullptr;
     session.setEventCallback([&shotFailureSaid](const pe::trace::Object& e) {
-        if (baselineTrace) { std::fputs((e.dump() + "\n").c_str(), baselineTrace); std::fflush(baselineTrace); }
         if (e.value("ev", "") != "log") return;
         std::string text = e.value("text", "");
         if (text.starts_with("missing")) std::cerr << text << "\n";

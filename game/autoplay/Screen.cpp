@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "autoplay/Screen.h"
 
 namespace autoplay {
@@ -49,10 +47,7 @@ Screen Screen::fromDump(const pe::trace::Object& dump) {
 }
 
 Screen Screen::look(pe::HeadlessSession& session) {
-    auto snap = session.snapshot();
-    static FILE* baselineTrace = std::getenv("FACES_DUMPS") ? std::fopen(std::getenv("FACES_DUMPS"), "w") : nullptr;
-    if (baselineTrace) { std::fputs((snap.dump() + "\n").c_str(), baselineTrace); std::fflush(baselineTrace); }
-    Screen s = fromDump(snap);
+    Screen s = fromDump(session.snapshot());
     session.clearEvents();  // a long play would otherwise keep every log line of every stroke
     return s;
 }
