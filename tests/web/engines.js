@@ -324,8 +324,13 @@ async function webkitPage(driver, size) {
   const poller = setInterval(() => { if (session && documentId) drain().catch(() => {}); }, 250);
 
   session = (await webdriver(driver.base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
-      binary: miniBrowser(), args: ['--automation'] } } },
+    // A navigation ends at the document's parse (the game loads its own files
+    // after it): with the server cut off, a load event may wait on a request
+    // that never ends.
+    capabilities: { alwaysMatch: {
+      pageLoadStrategy: 'eager', timeouts: { pageLoad: 60000, script: 60000 },
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+    } },
   })).sessionId;
   // The window's outer size is asked for; the page's viewport is what is left
   // inside it (a window keeps a width of its own at least: a phone's page may be wider).
