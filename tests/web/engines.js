@@ -12,14 +12,14 @@
 // A context is a fresh profile of a phone or tablet: { newPage(), close() }
 // (options: downloads, locale; in Chromium `playwright`, its own options), and a
 // page { goto(url), reload(), evaluate(fn, arg), screenshot(rect: CSS pixels,
-// or none for the viewport; a PNG at device pixels), touch(type,
-// fingers), press(key), setOffline(offline), onConsole(cb), close() }. Fingers are {x, y, id}
-// in the page's CSS pixels; console lines come as (level, text), level one of
-// log, info, debug, warning, error (a page error is an error).
+// or none for the viewport; a PNG at device pixels), touch(type, fingers),
+// press(key), setOffline(offline), onConsole(cb), close() }. Fingers are
+// {x, y, id} in the page's CSS pixels; console lines come as (level, text),
+// level one of log, info, debug, warning, error (a page error is an error).
 //
 // `can` says what an engine does not do, so that a case it cannot run is
 // skipped with the reason: can.multiTouch, can.exactPixelRatio, can.offlineFlag,
-// can.consoleFromStart, can.downloads (each true, or a string saying why not).
+// can.consoleFromStart, can.downloads, can.locale (each true, or why not).
 'use strict';
 
 const fs = require('node:fs');
