@@ -193,8 +193,7 @@ test('touches play the first activity: the routes, the visited count and the pix
   try {
     let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
     const routes = game.events.filter((e) => e.ev === 'scene').map((e) => e.n);
-    if (cannot('consoleFromStart')) assert.deepEqual(routes.slice(-2), [2, 4], 'strip, girl back spa');
-    else assert.deepEqual(routes, [0, 1, 2, 4], 'splash, main screen, strip, girl back spa');
+    assert.deepEqual(routes, [0, 1, 2, 4], 'splash, main screen, strip, girl back spa');
 
     // The soap, once it has slid in, is taken by a finger held on it.
     const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));

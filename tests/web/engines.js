@@ -19,7 +19,7 @@
 //
 // `can` says what an engine does not do, so that a case it cannot run is
 // skipped with the reason: can.multiTouch, can.exactPixelRatio, can.offlineFlag,
-// can.consoleFromStart, can.downloads, can.locale (each true, or why not).
+// can.downloads, can.locale (each true, or why not).
 'use strict';
 
 const fs = require('node:fs');
@@ -29,9 +29,9 @@ const { spawn, execFileSync } = require('node:child_process');
 
 // What each engine does not do here, and why.
 const CAN = {
-  chromium: { multiTouch: true, exactPixelRatio: true, offlineFlag: true, consoleFromStart: true, downloads: true, locale: true },
+  chromium: { multiTouch: true, exactPixelRatio: true, offlineFlag: true, downloads: true, locale: true },
   firefox: {
-    multiTouch: true, exactPixelRatio: true, offlineFlag: true, consoleFromStart: true,
+    multiTouch: true, exactPixelRatio: true, offlineFlag: true,
     downloads: 'WebDriver BiDi hands no download over to its client here',
     locale: 'Firefox takes its languages from the profile, one for the whole browser',
   },
@@ -39,7 +39,6 @@ const CAN = {
     multiTouch: 'WebKitWebDriver hands touch actions to the page as one mouse-like pointer',
     exactPixelRatio: 'GTK scales a window by whole numbers only',
     offlineFlag: 'WebDriver classic cannot take the page offline (the server is cut off instead)',
-    consoleFromStart: 'WebKit runs no script of ours before the page\'s own',
     downloads: 'WebDriver classic hands no download over to its client',
     locale: 'MiniBrowser takes its languages from the environment, one for the whole browser',
   },

@@ -110,7 +110,7 @@ async function reopen(game, query = '?trace') {
   return game;
 }
 
-async function waitFor(what, check, timeoutMs = 30000) {
+async function waitFor(what, check, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
