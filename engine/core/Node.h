@@ -2,13 +2,14 @@
 // the lifecycle (enter parent-first, exit children-first).
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -34,7 +35,17 @@ public:
         z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
         state_ = z ^ (z >> 31);
     }
-    void add(float v) { add(static_cast<uint64_t>(std::bit_cast<uint32_t>(v))); }
+    void add(float v) {
+        uint32_t bits;  // the float's bits (the browser build's library has no std::bit_cast)
+        std::memcpy(&bits, &v, sizeof bits);
+        add(static_cast<uint64_t>(bits));
+    }
+    // Any other whole number (a size_t is 32 bits in the browser build).
+    template <typename T>
+        requires(std::is_integral_v<T> && !std::is_same_v<T, uint64_t>)
+    void add(T v) {
+        add(static_cast<uint64_t>(v));
+    }
     void add(const void* p) { add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
     void add(const Affine& t) {
         for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty}) add(v);
