@@ -7,6 +7,7 @@
 //
 //   bench_game_overdraw FILE.json                     with the engine's fill savings
 //   bench_game_overdraw FILE.json --without-savings   every saving off: the frames as drawn before them
+//   bench_game_overdraw FILE.json --without NAME      all but one (a pe::FillSavings field, e.g. stillPictures)
 //
 // Every frame is drawn with GL (so pictures are decoded and uploaded as on a
 // device) at a quarter of the tall phone's pixels, to keep the software
@@ -129,13 +130,30 @@ std::map<int, FrameCount> screensAtRest(std::map<int, size_t>& pictures) {
 
 }  // namespace
 
+// The savings by their field names, for --without.
+bool* savingNamed(std::string_view name) {
+    pe::FillSavings& f = pe::fillSavings();
+    const std::pair<std::string_view, bool*> all[] = {
+        {"opaqueWithoutBlending", &f.opaqueWithoutBlending},   {"canvasOverDrawnPart", &f.canvasOverDrawnPart},
+        {"trimmedPictures", &f.trimmedPictures},               {"hiddenUnderOpaqueCanvas", &f.hiddenUnderOpaqueCanvas},
+        {"hiddenUnderOpaquePicture", &f.hiddenUnderOpaquePicture}, {"emptyDrawsDropped", &f.emptyDrawsDropped},
+        {"faintPicturesDropped", &f.faintPicturesDropped},     {"stillPictures", &f.stillPictures},
+        {"nearestAtOneToOne", &f.nearestAtOneToOne},
+    };
+    for (const auto& [n, flag] : all)
+        if (n == name) return flag;
+    return nullptr;
+}
+
 int main(int argc, char** argv) {
     bool without = argc == 3 && std::string_view(argv[2]) == "--without-savings";
-    if (argc != 2 && !without) {
-        std::cerr << "usage: bench_game_overdraw FILE.json [--without-savings]\n";
+    bool* allBut = argc == 4 && std::string_view(argv[2]) == "--without" ? savingNamed(argv[3]) : nullptr;
+    if (argc != 2 && !without && !allBut) {
+        std::cerr << "usage: bench_game_overdraw FILE.json [--without-savings | --without SAVING]\n";
         return 2;
     }
     if (without) pe::fillSavings() = pe::FillSavings::none();
+    if (allBut) *allBut = false;
     pe::installSdlPlatform();
     std::map<int, size_t> restPictures;
     std::map<int, FrameCount> rest = screensAtRest(restPictures);

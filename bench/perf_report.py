@@ -96,7 +96,7 @@ def builds(scenes, kind):
     return out
 
 
-def machine(results):
+def machine(results, pinning=""):
     doc = load(results, "stroke") or load(results, "frame") or {}
     ctx = doc.get("context", {})
     frame = one(load(results, "frame"), "drawn")
@@ -107,6 +107,8 @@ def machine(results):
         parts.append(f"load average at start {loads}")
     if gl:
         parts.append(f"GL: {gl}")
+    if pinning:
+        parts.append(pinning)
     return "; ".join(parts)
 
 
@@ -152,7 +154,7 @@ def fill_table(fill):
     return lines
 
 
-def table(results, rounds, peer_note):
+def table(results, rounds, peer_note, pinning=""):
     stroke = load(results, "stroke")
     frame_doc = load(results, "frame")
     scenes = load(results, "scenes")
@@ -222,7 +224,7 @@ def table(results, rounds, peer_note):
          verdict(memory["rss_growth_kb"] / 1024 if memory else None, 2)),
     ] + fill_rows(fill)
 
-    lines = [BEGIN, "", f"Measured {machine(results)}.", "",
+    lines = [BEGIN, "", f"Measured {machine(results, pinning)}.", "",
              "| figure | goal (median) | measured median | ours / peer | within goal |",
              "|---|---|---|---|---|"]
     lines += [f"| {a} | {b} | {c} | {d} | {e} |" for a, b, c, d, e in rows]
@@ -268,13 +270,14 @@ def main():
     ap.add_argument("page", type=pathlib.Path)
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--peer-note", default="")
+    ap.add_argument("--pinning", default="", help="the processors and GL threads the run was held to")
     ap.add_argument("--fill-table", action="store_true",
                     help="print the fill and picture table of RESULTS (an overdraw JSON file) and stop")
     args = ap.parse_args()
     if args.fill_table:
         print("\n".join(fill_table(json.loads(args.results.read_text()))))
         return
-    block = table(args.results, args.rounds, args.peer_note)
+    block = table(args.results, args.rounds, args.peer_note, args.pinning)
     page = args.page.read_text() if args.page.exists() else "# Performance\n"
     if BEGIN in page and END in page:
         head, rest = page.split(BEGIN, 1)

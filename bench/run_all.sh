@@ -5,6 +5,13 @@
 #
 #   bench/run_all.sh            build in $BUILD_DIR (default build/) and run all
 #   ROUNDS=9 bench/run_all.sh   more rounds of the paired runs against the peer
+#   PIN_CPUS=4-7 bench/run_all.sh   on other processors (default 0-3)
+#
+# Every program runs on the same few processors (taskset -c $PIN_CPUS) and
+# the software GL draws with as many threads (LP_NUM_THREADS, default one a
+# processor): on a machine others share, a run then competes for the same
+# processors as the last one did, and llvmpipe does not spread its tiles
+# over however many processors happen to be free.
 #
 # What it runs: the game benchmarks (bench_game_*; bench_game_overdraw counts
 # the pixels and picture memory of every screen), the autoplay player with
@@ -31,11 +38,27 @@ rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
+pin_cpus=${PIN_CPUS:-0-3}
+if ! command -v taskset >/dev/null; then
+  echo "taskset not found (util-linux): the figures are taken unpinned"
+  pin_cpus=""
+fi
+cpu_count() {  # processors in a list such as 0-3,8
+  local n=0 part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then n=$((n + ${part#*-} - ${part%-*} + 1)); else n=$((n + 1)); fi
+  done
+  echo "$n"
+}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-$(cpu_count "${pin_cpus:-0-3}")}
+pinned() { if [ -n "$pin_cpus" ]; then taskset -c "$pin_cpus" "$@"; else "$@"; fi; }
+echo "pinned to processors ${pin_cpus:-(none)}, LP_NUM_THREADS=$LP_NUM_THREADS" | tee "$out/pinning.txt"
+
 run() {  # run NAME BINARY [ARGS...]: one benchmark program, JSON into $out/NAME.json
   local name=$1
   shift
   echo "== $name"
-  "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
+  pinned "$@" --benchmark_out="$out/$name.json" --benchmark_out_format=json >"$out/$name.txt" 2>&1 ||
     { echo "$name failed:"; tail -5 "$out/$name.txt"; return 1; }
 }
 
@@ -46,13 +69,13 @@ run startup "$build_dir/bench_game_startup"
 run memory "$build_dir/bench_game_memory"
 
 echo "== fill and picture memory of every screen"
-"$build_dir/bench_game_overdraw" "$out/overdraw.json" >"$out/overdraw.txt" 2>&1 ||
+pinned "$build_dir/bench_game_overdraw" "$out/overdraw.json" >"$out/overdraw.txt" 2>&1 ||
   echo "the fill count did not finish (see $out/overdraw.txt)"
-"$build_dir/bench_game_overdraw" "$out/overdraw-without-savings.json" --without-savings \
+pinned "$build_dir/bench_game_overdraw" "$out/overdraw-without-savings.json" --without-savings \
   >"$out/overdraw-without-savings.txt" 2>&1 || echo "the fill count without savings did not finish"
 
 echo "== autoplay with drawing (peak memory)"
-/usr/bin/time -f "%M" -o "$out/autoplay.maxrss" \
+pinned /usr/bin/time -f "%M" -o "$out/autoplay.maxrss" \
   "$build_dir/pimbrella" --headless --autoplay --render >"$out/autoplay.txt" 2>"$out/autoplay.err" ||
   echo "the autoplay did not finish (see $out/autoplay.txt)"
 
@@ -63,7 +86,7 @@ if [ ! -x "$build_dir/bench_peer_sfml" ]; then
 elif ! command -v Xvfb >/dev/null; then
   peer_note="peer not run: SFML needs an X display and Xvfb is not installed"
 else
-  "$build_dir/bench_game_frame" --record "$out/frame-draws.txt"
+  pinned "$build_dir/bench_game_frame" --record "$out/frame-draws.txt"
   # A private X server; -noreset keeps it up between the peer's GL contexts.
   exec 9>"$out/xvfb.display"
   Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1024x1536x24 >"$out/xvfb.log" 2>&1 &
@@ -82,5 +105,6 @@ else
   DISPLAY=$display "$build_dir/bench_peer_sfml" --frame "$out/frame-draws.txt" --shot "$out/frame-peer.png" || true
 fi
 
-python3 bench/perf_report.py "$out" docs/performance.md --rounds "$rounds" --peer-note "$peer_note"
+python3 bench/perf_report.py "$out" docs/performance.md --rounds "$rounds" --peer-note "$peer_note" \
+  --pinning "$(cat "$out/pinning.txt")"
 echo "wrote docs/performance.md"
