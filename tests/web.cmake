@@ -18,12 +18,6 @@ if(NODE_EXECUTABLE)
   # The site as an installed app: a new build, the manifest, no service workers.
   add_test(NAME browser-offline COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/offline.test.js)
   set_tests_properties(browser-offline PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT "${web_env}")
-  # Any window: turned on the main screen and in an activity, started in landscape.
-  add_test(NAME browser-window COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/window.test.js)
-  set_tests_properties(browser-window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT "${web_env}")
-  # Share, rate, the privacy page and the wardrobe's gliding column.
-  add_test(NAME browser-links COMMAND ${NODE_EXECUTABLE} --test-reporter=tap ${CMAKE_SOURCE_DIR}/tests/web/links.test.js)
-  set_tests_properties(browser-links PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 600 ENVIRONMENT "${web_env}")
 endif()
 # scripts/web.sh's source-package entries, derived from the machine's apt folder.
 add_test(NAME web.deb-sources COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/test_deb_sources.py)

@@ -433,6 +433,303 @@ test("the grown-ups' gate asks in the browser's language", { skip: cannot('local
   }
 });
 
+// --- any window ----------------------------------------------------------------------------
+
+const item = (d, tag) => findNode(d, (n) => n.kind === 'item' && n.tag === tag, `item ${tag}`);
+
+// The window turned or resized: the canvas takes the new viewport and the game its new frame.
+async function turn(game, width, height) {
+  await game.page.setViewport(width, height);
+  return waitFor(`a ${width} x ${height} frame`, async () => {
+    const d = await dump(game);
+    return (d.view.frame[0] > d.view.frame[1]) === (width > height) ? d : null;
+  });
+}
+
+// The scene lies whole in the frame, centred, and meets two opposite edges.
+function assertFitted(view) {
+  const [fw, fh] = view.frame, [sw, sh] = view.shown, s = view.scale, [ox, oy] = view.origin;
+  const right = ox + sw * s, bottom = oy + sh * s;
+  assert.ok(ox >= 0 && right <= fw + 1 && bottom <= fh + s, `scene ${sw} x ${sh} at ${s} from ${ox},${oy} in ${fw} x ${fh}`);
+  assert.ok(Math.abs(ox - (fw - right)) <= 1, 'centred across');
+  assert.ok(Math.abs(right - ox - fw) < 1 || Math.abs(bottom - oy - fh) < s, 'as large as fits');
+}
+
+// How a band of the canvas's picture varies: the room beside the scene
+// shows a picture, not a flat bar.
+async function band(game, x0, x1) {
+  const box = await canvasBox(game);
+  const img = readPng(await game.page.screenshot({ x: box.x + x0, y: box.y, width: x1 - x0, height: box.height }));
+  const lum = [];
+  for (let i = 0; i < img.data.length; i += 4 * 7) lum.push((img.data[i] + img.data[i + 1] + img.data[i + 2]) / 3);
+  const mean = lum.reduce((a, b) => a + b, 0) / lum.length;
+  const spread = Math.sqrt(lum.reduce((a, b) => a + (b - mean) ** 2, 0) / lum.length);
+  return { mean, spread, ok: mean > 40 && spread > 5, text: `mean ${mean.toFixed(0)}, spread ${spread.toFixed(0)}` };
+}
+
+test('a phone turned on the main screen shows it whole, its buttons answer, and the next screen fits the landscape window', async () => {
+  const game = await openGame(PHONE, '?trace');
+  try {
+    let d = await waitForScene(game, 1);
+    await waitGameTime(game, 1);  // the fade in (through black, the room too) is over
+    const portrait = d.view.shown;
+    d = await turn(game, PHONE.height, PHONE.width);
+    assert.deepEqual(d.view.shown, portrait, 'the main screen keeps its layout');
+    assertFitted(d.view);
+    const room = await band(game, 0, 100);
+    assert.ok(room.ok, `the room beside the scene shows the backdrop (${room.text})`);
+
+    await tap(game, centre(item(d, 0)));  // settings, near the bottom
+    await waitGameTime(game, 1.7);
+    d = await dump(game);
+    assert.equal(d.state.panel, 'open');
+    const writes = game.events.filter((e) => e.ev === 'store').length;
+    await tap(game, centre(item(d, 5)));  // music, the panel's top button
+    await waitFor('the music switch stored', async () => game.events.filter((e) => e.ev === 'store').length > writes);
+
+    d = await dump(game);
+    await tap(game, centre(findNode(d, (n) => n.kind === 'sprite' && n.z === 10, 'play button')));
+    d = await waitForScene(game, 2);
+    assert.deepEqual(d.view.shown, [768, 1024], 'the strip is laid out for the landscape window');
+    assertFitted(d.view);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('a phone turned in the middle of a rub keeps the rub going', async () => {
+  const game = await openGame(PHONE, '?trace&seed=1');
+  try {
+    let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
+    const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));
+    d = await takeTool(game, soap, d.state.activeTool);
+    const layer = findNode(d, (n) => n.image === 'backspa_soap-masck.png', 'soap layer');
+    const x0 = layer.box[0] + 60, x1 = layer.box[0] + layer.box[2] - 60, y = centre(layer).y;
+    for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * i / 10, y }]);
+    const before = (await dump(game)).state;
+    assert.ok(before.visited > 0);
+
+    d = await turn(game, PHONE.height, PHONE.width);
+    assertFitted(d.view);
+    assert.equal(d.state.visited, before.visited, 'the rub so far is kept');
+    assert.equal(d.state.activeTool, before.activeTool, 'the soap stays in hand');
+    for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: x1 - (x1 - x0) * i / 10, y: y - 100 }]);
+    d = await dump(game);
+    assert.ok(d.state.visited > before.visited, `the same finger rubs on in landscape (${before.visited} -> ${d.state.visited})`);
+    await touch(game, 'touchEnd', []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('a tablet started in landscape lays the main screen out whole, with the backdrop in the room beside it', async () => {
+  const tablet = { width: 1024, height: 768, scale: 2 };
+  const game = await openGame(tablet, '?trace');
+  try {
+    let d = await waitForScene(game, 1);
+    d = await waitGameTime(game, 1);
+    assert.deepEqual(d.view.shown, [768, 1024]);
+    assertFitted(d.view);
+    const box = await canvasBox(game);
+    const side = (d.view.origin[0] / d.view.frame[0]) * box.width;  // CSS pixels of room on each side
+    assert.ok(side > 100, `room of ${side} CSS pixels a side`);
+    for (const [x0, x1] of [[0, side - 4], [box.width - side + 4, box.width]]) {
+      const room = await band(game, x0, x1);
+      assert.ok(room.ok, `the backdrop in ${x0.toFixed(0)}..${x1.toFixed(0)} (${room.text})`);
+    }
+    await tap(game, centre(item(d, 0)));
+    await waitGameTime(game, 0.2);
+    assert.equal((await dump(game)).state.panel, 'open', 'the settings button answers where it is drawn');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+// --- sharing, rate and the privacy page, past the grown-ups' gate -------------------------
+
+// Answers the gate as a grown-up: the product of its two numbers, tapped as
+// one answer button or digit by digit on its keys.
+async function passGate(game) {
+  await waitFor('the gate', async () => (await dump(game)).state.gate);
+  const d = await waitGameTime(game, 0.5);  // its panel has popped up: the keys take touches
+  const product = String(d.state.gate.a * d.state.gate.b);
+  const label = (text) => d.nodes.find((n) => n.kind === 'label' && n.visible && n.text === text);
+  const whole = label(product);
+  if (whole) await tap(game, centre(whole));
+  else for (const digit of product) await tap(game, centre(label(digit)));
+  await waitFor('the gate passed', () => game.events.some((e) => e.ev === 'gate' && e.op === 'pass'));
+}
+
+async function openPanel(game) {
+  await waitForScene(game, 1);
+  await waitGameTime(game, 1);
+  await tap(game, centre(item(await dump(game), 0)));
+  return waitGameTime(game, 1.7);
+}
+
+const noteText = (game) => game.page.evaluate(() => {
+  const note = document.getElementById('note');
+  return note.hidden ? '' : note.textContent;
+});
+
+// What the page hands the browser, recorded: the share sheet (where `sheet`,
+// taking PNG files; else none), the clipboard's text and new tabs.
+const recordWaysOut = (game, sheet) => game.page.evaluate((withSheet) => {
+  window.recorded = { shared: [], copied: [], opened: [] };
+  if (withSheet) {
+    Object.defineProperty(navigator, 'canShare', { configurable: true,
+      value: (data) => !data.files || data.files.every((f) => f.type === 'image/png') });
+    Object.defineProperty(navigator, 'share', { configurable: true, value: (data) => {
+      window.recorded.shared.push({ text: data.text, url: data.url, files: (data.files || []).map((f) => [f.name, f.size]) });
+      return Promise.resolve();
+    } });
+  } else {
+    Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+  }
+  if (navigator.clipboard && navigator.clipboard.writeText) {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    Object.defineProperty(navigator.clipboard, 'writeText', { configurable: true,
+      value: (text) => { window.recorded.copied.push(text); return write(text); } });
+  }
+  window.open = (url) => { window.recorded.opened.push(url); return {}; };
+}, sheet);
+const recorded = (game) => game.page.evaluate(() => window.recorded);
+
+test('share without a share sheet puts the text and the page\'s address on the clipboard and says so on the page', async () => {
+  const ctx = await env.engine.newContext(TABLET, { playwright: { permissions: ['clipboard-read', 'clipboard-write'] } });
+  try {
+    const game = await openGame(TABLET, '?trace', ctx);
+    const d = await openPanel(game);
+    await recordWaysOut(game, false);
+    await tap(game, centre(item(d, 3)));
+    await passGate(game);
+    const note = await waitFor('the note', () => noteText(game));
+    const line = `Spa day in Pimbrella: soap, mask, new hair and a whole wardrobe. ${new URL(env.origin).origin}/`;
+    // Where the clipboard refuses (no permission for the page), the note shows the line to send.
+    assert.ok([`Copied to the clipboard: ${line}`, `To share Pimbrella, send this: ${line}`].includes(note), note);
+    if (env.engine.name === 'chromium') {
+      assert.equal(note, `Copied to the clipboard: ${line}`);
+      assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), line);
+    }
+    assert.ok(!/example\.(org|com|net)/.test(note), 'no stand-in address');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('share with a share sheet hands on the text, the address and the last photo', async () => {
+  const ctx = await env.engine.newContext(TABLET, { downloads: true });
+  try {
+    const game = await openGame(TABLET, '?trace', ctx);
+    let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
+    await tap(game, centre(findNode(d, (n) => n.image === 'camera_btn.png', 'camera button')));
+    const photo = await waitFor('the photo', () => game.events.find((e) => e.ev === 'photo'));
+    d = await dump(game);
+    await tap(game, centre(findNode(d, (n) => n.kind === 'item' && n.image === 'setting_btn.png', 'strip button')));
+    d = await waitForScene(game, 2);
+    await tap(game, centre(findNode(d, (n) => n.kind === 'item' && n.image === 'home_btn.png', 'home button')));
+    d = await openPanel(game);
+    await recordWaysOut(game, true);
+    await tap(game, centre(item(d, 3)));
+    await passGate(game);
+    const { shared } = await waitFor('the share sheet', async () => {
+      const r = await recorded(game);
+      return r.shared.length ? r : null;
+    });
+    assert.equal(shared.length, 1);
+    assert.match(shared[0].text, /^Spa day in Pimbrella/);
+    assert.equal(shared[0].url, `${new URL(env.origin).origin}/`);
+    assert.equal(shared[0].files.length, 1, 'the last photo goes along');
+    assert.equal(shared[0].files[0][0], path.basename(photo.file));
+    assert.ok(shared[0].files[0][1] > 1000, 'a whole picture');
+    assert.equal(await noteText(game), '', 'no note when the sheet took it');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+test('rate with no store address tells the grown-up so and opens nothing', async () => {
+  const game = await openGame(TABLET, '?trace');
+  try {
+    const d = await openPanel(game);
+    await recordWaysOut(game, false);
+    await tap(game, centre(item(d, 2)));
+    await passGate(game);
+    assert.match(await waitFor('the note', () => noteText(game)), /not in an app store yet/);
+    assert.deepEqual((await recorded(game)).opened, [], 'no tab opened');
+    assert.ok(!game.events.some((e) => e.ev === 'url'), 'no address opened');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('the privacy label opens the privacy page shipped with the site, kept for offline play too', async () => {
+  // A server of its own, so that it can be cut off.
+  const server = await serve(path.resolve(site), env.engine.pageScript);
+  const origin = `http://127.0.0.1:${server.address().port}/`;
+  const game = await openGameIn({ ...env, origin }, TABLET, '?trace');
+  try {
+    await waitForScene(game, 1);
+    const d = await waitGameTime(game, 1);
+    await recordWaysOut(game, false);
+    await tap(game, centre(findNode(d, (n) => n.kind === 'item' && n.text === 'Privacy Policy', 'privacy label')));
+    await passGate(game);
+    const opened = await waitFor('a new tab', async () => (await recorded(game)).opened[0]);
+    assert.equal(new URL(opened).href, `${origin}privacy.html`);
+    assert.ok(game.events.some((e) => e.ev === 'url' && e.url === 'privacy.html' && e.opened), 'traced as opened');
+    // The worker of the first visit keeps it: with the server gone it still opens.
+    await waitFor('the offline copy', () => game.page.evaluate(async () => {
+      for (const name of await caches.keys()) if (await (await caches.open(name)).match('privacy.html')) return true;
+      return false;
+    }));
+    server.online = false;
+    await game.page.goto(opened);
+    const text = await game.page.evaluate(() => document.querySelector('main').textContent);
+    for (const said of [/Privacy in Pimbrella/, /stay on this device/i, /Nothing is sent anywhere/i, /No tracking in the browser version/i])
+      assert.match(text, said);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+    server.close();
+  }
+});
+
+// --- the wardrobe's column ------------------------------------------------------------------
+
+test('a thumbnail tapped while its column glides in stops the column and chooses nothing; the next tap chooses it', async () => {
+  const game = await openGame(TABLET, '?trace');
+  try {
+    let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
+    for (const seconds of [0.8, 1.7]) {
+      await tap(game, centre(findNode(d, (n) => n.image === 'hire_btn.png', 'hair button')));
+      d = await waitGameTime(game, seconds);
+      const list = findNode(d, (n) => n.kind === 'list', 'column');
+      const thumb = findNode(d, (n) => /^hire_thumb_\d+\.png$/.test(n.image) &&
+        Math.abs(centre(n).y - (list.box[1] + list.box[3] / 2)) < list.box[3] / 2 - 40, 'a thumbnail in the column');
+      const stores = game.events.filter((e) => e.ev === 'store').length;
+      await tap(game, centre(thumb));
+      d = await waitGameTime(game, 0.6);  // caught past its end, the column springs back first
+      assert.equal(game.events.filter((e) => e.ev === 'store').length, stores, `${seconds} s: nothing chosen`);
+      const still = d.nodes.find((n) => n.image === thumb.image);
+      d = await waitGameTime(game, 0.5);
+      assert.deepEqual(d.nodes.find((n) => n.image === thumb.image).box, still.box, `${seconds} s: the column stands`);
+      await tap(game, centre(still));
+      const number = thumb.image.match(/\d+/)[0];
+      await waitFor(`hair ${number} chosen`, () => game.events.some((e) => e.ev === 'store' && e.key === 'hire' && e.value === number));
+      d = await waitGameTime(game, 0.5);
+    }
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
 test('?autoplay finishes every activity with no console error', async (t) => {
   const game = await openGame({ width: 384, height: 640, scale: 1 }, '?autoplay&seed=1');
   try {

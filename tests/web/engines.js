@@ -11,11 +11,12 @@
 // and pageScript where the engine needs a script first in each page served.
 // A context is a fresh profile of a phone or tablet: { newPage(), close() }
 // (options: downloads, locale; in Chromium `playwright`, its own options), and a
-// page { goto(url), reload(), evaluate(fn, arg), screenshot(rect: CSS pixels,
-// or none for the viewport; a PNG at device pixels), touch(type, fingers),
-// press(key), setOffline(offline), onConsole(cb), close() }. Fingers are
-// {x, y, id} in the page's CSS pixels; console lines come as (level, text),
-// level one of log, info, debug, warning, error (a page error is an error).
+// page { goto(url), reload(), evaluate(fn, arg), setViewport(width, height) (the
+// window turned or resized, CSS pixels), screenshot(rect: CSS pixels, or none
+// for the viewport; a PNG at device pixels), touch(type, fingers), press(key),
+// setOffline(offline), onConsole(cb), close() }. Fingers are {x, y, id} in the
+// page's CSS pixels; console lines come as (level, text), level one of log,
+// info, debug, warning, error (a page error is an error).
 //
 // `can` says what an engine does not do, so that a case it cannot run is
 // skipped with the reason: can.multiTouch, can.exactPixelRatio, can.offlineFlag,
@@ -135,6 +136,7 @@ async function chromiumPage(ctx) {
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     screenshot: (rect) => page.screenshot(rect ? { clip: rect } : {}),
+    setViewport: (width, height) => page.setViewportSize({ width, height }),
     touch: async (type, fingers) => {
       const touchPoints = type === 'touchEnd' ? [] : fingers.map((f) => ({ x: f.x, y: f.y, id: f.id || 0 }));
       await cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -198,6 +200,7 @@ async function firefoxPage(ctx, size) {
     reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     screenshot: (rect) => page.screenshot(rect ? { clip: rect } : {}),
+    setViewport: (width, height) => page.setViewport({ width, height, deviceScaleFactor: size.scale, hasTouch: true }),
     touch: bidiFingers(page),
     press: (key) => page.keyboard.press(key),
     setOffline: (offline) => page.setOfflineMode(offline),
@@ -333,13 +336,16 @@ async function webkitPage(driver, size) {
   })).sessionId;
   // The window's outer size is asked for; the page's viewport is what is left
   // inside it (a window keeps a width of its own at least: a phone's page may be wider).
-  await command('POST', '/window/rect', { width: size.width, height: size.height });
-  for (let i = 0; i < 3; i++) {
-    const inner = await run('return [window.innerWidth, window.innerHeight];');
-    if (inner[0] === size.width && inner[1] === size.height) break;
-    const outer = await command('GET', '/window/rect');
-    await command('POST', '/window/rect', { width: outer.width + size.width - inner[0], height: outer.height + size.height - inner[1] });
-  }
+  const setViewport = async (width, height) => {
+    await command('POST', '/window/rect', { width, height });
+    for (let i = 0; i < 3; i++) {
+      const inner = await run('return [window.innerWidth, window.innerHeight];');
+      if (inner[0] === width && inner[1] === height) break;
+      const outer = await command('GET', '/window/rect');
+      await command('POST', '/window/rect', { width: outer.width + width - inner[0], height: outer.height + height - inner[1] });
+    }
+  };
+  await setViewport(size.width, size.height);
 
   return {
     onConsole: (cb) => listeners.push(cb),
@@ -369,6 +375,7 @@ async function webkitPage(driver, size) {
       PNG.bitblt(shot, out, x0, y0, w, h, 0, 0);
       return PNG.sync.write(out);
     },
+    setViewport,
     touch: async (type, fingers) => {
       if (type === 'touchEnd') {
         if (fingerDown) await pointer([{ type: 'pointerUp', button: 0 }]);
