@@ -298,13 +298,23 @@ async function webkitPage(driver, size) {
   const command = (method, route, body) => webdriver(driver.base, method, `/session/${session}${route}`, body);
 
   // Scripts run as async ones: a promise's value, or its error, comes back.
+  // A script cut short by the page going (the page reloads itself once when
+  // a new build's worker takes over) comes back as a timeout: it runs again
+  // in the new document.
   const run = async (body, args = []) => {
-    const reply = await command('POST', '/execute/async', {
-      script: `var done = arguments[arguments.length - 1], args = Array.prototype.slice.call(arguments, 0, -1);
+    const script = `var done = arguments[arguments.length - 1], args = Array.prototype.slice.call(arguments, 0, -1);
         Promise.resolve().then(function () { ${body} }).then(function (v) { done({ ok: v === undefined ? null : v }); },
-          function (e) { done({ error: String(e && e.stack || e) }); });`,
-      args,
-    });
+          function (e) { done({ error: String(e && e.stack || e) }); });`;
+    let reply;
+    for (let attempt = 1; ; attempt++) {
+      try {
+        reply = await command('POST', '/execute/async', { script, args });
+        break;
+      } catch (e) {
+        if (attempt === 3 || !/: timeout/.test(e.message)) throw e;
+        await new Promise((r) => setTimeout(r, 500));
+      }
+    }
     if (reply && 'error' in reply) throw new Error(reply.error);
     return reply ? reply.ok : null;
   };
