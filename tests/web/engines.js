@@ -359,8 +359,20 @@ async function webkitPage(driver, size) {
 
   return {
     onConsole: (cb) => listeners.push(cb),
+    // From a page of the game, the page itself is sent on (WebKitWebDriver's
+    // own navigation may wait for ever on a page its worker serves), and the
+    // new document awaited by a mark the old one had.
     goto: async (url) => {
-      await command('POST', '/url', { url });
+      if (documentId) {
+        await run(`window.__pimbrellaLeft = true; window.location.href = ${JSON.stringify(url)};`);
+        const end = Date.now() + 60000;
+        while (await run('return !!window.__pimbrellaLeft || document.readyState === "loading";').catch(() => true)) {
+          if (Date.now() > end) throw new Error(`the page did not go on to ${url}`);
+          await new Promise((r) => setTimeout(r, 100));
+        }
+      } else {
+        await command('POST', '/url', { url });
+      }
       await navigated();
     },
     reload: async () => {
