@@ -22,6 +22,7 @@ san=$build/sanitized
 
 set -a
 . tests/reliability/sanitizers.env
+LSAN_OPTIONS=suppressions=$PWD/tests/reliability/lsan.supp:print_suppressions=0
 set +a
 logs=$build/reliability-long
 mkdir -p "$logs"

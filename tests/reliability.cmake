@@ -64,6 +64,9 @@ ExternalProject_Add(pimbrella_sanitized
 
 file(STRINGS ${CMAKE_SOURCE_DIR}/tests/reliability/sanitizers.env PIMBRELLA_SANITIZER_ENV REGEX "^[A-Z_]+=")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/reliability/sanitizers.env)
+# System libraries' own leaks (lsan.supp says which) are not the game's.
+list(APPEND PIMBRELLA_SANITIZER_ENV
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/reliability/lsan.supp:print_suppressions=0")
 
 if(NOT DEFINED PIMBRELLA_RANDOM_EVENTS)
   set(PIMBRELLA_RANDOM_EVENTS 200000)
