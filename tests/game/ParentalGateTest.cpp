@@ -296,7 +296,12 @@ TEST_F(GateTest, TheSameSeedAsksTheSameQuestion) {
 // A child tapping at random: anywhere on the panel, or on the keys alone.
 // Each gate is opened, tapped until it ends, and waited out.
 TEST_F(GateTest, RandomTapsAlmostNeverPass) {
-    launchToMainScreen();
+    // A seeded game asks the same 300 questions every run, so the count below
+    // is a fixed sample, not a chance that fails one run in twenty.
+    pe::HeadlessOptions options;
+    options.seed = 30;
+    startGame(options);
+    game().wait(1.0 + 0.5 + 0.2);
     openSettingsPanel();
     std::mt19937 taps(30);
     constexpr int kGates = 150;
