@@ -217,7 +217,9 @@ async function openStrip(game) {
 async function enterActivity(game, image, scene) {
   await openStrip(game);
   await waitGameTime(game, 1);
-  for (let swipe = 0; ; swipe++) {
+  // Only swipes count towards the limit, not the waits while a fling glides
+  // on (in WebKit a fling glides for longer).
+  for (let swipes = 0; ;) {
     const d = await dump(game);
     const entry = findNode(d, (n) => n.image === image, image);
     const list = findNode(d, (n) => n.kind === 'list', 'strip');
@@ -226,9 +228,12 @@ async function enterActivity(game, image, scene) {
       await tap(game, middle);
       break;
     }
-    assert.ok(swipe < 12, `${image} never came into view`);
-    const y = centre(list).y;
-    if (!d.state.scrolling) await drag(game, { x: 600, y }, { x: 200, y });
+    if (!d.state.scrolling) {
+      assert.ok(swipes < 12, `${image} never came into view`);
+      const y = centre(list).y;
+      await drag(game, { x: 600, y }, { x: 200, y });
+      swipes++;
+    }
     await waitGameTime(game, 0.5);
   }
   await waitForScene(game, scene);
