@@ -47,6 +47,17 @@ SdlTextureData::~SdlTextureData() {
 
 SdlTextureData* dataOf(const Texture& t) { return static_cast<SdlTextureData*>(t.backend.get()); }
 
+// A render target's backend data: a w x h pixel texture of the renderer `owner`.
+std::unique_ptr<SdlTextureData> targetData(SDL_Texture* t, const std::shared_ptr<SdlRenderer*>& owner, int w, int h) {
+    auto data = std::make_unique<SdlTextureData>();
+    data->texture = t;
+    data->owner = owner;
+    data->isTarget = true;
+    data->pixelWidth = w;
+    data->pixelHeight = h;
+    return data;
+}
+
 SDL_BlendFactor toSdlFactor(int gl) {
     switch (gl) {
         case blend::ZERO: return SDL_BLENDFACTOR_ZERO;
@@ -450,13 +461,8 @@ bool SdlRenderer::createRenderTarget(Texture& target, Size points, const PixelIm
         return false;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto data = std::make_unique<SdlTextureData>();
-    data->texture = t;
-    data->owner = alive_;
-    data->isTarget = true;
+    auto data = targetData(t, alive_, w, h);
     data->points = points;
-    data->pixelWidth = w;
-    data->pixelHeight = h;
     target.backend = std::move(data);
     target.backendGeneration = generation_;
 
@@ -554,14 +560,9 @@ bool SdlRenderer::makeFramePicture(Texture& picture) {
     }
     // Always copied pixel for pixel.
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    auto data = std::make_unique<SdlTextureData>();
-    data->texture = t;
-    data->owner = alive_;
-    data->isTarget = true;
+    auto data = targetData(t, alive_, w, h);
     data->framePicture = upsideDown(frameMapping(), h);
     data->points = {w / data->framePicture->sx, -h / data->framePicture->sy};
-    data->pixelWidth = w;
-    data->pixelHeight = h;
     picture.backend = std::move(data);
     picture.backendGeneration = generation_;
     return true;
