@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/GameHooks.h"
@@ -163,11 +164,12 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
     pe::HeadlessOptions options;
     options.echoLogToStderr = false;  // the strokes' log lines would bury the table
     autoplay::AutoplayOptions play;
+    std::string traceFile;  // the whole replay trace of the play, for comparing runs
     std::string error;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--headless" || a == "--autoplay") continue;
-        if (a == "--only" || a == "--shots") {
+        if (a == "--only" || a == "--shots" || a == "--trace") {
             if (i + 1 >= args.size()) {
                 std::cerr << "pimbrella: " << a << " needs a value\n";
                 return 2;
@@ -175,6 +177,10 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
             const std::string& v = args[++i];
             if (a == "--shots") {
                 play.shots = v;
+                continue;
+            }
+            if (a == "--trace") {
+                traceFile = v;
                 continue;
             }
             int n = 0;
@@ -202,11 +208,22 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    std::ofstream traceOut;
+    if (!traceFile.empty()) {
+        traceOut.open(traceFile);
+        if (!traceOut) {
+            std::cerr << "pimbrella: cannot write trace " << traceFile << "\n";
+            return 2;
+        }
+    }
     pe::HeadlessSession session(options, gameHeadlessHooks());
+    for (const pe::trace::Object& e : session.events())
+        if (traceOut.is_open()) traceOut << e.dump() << "\n";
     // Missing assets still deserve a line, and so does the first picture
     // that could not be taken; the rest of the log stays in the trace.
     bool shotFailureSaid = false;
-    session.setEventCallback([&shotFailureSaid](const pe::trace::Object& e) {
+    session.setEventCallback([&shotFailureSaid, &traceOut](const pe::trace::Object& e) {
+        if (traceOut.is_open()) traceOut << e.dump() << "\n";
         if (e.value("ev", "") != "log") return;
         std::string text = e.value("text", "");
         if (text.starts_with("missing")) std::cerr << text << "\n";
