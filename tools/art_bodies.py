@@ -3,17 +3,18 @@
 design points at the sprite's scene position (H = 1024), from the outlines in
 outlines.py, so the layers and the visited points line up with the bodies."""
 
+from dataclasses import replace
 import math
 import random
 
 import cairo
 
-from art import (CHEEK, FOAM, HAIR_BROWN, HAIR_DARK, INK, MASK_GREEN, PINK, ROSE, SKIN, SKIN_BOY, SKY,
-                 WHITE, curve, darker, highlight, line, lighter, paint, paint_union, path_capsule,
-                 path_circle, path_ellipse, path_polygon, path_round_rect, path_smooth, rgb,
-                 soft_disc)
-from geometry import capsule_polygon, catmull_rom_closed
+from art import (FOAM, HAIR_DARK, INK, MASK_GREEN, PINK, ROSE, SKY,
+                 WHITE, curve, darker, highlight, line, lighter, paint, paint_union,
+                 path_circle, path_ellipse, path_polygon, path_round_rect, path_smooth, rgb)
+from geometry import capsule_polygon
 import outlines as ol
+import art_cast as cast
 import art_faces as faces
 
 TOWEL_PINK = rgb("#ffc2d9")
@@ -38,26 +39,8 @@ def clip_to(ctx, polys):
 # ------------------------------------------------------------------ faces
 
 
-def closed_eye(ctx, x, y, w, lash=True):
-    curve(ctx, (x - w, y + 2), (x - w / 2, y - w * 0.55), (x + w / 2, y - w * 0.55), (x + w, y + 2), INK, 4)
-    if lash:
-        for k in (-0.6, 0, 0.6):
-            line(ctx, [(x + k * w, y - w * 0.38), (x + k * w * 1.25, y - w * 0.7)], INK, 2.5)
-
-
-def open_eye(ctx, x, y, r, iris=rgb("#6b4a2f")):
-    paint(ctx, lambda c: path_ellipse(c, x, y, r, r * 1.15), WHITE, width=2.5, outline_colour=INK)
-    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.72), iris, width=1.5)
-    paint(ctx, lambda c: path_circle(c, x, y - r * 0.1, r * 0.38), rgb("#2a1c18"), outline=False)
-    highlight(ctx, x + r * 0.25, y + r * 0.25, r * 0.22, r * 0.22, alpha=0.95)
-
-
 def smile(ctx, x, y, w, up=1):
     curve(ctx, (x - w, y), (x - w / 2, y - up * w * 0.7), (x + w / 2, y - up * w * 0.7), (x + w, y), INK, 4)
-
-
-def blush(ctx, x, y, r):
-    soft_disc(ctx, x, y, r, CHEEK, alpha=0.55, inner=0.2)
 
 
 # -------------------------------------------------------------- girl back
@@ -67,62 +50,62 @@ def girl_back_body(cv, p):
     ctx = cv.ctx
     sx = 344
     parts = [
-        (lambda c: path_polygon(c, capsule_polygon((180, 610), (140, 430), 34, 28)), SKIN),
-        (lambda c: path_polygon(c, capsule_polygon((140, 430), (150, 290), 28, 26)), SKIN),
-        (lambda c: path_polygon(c, capsule_polygon((508, 610), (548, 430), 34, 28)), SKIN),
-        (lambda c: path_polygon(c, capsule_polygon((548, 430), (538, 290), 28, 26)), SKIN),
-        (lambda c: path_polygon(c, capsule_polygon((sx, 650), (sx, 705), 30, 30)), SKIN),
+        (lambda c: path_polygon(c, capsule_polygon((180, 610), (140, 430), 34, 28)), cast.GIRL.skin),
+        (lambda c: path_polygon(c, capsule_polygon((140, 430), (150, 290), 28, 26)), cast.GIRL.skin),
+        (lambda c: path_polygon(c, capsule_polygon((508, 610), (548, 430), 34, 28)), cast.GIRL.skin),
+        (lambda c: path_polygon(c, capsule_polygon((548, 430), (538, 290), 28, 26)), cast.GIRL.skin),
+        (lambda c: path_polygon(c, capsule_polygon((sx, 650), (sx, 705), 30, 30)), cast.GIRL.skin),
         (lambda c: path_smooth(c, [(196, 280), (344, 272), (492, 280), (505, 200), (470, 150),
-                                   (344, 140), (218, 150), (183, 200)]), SKIN),
-        (poly_path(ol.GIRL_BACK_TORSO), SKIN),
-        (lambda c: path_ellipse(c, sx, 770, 68, 74), HAIR_BROWN),
-        (lambda c: path_circle(c, sx, 848, 34), HAIR_BROWN),
+                                   (344, 140), (218, 150), (183, 200)]), cast.GIRL.skin),
+        (poly_path(ol.GIRL_BACK_TORSO), cast.GIRL.skin),
+        (lambda c: path_ellipse(c, sx, 770, 68, 74), cast.GIRL.hair_colour),
+        (lambda c: path_circle(c, sx, 848, 34), cast.GIRL.hair_colour),
     ]
     paint_union(ctx, parts, width=2.5)
     # hands resting at the arms' ends
     for hx in (150, 538):
-        paint(ctx, lambda c: path_ellipse(c, hx, 282, 27, 32), SKIN, width=3)
+        paint(ctx, lambda c: path_ellipse(c, hx, 282, 27, 32), cast.GIRL.skin, width=3)
     # hair strands and a bow on the bun
     for k in range(-3, 4):
         curve(ctx, (sx + k * 14, 832), (sx + k * 17, 800), (sx + k * 19, 760), (sx + k * 15, 712),
-              darker(HAIR_BROWN, 0.8), 3, alpha=0.7)
+              darker(cast.GIRL.hair_colour, 0.8), 3, alpha=0.7)
     paint(ctx, lambda c: path_smooth(c, [(sx - 40, 826), (sx - 10, 812), (sx, 818), (sx + 10, 812), (sx + 40, 826),
                                          (sx + 34, 800), (sx + 10, 806), (sx, 800), (sx - 10, 806), (sx - 34, 800)]),
           PINK, width=3)
     paint(ctx, lambda c: path_circle(c, sx, 811, 8), ROSE, width=2)
     # soft shading of the back: spine and shoulder blades
-    curve(ctx, (sx, 640), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(SKIN, 0.8), 3, alpha=0.5)
-    curve(ctx, (260, 600), (240, 560), (250, 520), (290, 500), darker(SKIN, 0.85), 3, alpha=0.45)
-    curve(ctx, (428, 600), (448, 560), (438, 520), (398, 500), darker(SKIN, 0.85), 3, alpha=0.45)
+    curve(ctx, (sx, 640), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(cast.GIRL.skin, 0.8), 3, alpha=0.5)
+    curve(ctx, (260, 600), (240, 560), (250, 520), (290, 500), darker(cast.GIRL.skin, 0.85), 3, alpha=0.45)
+    curve(ctx, (428, 600), (448, 560), (438, 520), (398, 500), darker(cast.GIRL.skin, 0.85), 3, alpha=0.45)
 
 
 def boy_back_body(cv, p):
     ctx = cv.ctx
     sx = 396
     parts = [
-        (lambda c: path_polygon(c, capsule_polygon((214, 620), (168, 430), 38, 32)), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((168, 430), (176, 290), 32, 28)), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((578, 620), (624, 430), 38, 32)), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((624, 430), (616, 290), 32, 28)), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((sx, 660), (sx, 715), 36, 36)), SKIN_BOY),
+        (lambda c: path_polygon(c, capsule_polygon((214, 620), (168, 430), 38, 32)), cast.BOY.skin),
+        (lambda c: path_polygon(c, capsule_polygon((168, 430), (176, 290), 32, 28)), cast.BOY.skin),
+        (lambda c: path_polygon(c, capsule_polygon((578, 620), (624, 430), 38, 32)), cast.BOY.skin),
+        (lambda c: path_polygon(c, capsule_polygon((624, 430), (616, 290), 32, 28)), cast.BOY.skin),
+        (lambda c: path_polygon(c, capsule_polygon((sx, 660), (sx, 715), 36, 36)), cast.BOY.skin),
         (lambda c: path_smooth(c, [(222, 285), (396, 278), (570, 285), (582, 200), (540, 150),
-                                   (396, 140), (252, 150), (210, 200)]), SKIN_BOY),
-        (poly_path(ol.BOY_BACK_TORSO), SKIN_BOY),
-        (lambda c: path_ellipse(c, sx, 780, 66, 70), HAIR_DARK),
+                                   (396, 140), (252, 150), (210, 200)]), cast.BOY.skin),
+        (poly_path(ol.BOY_BACK_TORSO), cast.BOY.skin),
+        (lambda c: path_ellipse(c, sx, 780, 66, 70), cast.BOY.hair_colour),
     ]
     paint_union(ctx, parts, width=2.5)
     for hx in (176, 616):
-        paint(ctx, lambda c: path_ellipse(c, hx, 282, 29, 33), SKIN_BOY, width=3)
+        paint(ctx, lambda c: path_ellipse(c, hx, 282, 29, 33), cast.BOY.skin, width=3)
     # ears peeking out beside the short hair
     for ex in (sx - 66, sx + 66):
-        paint(ctx, lambda c: path_ellipse(c, ex, 770, 12, 18), SKIN_BOY, width=2.5)
-    paint(ctx, lambda c: path_ellipse(c, sx, 784, 64, 68), HAIR_DARK, width=2.5)
+        paint(ctx, lambda c: path_ellipse(c, ex, 770, 12, 18), cast.BOY.skin, width=2.5)
+    paint(ctx, lambda c: path_ellipse(c, sx, 784, 64, 68), cast.BOY.hair_colour, width=2.5)
     for k in range(-4, 5):
         curve(ctx, (sx + k * 12, 846), (sx + k * 14, 810), (sx + k * 15, 760), (sx + k * 13, 724),
-              lighter(HAIR_DARK, 0.25), 3, alpha=0.6)
-    curve(ctx, (sx, 650), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(SKIN_BOY, 0.8), 3, alpha=0.5)
-    curve(ctx, (300, 610), (280, 570), (290, 520), (330, 500), darker(SKIN_BOY, 0.85), 3, alpha=0.45)
-    curve(ctx, (492, 610), (512, 570), (502, 520), (462, 500), darker(SKIN_BOY, 0.85), 3, alpha=0.45)
+              lighter(cast.BOY.hair_colour, 0.25), 3, alpha=0.6)
+    curve(ctx, (sx, 650), (sx - 4, 520), (sx + 4, 400), (sx, 290), darker(cast.BOY.skin, 0.8), 3, alpha=0.5)
+    curve(ctx, (300, 610), (280, 570), (290, 520), (330, 500), darker(cast.BOY.skin, 0.85), 3, alpha=0.45)
+    curve(ctx, (492, 610), (512, 570), (502, 520), (462, 500), darker(cast.BOY.skin, 0.85), 3, alpha=0.45)
 
 
 def back_towel(cv, p):
@@ -242,24 +225,24 @@ def layer(cv, p):
 
 # -------------------------------------------------------------- girl face
 
-GIRL_EYES = [(290, 632), (426, 632)]
-GIRL_FACE = faces.face("girl_facespa", GIRL_EYES, 19, (356, 520, 26), SKIN, closed_width=26)
+GIRL_FRAME = cast.Frame(353, 632, 1.24)
+GIRL_FACE = cast.face_of(cast.GIRL, "girl_facespa", GIRL_FRAME)
+GIRL_EYES = GIRL_FACE["eyes"]
+GIRL_PEEK = replace(cast.GIRL, hair_style="peek")  # her hair under the turban
 
 
 def girl_face_body(cv, p):
     ctx = cv.ctx
     fx = 353
     towel = TOWEL_PINK
+    cast.draw_hair(ctx, GIRL_PEEK, GIRL_FRAME, "back")
     parts = [
         # shoulders wrapped in a towel, neck, face and ears
         (lambda c: path_smooth(c, [(60, 120), (120, 330), (240, 392), (353, 400), (466, 392), (586, 330),
                                    (646, 120), (353, 90)]), towel),
-        (lambda c: path_polygon(c, capsule_polygon((fx, 380), (fx, 470), 52, 52)), SKIN),
-        (lambda c: path_ellipse(c, 226, 602, 22, 32), SKIN),
-        (lambda c: path_ellipse(c, 480, 602, 22, 32), SKIN),
-        (poly_path(ol.GIRL_FACE), SKIN),
-    ]
+    ] + cast.head_parts(cast.GIRL, GIRL_FRAME, face_outline=ol.GIRL_FACE, neck_to=380)
     paint_union(ctx, parts, width=2.5)
+    cast.draw_ears_inner(ctx, cast.GIRL, GIRL_FRAME)
     # towel folds
     for k in (-1, 1):
         curve(ctx, (fx + k * 60, 392), (fx + k * 110, 330), (fx + k * 170, 260), (fx + k * 200, 150),
@@ -272,13 +255,7 @@ def girl_face_body(cv, p):
         curve(ctx, (250 + k * 10, 740 + k * 30), (300, 770 + k * 25), (410, 770 + k * 25), (456 - k * 10, 740 + k * 30),
               darker(TOWEL_BLUE, 0.85), 3, alpha=0.7)
     paint(ctx, lambda c: path_smooth(c, [(395, 820), (440, 860), (470, 830), (452, 800)]), lighter(TOWEL_BLUE, 0.2), width=3)
-    # face: brows, eyes, nose, mouth, cheeks
-    for bx in (287, 431):
-        curve(ctx, (bx - 32, 664), (bx - 12, 676), (bx + 12, 676), (bx + 32, 664), HAIR_BROWN, 6)
-    faces.features(ctx, GIRL_FACE, p)
-    curve(ctx, (fx + 4, 600), (fx + 10, 585), (fx + 8, 576), (fx - 2, 574), darker(SKIN, 0.7), 3)
-    blush(ctx, 268, 570, 26)
-    blush(ctx, 444, 570, 26)
+    cast.draw_features(ctx, cast.GIRL, GIRL_FRAME, p, face=GIRL_FACE)
 
 
 def eye_cloth(cv, p):
@@ -315,47 +292,34 @@ def eyebrow_hair(cv, p):
 
 
 def boy_pupil(ctx, ex, ey):
-    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 17), rgb("#5b7fa8"), width=2)
-    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 9), rgb("#1e2630"), outline=False)
-    highlight(ctx, ex + 5, ey + 4, 4, 4, alpha=0.95)
+    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 20), cast.BOY.iris, width=2)
+    paint(ctx, lambda c: path_circle(c, ex, ey - 2, 10.5), rgb("#1e2630"), outline=False)
+    highlight(ctx, ex + 6, ey + 5, 5, 5, alpha=0.95)
 
 
-BOY_FACE = faces.face("boy_facespa", ol.BOY_EYE_CENTRES, 22, (387, 530, 30), SKIN_BOY, eyes_rest="holes",
-                      holes=ol.BOY_EYE_RADII, closed_width=30, pupil=boy_pupil)
+BOY_FRAME = cast.Frame(387.5, 700, 1.44)
+BOY_FACE = cast.face_of(cast.BOY, "boy_facespa", BOY_FRAME, eyes_rest="holes", holes=ol.BOY_EYE_RADII,
+                        pupil=boy_pupil)
+
+
+def boy_head(ctx, p, face):
+    """The boy of the face spa and the salon: head, ears, neck and shoulders
+    (their lower edge under the cape), and his face."""
+    parts = [
+        (lambda c: path_smooth(c, [(44, 128), (120, 300), (260, 380), (387, 392), (514, 380), (654, 300),
+                                   (730, 128), (387, 124)]), cast.BOY.skin),
+        # the sheet's round cranium over the treated face
+        (lambda c: path_smooth(c, cast.head_outline(BOY_FRAME)), cast.BOY.skin),
+    ] + cast.head_parts(cast.BOY, BOY_FRAME, face_outline=ol.BOY_FACE, neck_to=360)
+    paint_union(ctx, parts, width=2.5)
+    cast.draw_ears_inner(ctx, cast.BOY, BOY_FRAME)
+    cast.draw_features(ctx, cast.BOY, BOY_FRAME, p, face=face, eyes=False)
 
 
 def boy_face_body(cv, p):
     ctx = cv.ctx
-    fx = 387
-    parts = [
-        # shoulders, their lower edge hidden under the cape (tall screens see below it)
-        (lambda c: path_smooth(c, [(44, 128), (120, 300), (260, 380), (387, 392), (514, 380), (654, 300),
-                                   (730, 128), (387, 124)]), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 62, 62)), SKIN_BOY),
-        (lambda c: path_ellipse(c, 234, 650, 24, 38), SKIN_BOY),
-        (lambda c: path_ellipse(c, 540, 650, 24, 38), SKIN_BOY),
-        (poly_path(ol.BOY_FACE), SKIN_BOY),
-        # the forehead above the face's treated area, up under the hairline
-        (lambda c: path_ellipse(c, fx, 826, 140, 48), SKIN_BOY),
-        # hair combed up off the forehead, clear of the pimples below it
-        (lambda c: path_smooth(c, [(236, 770), (240, 850), (300, 904), (387, 920), (474, 904), (534, 850),
-                                   (538, 770), (512, 814), (470, 832), (420, 840), (387, 846), (330, 856),
-                                   (282, 852), (254, 820)]),
-         HAIR_DARK),
-    ]
-    paint_union(ctx, parts, width=2.5)
-    for k in range(-5, 6):
-        curve(ctx, (fx + k * 22, 858), (fx + k * 24, 876), (fx + k * 20, 894), (fx + k * 16, 907),
-              lighter(HAIR_DARK, 0.25), 3, alpha=0.6)
-    # brows, nose, mouth, ears' inner curve
-    for bx in (330, 445):
-        curve(ctx, (bx - 36, 738), (bx - 12, 750), (bx + 12, 750), (bx + 36, 740), HAIR_DARK, 7)
-    curve(ctx, (fx + 4, 632), (fx + 12, 606), (fx + 8, 596), (fx - 4, 594), darker(SKIN_BOY, 0.7), 3)
-    faces.draw_mouth(ctx, BOY_FACE, p.get("mouth", "smile"))
-    blush(ctx, 300, 585, 24)
-    blush(ctx, 474, 585, 24)
-    for ex, k in ((234, 1), (540, -1)):
-        curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
+    boy_head(ctx, p, BOY_FACE)
+    cast.draw_hair(ctx, cast.BOY, BOY_FRAME, "front")
     eyes = p.get("eyes", "holes")
     if eyes != "holes":
         faces.draw_eyes(ctx, BOY_FACE, eyes)
@@ -423,8 +387,8 @@ BRACELET_TOP = 326
 
 def hand_body(cv, p):
     ctx = cv.ctx
-    parts = ([(poly_path(ol.HAND_FOREARM), SKIN), (poly_path(FOREARM_BELOW), SKIN)]
-             + [(poly_path(poly), SKIN) for poly in ol.HAND_PARTS])
+    parts = ([(poly_path(ol.HAND_FOREARM), cast.GIRL.skin), (poly_path(FOREARM_BELOW), cast.GIRL.skin)]
+             + [(poly_path(poly), cast.GIRL.skin) for poly in ol.HAND_PARTS])
     paint_union(ctx, parts, width=2.5)
     # knuckle creases and a bracelet at the wrist
     for (b, t, rb, rt) in ol.HAND_FINGERS:
@@ -432,7 +396,7 @@ def hand_body(cv, p):
         ang = math.atan2(t[1] - b[1], t[0] - b[0]) + math.pi / 2
         dx, dy = math.cos(ang) * rt * 0.45, math.sin(ang) * rt * 0.45
         curve(ctx, (mx - dx, my - dy), (mx - dx / 2, my - dy / 2 - 4), (mx + dx / 2, my + dy / 2 - 4), (mx + dx, my + dy),
-              darker(SKIN, 0.8), 2.5, alpha=0.7)
+              darker(cast.GIRL.skin, 0.8), 2.5, alpha=0.7)
     paint(ctx, lambda c: path_round_rect(c, 296, BRACELET_TOP - 26, 204, 26, 13), rgb("#ffb3cf"), width=3)
     for k in range(6):
         paint(ctx, lambda c: path_circle(c, 316 + k * 33, 313, 7), WHITE, width=2)
@@ -458,13 +422,13 @@ LEG_TOWEL = [(520, 250), (640, 250), (650, 420), (640, 560), (530, 560), (548, 4
 
 def leg_body(cv, p):
     ctx = cv.ctx
-    paint_union(ctx, [(poly_path(ol.GIRL_LEG), SKIN)], width=2.5)
+    paint_union(ctx, [(poly_path(ol.GIRL_LEG), cast.GIRL.skin)], width=2.5)
     # knee, ankle and toes
-    curve(ctx, (150, 690), (170, 706), (200, 704), (214, 690), darker(SKIN, 0.8), 3, alpha=0.7)
-    curve(ctx, (250, 515), (262, 540), (276, 560), (290, 570), darker(SKIN, 0.8), 3, alpha=0.6)
-    curve(ctx, (214, 346), (222, 340), (224, 330), (218, 322), darker(SKIN, 0.8), 3, alpha=0.7)
+    curve(ctx, (150, 690), (170, 706), (200, 704), (214, 690), darker(cast.GIRL.skin, 0.8), 3, alpha=0.7)
+    curve(ctx, (250, 515), (262, 540), (276, 560), (290, 570), darker(cast.GIRL.skin, 0.8), 3, alpha=0.6)
+    curve(ctx, (214, 346), (222, 340), (224, 330), (218, 322), darker(cast.GIRL.skin, 0.8), 3, alpha=0.7)
     for k, (tx, ty) in enumerate([(80, 292), (95, 298), (109, 303)]):
-        curve(ctx, (tx + 6, ty + 10), (tx + 8, ty + 2), (tx + 8, ty - 6), (tx + 6, ty - 12), darker(SKIN, 0.8), 2.5,
+        curve(ctx, (tx + 6, ty + 10), (tx + 8, ty + 2), (tx + 8, ty - 6), (tx + 6, ty - 12), darker(cast.GIRL.skin, 0.8), 2.5,
               alpha=0.7)
     paint(ctx, lambda c: path_ellipse(c, 80, 292, 7, 6), rgb("#ffc8d8"), width=1.5)
     # a towel wrapped round the hip
@@ -496,104 +460,72 @@ def leg_hair(cv, p):
 
 
 # -------------------------------------------------------------- boy salon
-SALON_FACE = [
-    (385, 800), (320, 798), (268, 780), (246, 740), (240, 680), (242, 620), (250, 570), (264, 530),
-    (290, 492), (330, 466), (385, 452), (440, 466), (480, 492), (506, 530), (520, 570), (528, 620),
-    (530, 680), (524, 740), (502, 780), (450, 798),
-]
-SALON_FACE_POLY = catmull_rom_closed(SALON_FACE)
-SALON_HAIR = HAIR_DARK
-BEARD = rgb("#5a3a28")
+# The salon's boy is the boy of the face spa, in the same place: his hair is
+# a picture of its own (it is cut), and his beard is pretend play: a fluffy
+# costume beard of felt curls on an elastic band, over a painted-on stubble
+# of face paint dots, which the foam and the razor wipe away.
+SALON_FACE_POLY = ol.BOY_FACE
+SALON_HAIR = cast.BOY.hair_colour
+BEARD = rgb("#c7834a")
 # The beard pieces' scene positions (offsets from the centre in the salon scene).
 BEARD_PIECES = [(499, 587), (450, 504), (374, 478), (313, 505), (270, 576), (250, 556)]
+# The jaw under the pretend beard: where the stubble and the foam lie.
+JAW = [(236, 610), (250, 520), (300, 462), (387, 436), (475, 462), (525, 520), (538, 610),
+       (480, 600), (440, 590), (420, 604), (355, 604), (335, 590), (290, 600)]
 
-
-SALON_FACE_FEATURES = faces.face("salon_boy", [(330, 682), (440, 682)], 17, (385, 540, 30), SKIN_BOY,
-                                 iris=rgb("#4a6f9a"), closed_width=24)
+SALON_FACE_FEATURES = cast.face_of(cast.BOY, "salon_boy", BOY_FRAME, pupil=boy_pupil)
 
 
 def salon_boy(cv, p):
-    ctx = cv.ctx
-    fx = 385
-    parts = [
-        # shoulders, their lower edge hidden under the cape (tall screens see below it)
-        (lambda c: path_smooth(c, [(84, 160), (150, 300), (280, 360), (385, 372), (490, 360), (620, 300),
-                                   (686, 160), (385, 154)]), SKIN_BOY),
-        (lambda c: path_polygon(c, capsule_polygon((fx, 360), (fx, 470), 58, 58)), SKIN_BOY),
-        (lambda c: path_ellipse(c, 236, 650, 24, 38), SKIN_BOY),
-        (lambda c: path_ellipse(c, 534, 650, 24, 38), SKIN_BOY),
-        (lambda c: path_smooth(c, SALON_FACE), SKIN_BOY),
-    ]
-    paint_union(ctx, parts, width=2.5)
-    for ex in (330, 440):
-        curve(ctx, (ex - 28, 718), (ex - 10, 730), (ex + 10, 730), (ex + 28, 720), SALON_HAIR, 7)
-    faces.features(ctx, SALON_FACE_FEATURES, p)
-    curve(ctx, (fx + 4, 640), (fx + 12, 614), (fx + 8, 604), (fx - 4, 602), darker(SKIN_BOY, 0.7), 3)
-    for ex, k in ((236, 1), (534, -1)):
-        curve(ctx, (ex + k * 8, 670), (ex - k * 6, 664), (ex - k * 6, 636), (ex + k * 8, 630), darker(SKIN_BOY, 0.75), 3)
+    boy_head(cv.ctx, p, SALON_FACE_FEATURES)
+    faces.draw_eyes(cv.ctx, SALON_FACE_FEATURES, p.get("eyes", "open"))
 
 
 def salon_hair(cv, p):
-    ctx = cv.ctx
-    pts = [(240, 700), (236, 780), (262, 860), (320, 912), (390, 928), (460, 912), (518, 860), (544, 780),
-           (540, 700), (524, 700), (518, 768), (478, 790), (400, 798), (330, 790), (272, 770), (258, 700)]
-    paint(ctx, lambda c: path_smooth(c, pts), SALON_HAIR, width=4)
-    for k in range(-6, 7):
-        curve(ctx, (390 + k * 20, 800), (390 + k * 22, 850), (390 + k * 20, 890), (390 + k * 16, 915),
-              lighter(SALON_HAIR, 0.25), 3, alpha=0.6)
+    cast.draw_hair(cv.ctx, cast.BOY, BOY_FRAME, "front")
 
 
 def stubble(cv, p):
-    """Dark stubble over the jaw, chin and upper lip."""
+    """Pretend stubble: dots of brown face paint dabbed over the jaw, and the
+    costume beard's elastic band running up to the ears."""
     ctx = cv.ctx
     rng = random.Random(21)
     ctx.save()
     clip_to(ctx, [SALON_FACE_POLY])
     ctx.new_path()
-    path_smooth(ctx, [(236, 600), (250, 520), (300, 470), (385, 445), (470, 470), (520, 520), (534, 600),
-                      (480, 590), (440, 575), (420, 560), (350, 560), (330, 575), (290, 590)])
+    path_smooth(ctx, JAW)
     ctx.clip()
-    ctx.set_source_rgba(*rgb("#6a7080"), 0.28)
+    ctx.set_source_rgba(*rgb("#b07a58"), 0.22)
     ctx.paint()
-    for _ in range(900):
-        x, y = rng.uniform(236, 534), rng.uniform(440, 600)
+    for _ in range(260):
+        x, y = rng.uniform(236, 538), rng.uniform(436, 610)
         ctx.new_path()
-        path_circle(ctx, x, y, rng.uniform(1.2, 2.2))
-        ctx.set_source_rgba(*rgb("#3a3a48"), 0.75)
+        path_circle(ctx, x, y, rng.uniform(2.2, 3.6))
+        ctx.set_source_rgba(*rgb("#8a5a3c"), 0.7)
         ctx.fill()
     ctx.restore()
+    for k in (-1, 1):
+        x0 = 387.5 + k * 140
+        curve(ctx, (x0, 600), (x0 + k * 4, 630), (x0 + k * 6, 656), (x0 + k * 4, 680), rgb("#e86f8f"), 4)
 
 
 def beard_piece(cv, p):
-    """A patch of beard (one of six along the jaw): short hairs growing away
-    from the middle of the face over a soft shadow of the stubble's colour."""
+    """A tuft of the costume beard (one of six along the jaw): a fluffy clump
+    of felt curls, plainly a toy."""
     ctx = cv.ctx
     k = p["k"]
     rng = random.Random(k * 7)
     w, h = cv.w, cv.h
-    px, py = BEARD_PIECES[k - 1]
-    ax, ay = px - 385, -(py - 620)  # away from the face's middle, in image pixels (y down)
-    n = math.hypot(ax, ay) or 1.0
-    ax, ay = ax / n, ay / n
-    g = cairo.RadialGradient(w / 2, h / 2, 6, w / 2, h / 2, min(w, h) / 2 - 4)
-    g.add_color_stop_rgba(0, *BEARD, 0.7)
-    g.add_color_stop_rgba(1, *BEARD, 0)
-    ctx.new_path()
-    path_ellipse(ctx, w / 2, h / 2, w / 2 - 4, h / 2 - 4)
-    ctx.set_source(g)
-    ctx.fill()
-    shades = [darker(BEARD, 0.7), BEARD, lighter(BEARD, 0.2), darker(BEARD, 0.85)]
-    for _ in range(90):
-        a = rng.uniform(0, 2 * math.pi)
-        r = math.sqrt(rng.uniform(0, 1))
-        x, y = w / 2 + math.cos(a) * r * (w / 2 - 16), h / 2 + math.sin(a) * r * (h / 2 - 14)
-        length = rng.uniform(9, 16) * (1.1 - 0.4 * r)
-        turn = rng.uniform(-0.5, 0.5)
-        dx, dy = ax * math.cos(turn) - ay * math.sin(turn), ax * math.sin(turn) + ay * math.cos(turn)
-        bend = rng.uniform(-3, 3)
-        curve(ctx, (x, y), (x + dx * length * 0.4 - dy * bend, y + dy * length * 0.4 + dx * bend),
-              (x + dx * length * 0.7 - dy * bend, y + dy * length * 0.7 + dx * bend), (x + dx * length, y + dy * length),
-              rng.choice(shades), rng.uniform(1.8, 2.8), alpha=0.9)
+    curls = [(w / 2 + rng.uniform(-22, 22), h / 2 + rng.uniform(-16, 16), rng.uniform(11, 15)) for _ in range(7)]
+    paint_union(ctx, [(lambda c, q=q: path_circle(c, *q), BEARD) for q in curls], width=2,
+                outline_colour=darker(BEARD, 0.7))
+    for x, y, r in curls:
+        ctx.new_path()
+        ctx.arc(x, y, r * 0.5, math.radians(rng.uniform(0, 90)), math.radians(rng.uniform(250, 330)))
+        ctx.set_source_rgba(*darker(BEARD, 0.78), 0.9)
+        ctx.set_line_width(2.5)
+        ctx.stroke()
+        highlight(ctx, x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.18, alpha=0.45)
 
 
 def face_foam(cv, p):
@@ -602,13 +534,12 @@ def face_foam(cv, p):
     ctx.save()
     clip_to(ctx, [SALON_FACE_POLY])
     ctx.new_path()
-    path_smooth(ctx, [(232, 610), (250, 520), (300, 466), (385, 440), (470, 466), (520, 520), (538, 610),
-                      (480, 600), (440, 590), (420, 572), (350, 572), (330, 590), (290, 600)])
+    path_smooth(ctx, [(x, y + (8 if 260 < x < 515 and y > 580 else 0)) for x, y in JAW])
     ctx.clip()
     ctx.set_source_rgba(*FOAM, 1.0)
     ctx.paint()
     for _ in range(70):
-        x, y = rng.uniform(236, 534), rng.uniform(440, 610)
+        x, y = rng.uniform(236, 538), rng.uniform(436, 618)
         r = rng.uniform(6, 16)
         ctx.new_path()
         path_circle(ctx, x, y, r)

@@ -9,12 +9,12 @@ import random
 import cairo
 from PIL import Image
 
-from art import (CHEEK, HAIR_BROWN, HAIR_DARK, INK, LEAF, LILAC, MINT, ORANGE, PINK, ROSE, SKIN, SKIN_BOY, SKY,
-                 SUN, WHITE, curve, darker, highlight, lighter, line, mix, paint, paint_union, path_capsule,
+from art import (CHEEK, HAIR_BROWN, HAIR_DARK, INK, LEAF, LILAC, MINT, ORANGE, PINK, ROSE, SKY,
+                 SUN, WHITE, curve, darker, highlight, lighter, line, paint, paint_union, path_capsule,
                  path_circle, path_ellipse, path_heart, path_polygon, path_round_rect, path_smooth, path_star, rgb,
                  soft_disc)
-from art_bodies import blush, open_eye, smile
-import art_faces as faces
+from art_bodies import smile
+import art_cast as cast
 
 GOLD = rgb("#f2c14e")
 SILVER = rgb("#d8dee8")
@@ -29,51 +29,37 @@ GINGER = rgb("#e07a3a")
 
 # ------------------------------------------------------------ girl model
 G_HEAD = (398, 905, 76, 78)
+GIRL_FACE = cast.face_of(cast.GIRL, "girl_dress", cast.Frame(398, 897, 0.74))
+BOY_FACE = cast.face_of(cast.BOY, "boy_dress", cast.Frame(384, 872, 0.74))
 G_FACE_CLEAR = (398, 888, 62, 66)
+
+
+G_FRAME = cast.Frame(398, 897, 0.74)
 
 
 def girl_dress_body(cv, p):
     """The girl to dress; p's "eyes" and "mouth" give another expression."""
     ctx = cv.ctx
-    hx, hy, rx, ry = G_HEAD
     parts = [
-        (lambda c: path_capsule(c, (336, 770), (306, 610), 16, 13), SKIN),
-        (lambda c: path_capsule(c, (460, 770), (490, 610), 16, 13), SKIN),
-        (lambda c: path_circle(c, 304, 598, 15), SKIN),
-        (lambda c: path_circle(c, 492, 598, 15), SKIN),
-        (lambda c: path_capsule(c, (375, 580), (372, 460), 20, 15), SKIN),
-        (lambda c: path_capsule(c, (421, 580), (424, 460), 20, 15), SKIN),
-        (lambda c: path_capsule(c, (398, 780), (398, 835), 20, 20), SKIN),
+        (lambda c: path_capsule(c, (336, 770), (306, 610), 16, 13), cast.GIRL.skin),
+        (lambda c: path_capsule(c, (460, 770), (490, 610), 16, 13), cast.GIRL.skin),
+        (lambda c: path_circle(c, 304, 598, 15), cast.GIRL.skin),
+        (lambda c: path_circle(c, 492, 598, 15), cast.GIRL.skin),
+        (lambda c: path_capsule(c, (375, 580), (372, 460), 20, 15), cast.GIRL.skin),
+        (lambda c: path_capsule(c, (421, 580), (424, 460), 20, 15), cast.GIRL.skin),
         (lambda c: path_smooth(c, [(338, 785), (398, 792), (458, 785), (446, 660), (452, 570), (398, 560),
-                                   (344, 570), (350, 660)]), SKIN),
-        (lambda c: path_ellipse(c, 322, 900, 14, 20), SKIN),
-        (lambda c: path_ellipse(c, 474, 900, 14, 20), SKIN),
-        (lambda c: path_ellipse(c, hx, hy, rx, ry), SKIN),
+                                   (344, 570), (350, 660)]), cast.GIRL.skin),
     ]
-    paint_union(ctx, parts, width=2.5)
+    paint_union(ctx, parts + cast.head_parts(cast.GIRL, G_FRAME, neck_to=780), width=2.5)
     # plain white top and pink shorts under the clothes
     paint(ctx, lambda c: path_smooth(c, [(350, 775), (398, 768), (446, 775), (442, 660), (448, 600), (398, 592),
                                          (348, 600), (354, 660)]), WHITE, width=3)
     # short enough to stay under every dress, the shortest ending at y = 550
     paint(ctx, lambda c: path_smooth(c, [(346, 610), (398, 604), (450, 610), (452, 574), (424, 568), (398, 580),
                                          (372, 568), (344, 574)]), rgb("#ffb3cf"), width=3)
-    paint(ctx, lambda c: path_smooth(c, [(324, 930), (350, 975), (398, 988), (446, 975), (472, 930), (446, 950),
-                                         (398, 960), (350, 950)]), HAIR_BROWN, width=3)
-    girl_face(ctx, hx, hy - 8, p=p)
-
-
-def girl_face(ctx, x, y, scale=1.0, p={}):
-    for k in (-1, 1):
-        curve(ctx, (x + k * 26 * scale, y + 24 * scale), (x + k * 34 * scale, y + 30 * scale),
-              (x + k * 44 * scale, y + 30 * scale), (x + k * 52 * scale, y + 24 * scale), HAIR_BROWN, 4)
-    faces.features(ctx, girl_face_features(x, y, scale), p)
-
-
-def girl_face_features(x, y, scale=1.0):
-    return faces.face("girl_dress", [(x - 38 * scale, y + 2), (x + 38 * scale, y + 2)], 13 * scale,
-                      (x, y - 38 * scale, 16 * scale), SKIN)
-    blush(ctx, x - 50 * scale, y - 22 * scale, 16 * scale)
-    blush(ctx, x + 50 * scale, y - 22 * scale, 16 * scale)
+    cast.draw_ears_inner(ctx, cast.GIRL, G_FRAME)
+    cast.draw_features(ctx, cast.GIRL, G_FRAME, p, face=GIRL_FACE)
+    cast.draw_hair(ctx, cast.GIRL, G_FRAME, "front")
 
 
 # ---------------------------------------------------------------- caps
@@ -160,9 +146,24 @@ HAIR_COLOURS = [HAIR_BROWN, BLONDE, GINGER, BLACK, rgb("#9a6238"), rgb("#ff9ec7"
                 HAIR_DARK, PURPLE]
 
 
+def sheet_hair_item(ctx, child, frame):
+    """The child's own hair of the model sheet as a worn item: what falls
+    behind the head is cleared where the head lies, the cap drawn over it."""
+    cast.draw_hair(ctx, child, frame, "back")
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    ctx.new_path()
+    path_smooth(ctx, cast.head_outline(frame))
+    ctx.fill()
+    ctx.restore()
+    cast.draw_hair(ctx, child, frame, "front")
+
+
 def hire(cv, p):
     ctx = cv.ctx
     k = p["k"]
+    if k == 1:
+        return sheet_hair_item(ctx, cast.GIRL, G_FRAME)
     col = HAIR_COLOURS[k - 1]
     x, y = 398, 905
     back = []
@@ -425,27 +426,23 @@ def necklace(cv, p):
 # ------------------------------------------------------------ boy model
 B_HEAD = (384, 880, 74, 78)
 B_FACE_CLEAR = (384, 866, 60, 62)
+B_FRAME = cast.Frame(384, 872, 0.74)
 
 
 def boy_dress_body(cv, p):
     ctx = cv.ctx
-    hx, hy, rx, ry = B_HEAD
     parts = [
         # arms and shoulders stay under every T-shirt's shoulder line
-        (lambda c: path_capsule(c, (318, 752), (290, 620), 17, 14), SKIN_BOY),
-        (lambda c: path_capsule(c, (450, 752), (478, 620), 17, 14), SKIN_BOY),
-        (lambda c: path_circle(c, 288, 606, 16), SKIN_BOY),
-        (lambda c: path_circle(c, 480, 606, 16), SKIN_BOY),
-        (lambda c: path_capsule(c, (362, 610), (360, 385), 24, 18), SKIN_BOY),
-        (lambda c: path_capsule(c, (406, 610), (408, 385), 24, 18), SKIN_BOY),
-        (lambda c: path_capsule(c, (384, 770), (384, 815), 22, 22), SKIN_BOY),
+        (lambda c: path_capsule(c, (318, 752), (290, 620), 17, 14), cast.BOY.skin),
+        (lambda c: path_capsule(c, (450, 752), (478, 620), 17, 14), cast.BOY.skin),
+        (lambda c: path_circle(c, 288, 606, 16), cast.BOY.skin),
+        (lambda c: path_circle(c, 480, 606, 16), cast.BOY.skin),
+        (lambda c: path_capsule(c, (362, 610), (360, 385), 24, 18), cast.BOY.skin),
+        (lambda c: path_capsule(c, (406, 610), (408, 385), 24, 18), cast.BOY.skin),
         (lambda c: path_smooth(c, [(320, 768), (384, 786), (448, 768), (440, 680), (436, 610), (384, 600),
-                                   (332, 610), (328, 680)]), SKIN_BOY),
-        (lambda c: path_ellipse(c, 310, 875, 13, 19), SKIN_BOY),
-        (lambda c: path_ellipse(c, 458, 875, 13, 19), SKIN_BOY),
-        (lambda c: path_ellipse(c, hx, hy, rx, ry), SKIN_BOY),
+                                   (332, 610), (328, 680)]), cast.BOY.skin),
     ]
-    paint_union(ctx, parts, width=2.5)
+    paint_union(ctx, parts + cast.head_parts(cast.BOY, B_FRAME, neck_to=770), width=2.5)
     paint(ctx, lambda c: path_smooth(c, [(332, 764), (384, 768), (436, 764), (434, 660), (436, 612), (384, 604),
                                          (332, 612), (334, 660)]), rgb("#e8eef4"), width=3)
     paint(ctx, lambda c: path_smooth(c, [(334, 626), (384, 620), (434, 626), (434, 560), (410, 552), (384, 572),
@@ -454,22 +451,9 @@ def boy_dress_body(cv, p):
         paint(ctx, lambda c: path_smooth(c, [(fx - 26, 368), (fx - 20, 352), (fx + 26, 352), (fx + 30, 366),
                                              (fx + 14, 392), (fx - 18, 392)]), rgb("#ff7f7f"), width=3)
         paint(ctx, lambda c: path_round_rect(c, fx - 26, 350, 56, 8, 4), WHITE, width=2)
-    paint(ctx, lambda c: path_smooth(c, [(312, 900), (320, 940), (384, 958), (448, 940), (456, 900), (430, 925),
-                                         (384, 935), (338, 925)]), HAIR_DARK, width=3)
-    boy_face(ctx, hx, hy - 10, p=p)
-
-
-def boy_face(ctx, x, y, scale=1.0, p={}):
-    for k in (-1, 1):
-        line(ctx, [(x + k * 22 * scale, y + 26 * scale), (x + k * 48 * scale, y + 30 * scale)], HAIR_DARK, 5)
-    faces.features(ctx, boy_face_features(x, y, scale), p)
-
-
-def boy_face_features(x, y, scale=1.0):
-    return faces.face("boy_dress", [(x - 34 * scale, y + 2), (x + 34 * scale, y + 2)], 12 * scale,
-                      (x, y - 36 * scale, 18 * scale), SKIN_BOY, iris=rgb("#4a6f9a"))
-    blush(ctx, x - 48 * scale, y - 22 * scale, 14 * scale)
-    blush(ctx, x + 48 * scale, y - 22 * scale, 14 * scale)
+    cast.draw_ears_inner(ctx, cast.BOY, B_FRAME)
+    cast.draw_features(ctx, cast.BOY, B_FRAME, p, face=BOY_FACE)
+    cast.draw_hair(ctx, cast.BOY, B_FRAME, "front")
 
 
 BOY_HAIR = [HAIR_BROWN, BLONDE, BLACK, rgb("#5fcf7f"), GINGER, HAIR_DARK, rgb("#5f9dff"), rgb("#9a6238"),
@@ -479,6 +463,8 @@ BOY_HAIR = [HAIR_BROWN, BLONDE, BLACK, rgb("#5fcf7f"), GINGER, HAIR_DARK, rgb("#
 def hair(cv, p):
     ctx = cv.ctx
     k = p["k"]
+    if k == 1:
+        return sheet_hair_item(ctx, cast.BOY, B_FRAME)
     col = BOY_HAIR[k - 1]
     x = 384
     dome_pts = [(310, 880), (316, 930), (350, 955), (384, 962), (418, 955), (452, 930), (458, 880), (448, 860),
@@ -639,44 +625,30 @@ def pent(cv, p):
 
 
 # ---------------------------------------------------------- make-up girl
-M_FACE = (360, 610, 158, 188)
-M_EYES = [(290, 646), (430, 646)]
-
-
-MAKEUP_FACE = faces.face("makeup_girl", M_EYES, 24, (360, 526, 30), SKIN, mouth_rest="lips")
+M_FRAME = cast.Frame(360, 620, 1.5)
+MAKEUP_FACE = cast.face_of(cast.GIRL, "makeup_girl", M_FRAME, mouth_rest="lips")
+M_EYES = MAKEUP_FACE["eyes"]
+M_EYE_R = MAKEUP_FACE["r"]
+M_MOUTH = MAKEUP_FACE["mouth"][:2]
+M_CHEEKS = [M_FRAME.pt(-cast.CHEEK_X, cast.CHEEK_Y), M_FRAME.pt(cast.CHEEK_X, cast.CHEEK_Y)]
+M_EARS = [M_FRAME.pt(-cast.EAR_X, cast.EAR_Y), M_FRAME.pt(cast.EAR_X, cast.EAR_Y)]
 
 
 def makeup_girl(cv, p):
     ctx = cv.ctx
-    fx, fy, rx, ry = M_FACE
-    hair_col = HAIR_BROWN
-    paint(ctx, lambda c: path_smooth(c, [(170, 640), (190, 780), (260, 860), (360, 890), (460, 860), (530, 780),
-                                         (550, 640), (560, 420), (500, 300), (360, 340), (220, 300), (160, 420)]),
-          hair_col, width=3)
+    cast.draw_hair(ctx, cast.GIRL, M_FRAME, "back")
     parts = [
-        (lambda c: path_smooth(c, [(110, 160), (160, 260), (280, 300), (360, 310), (440, 300), (560, 260),
-                                   (610, 160), (360, 130)]), rgb("#ffb3cf")),
-        (lambda c: path_capsule(c, (fx, 300), (fx, 450), 50, 50), SKIN),
-        (lambda c: path_ellipse(c, 200, 612, 22, 36), SKIN),
-        (lambda c: path_ellipse(c, 520, 612, 22, 36), SKIN),
-        (lambda c: path_ellipse(c, fx, fy, rx, ry), SKIN),
-    ]
+        (lambda c: path_smooth(c, [(104, 140), (140, 300), (250, 384), (360, 396), (470, 384), (580, 300),
+                                   (616, 140), (360, 120)]), rgb("#ffb3cf")),
+    ] + cast.head_parts(cast.GIRL, M_FRAME, neck_to=380)
     paint_union(ctx, parts, width=2.5)
-    paint(ctx, lambda c: path_smooth(c, [(204, 690), (226, 776), (296, 830), (360, 842), (424, 830), (494, 776),
-                                         (516, 690), (480, 742), (420, 752), (360, 746), (300, 756), (240, 744)]),
-          hair_col, width=3)
-    for ex, ey in M_EYES:
-        curve(ctx, (ex - 30, 706), (ex - 12, 720), (ex + 12, 720), (ex + 30, 708), HAIR_BROWN, 6)
-    faces.draw_eyes(ctx, MAKEUP_FACE, p.get("eyes", "open"))
-    for ex, ey in M_EYES:
-        curve(ctx, (ex - 26, ey + 20), (ex - 12, ey + 34), (ex + 12, ey + 34), (ex + 26, ey + 20), INK, 3)
-    curve(ctx, (fx + 2, 610), (fx + 10, 586), (fx + 6, 576), (fx - 6, 574), darker(SKIN, 0.7), 3)
+    cast.draw_ears_inner(ctx, cast.GIRL, M_FRAME)
+    cast.draw_features(ctx, cast.GIRL, M_FRAME, p, face=MAKEUP_FACE, mouth=False)
     # natural lips
-    paint(ctx, lambda c: path_smooth(c, [(fx - 30, 526), (fx - 12, 534), (fx, 530), (fx + 12, 534), (fx + 30, 526),
-                                         (fx, 512)]), rgb("#f0a0a8"), width=2.5)
-    for ex in (200, 520):
-        curve(ctx, (ex + (10 if ex < 360 else -10), 630), (ex, 636), (ex, 600), (ex + (10 if ex < 360 else -10), 594),
-              darker(SKIN, 0.75), 3)
+    x, y = M_MOUTH
+    paint(ctx, lambda c: path_smooth(c, [(x - 22, y + 2), (x - 9, y + 8), (x, y + 5), (x + 9, y + 8), (x + 22, y + 2),
+                                         (x, y - 10)]), rgb("#f0a0a8"), width=2.5)
+    cast.draw_hair(ctx, cast.GIRL, M_FRAME, "front")
 
 
 EARRINGS = ["hoop", "pearl", "heart", "star", "flower", "gem", "cherry", "moon", "butterfly", "tassel"]
@@ -685,10 +657,10 @@ EARRINGS = ["hoop", "pearl", "heart", "star", "flower", "gem", "cherry", "moon",
 def earring(cv, p):
     ctx = cv.ctx
     style = EARRINGS[p["k"] - 1]
-    for ex in (200, 520):
+    for ex, ey in M_EARS:
+        ex = round(ex)
         top = (ex, 580)
         paint(ctx, lambda c: path_circle(c, *top, 4), GOLD, width=1.5)
-        cx_, cy_ = ex, 552
         if style == "hoop":
             ctx.new_path()
             ctx.arc(ex, 556, 22, 0, 2 * math.pi)
@@ -745,9 +717,11 @@ EYE_SHADOWS = [PURPLE, SKY, PINK, rgb("#7fdc8a"), GOLD, rgb("#ffb08a"), TEAL, No
 def eye_shadow(cv, p):
     ctx = cv.ctx
     col = EYE_SHADOWS[p["k"] - 1]
+    r = M_EYE_R
     for ex, ey in M_EYES:
-        lid = lambda c: path_smooth(c, [(ex - 30, ey + 18), (ex - 20, ey + 40), (ex, ey + 50), (ex + 20, ey + 40),
-                                        (ex + 30, ey + 18), (ex, ey + 32)])
+        lid = lambda c: path_smooth(c, [(ex - r * 1.15, ey + r * 0.55), (ex - r * 0.8, ey + r * 1.35),
+                                        (ex, ey + r * 1.7), (ex + r * 0.8, ey + r * 1.35),
+                                        (ex + r * 1.15, ey + r * 0.55), (ex, ey + r * 1.2)])
         if col is None:  # rainbow
             for j, rc in enumerate([RED, SUN, SKY, PURPLE]):
                 ctx.save()
@@ -755,7 +729,7 @@ def eye_shadow(cv, p):
                 lid(ctx)
                 ctx.clip()
                 ctx.new_path()
-                ctx.rectangle(ex - 32 + j * 16, ey, 16, 60)
+                ctx.rectangle(ex - r * 1.2 + j * r * 0.6, ey, r * 0.6, r * 2)
                 ctx.set_source_rgba(*rc, 0.75)
                 ctx.fill()
                 ctx.restore()
@@ -765,7 +739,7 @@ def eye_shadow(cv, p):
             ctx.set_source_rgba(*col, 0.8)
             ctx.fill()
             for j in range(5):
-                paint(ctx, lambda c: path_circle(c, ex - 16 + j * 8, ey + 36 - abs(j - 2) * 3, 1.6), WHITE,
+                paint(ctx, lambda c: path_circle(c, ex - 16 + j * 8, ey + r * 1.4 - abs(j - 2) * 3, 1.6), WHITE,
                       outline=False, alpha=0.9)
 
 
@@ -778,16 +752,17 @@ def eyelashes(cv, p):
     col = LASH_COLOURS[k - 1]
     count = 5 + k % 4
     length = 10 + k * 1.4
+    r = M_EYE_R
     for ex, ey in M_EYES:
         for j in range(count):
             t = j / (count - 1)
             a = math.pi * (0.1 + 0.8 * t)
-            bx, by = ex - math.cos(a) * 26, ey + math.sin(a) * 30
+            bx, by = ex - math.cos(a) * r, ey + math.sin(a) * r * 1.15
             tx, ty = bx - math.cos(a) * length, by + math.sin(a) * length * 0.9 + 3
             curve(ctx, (bx, by), (bx - math.cos(a) * length * 0.4, by + length * 0.5), (tx, ty - 2), (tx, ty), col, 3)
         if k in (5, 9):
             for j in range(4):
-                paint(ctx, lambda c: path_star(c, ex - 18 + j * 12, ey + 46, 4, 1.6), SUN, outline=False)
+                paint(ctx, lambda c: path_star(c, ex - 18 + j * 12, ey + r * 1.15 + 12, 4, 1.6), SUN, outline=False)
 
 
 LIPS = [RED, PINK, rgb("#ff7f6a"), PURPLE, rgb("#c0306a"), rgb("#ffb08a"), rgb("#ff9ec7"), ORANGE,
@@ -798,9 +773,9 @@ def lips(cv, p):
     ctx = cv.ctx
     k = p["k"]
     col = LIPS[k - 1]
-    x, y = 360, 524
-    upper = [(x - 32, y + 2), (x - 14, y + 12), (x, y + 7), (x + 14, y + 12), (x + 32, y + 2), (x, y - 2)]
-    lower = [(x - 32, y + 1), (x, y - 3), (x + 32, y + 1), (x + 16, y - 14), (x, y - 18), (x - 16, y - 14)]
+    x, y = M_MOUTH
+    upper = [(x - 25, y + 2), (x - 11, y + 10), (x, y + 6), (x + 11, y + 10), (x + 25, y + 2), (x, y - 2)]
+    lower = [(x - 25, y + 1), (x, y - 3), (x + 25, y + 1), (x + 12, y - 11), (x, y - 14), (x - 12, y - 11)]
     paint(ctx, lambda c: path_smooth(c, lower), col, width=2.5)
     paint(ctx, lambda c: path_smooth(c, upper), darker(col, 0.92), width=2.5)
     highlight(ctx, x + 8, y - 10, 7, 3, rotation_deg=0, alpha=0.7 if k in (7, 10) else 0.45)
@@ -816,8 +791,7 @@ CHEEKS = [(CHEEK, "round"), (rgb("#ff8080"), "round"), (rgb("#ffb08a"), "round")
 def cheek_glow(cv, p):
     ctx = cv.ctx
     col, style = CHEEKS[p["k"] - 1]
-    for cx_ in (262, 458):
-        cy_ = 575
+    for cx_, cy_ in M_CHEEKS:
         if style in ("round", "sparkle", "double"):
             soft_disc(ctx, cx_, cy_, 34, col, alpha=0.7, inner=0.2)
             if style == "sparkle":
@@ -888,5 +862,4 @@ def paste_item(assets_dir, item_name, inner, half=False):
     return post
 
 
-GIRL_FACE = girl_face_features(G_HEAD[0], G_HEAD[1] - 8)
-BOY_FACE = boy_face_features(B_HEAD[0], B_HEAD[1] - 10)
+

@@ -43,7 +43,7 @@ BOY_FACE = catmull_rom_closed([
 # Eye holes of the boy's face picture (the eye backing shows through them);
 # high enough that the pimple below his left-hand eye stays off its rim.
 BOY_EYE_CENTRES = [(330, 700), (445, 700)]
-BOY_EYE_RADII = (34, 22)
+BOY_EYE_RADII = (30, 26)
 
 # ---------------------------------------------------------------- girl hand
 # Right hand seen from its back, fingers up, thumb to the left.
