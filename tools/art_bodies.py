@@ -208,6 +208,11 @@ def layer(cv, p):
                 ctx.paint()
     if above is not None:
         ctx.restore()
+    face = p.get("face")
+    if face and kind == "dust":
+        clear_features(ctx, face)
+    elif face:
+        relaxed_face(ctx, face)
     for hole in p.get("holes", []):
         ctx.save()
         ctx.set_operator(cairo.OPERATOR_CLEAR)
@@ -221,6 +226,50 @@ def layer(cv, p):
             ctx.set_source_rgba(*darker(p.get("colour", MASK_GREEN), 0.8), 0.8)
             ctx.set_line_width(3)
             ctx.stroke()
+
+
+def feature_spots(face):
+    """Ellipses (x, y, rx, ry) round a face's eyes and mouth."""
+    r = face["holes"][0] if face["holes"] else face["r"] * 1.35
+    x, y, w = face["mouth"]
+    return [(ex, ey, r + 4, r + 2) for ex, ey in face["eyes"]] + [(x, y - w * 0.3, w * 1.5, w * 0.9)]
+
+
+def clear_features(ctx, face):
+    """Dirt lies on the skin, never on the eyes or the mouth."""
+    ctx.save()
+    ctx.set_operator(cairo.OPERATOR_CLEAR)
+    for spot in feature_spots(face):
+        ctx.new_path()
+        path_ellipse(ctx, *spot)
+        ctx.fill()
+    ctx.restore()
+
+
+def skin_patch(ctx, face, x, y, rx, ry):
+    """The layer thinning to skin round a feature: skin fading to the edge."""
+    g = cairo.RadialGradient(0, 0, 0.45, 0, 0, 1)
+    g.add_color_stop_rgba(0, *face["skin"], 1)
+    g.add_color_stop_rgba(1, *face["skin"], 0)
+    ctx.save()
+    ctx.translate(x, y)
+    ctx.scale(rx, ry)
+    ctx.new_path()
+    ctx.arc(0, 0, 1, 0, 2 * math.pi)
+    ctx.set_source(g)
+    ctx.fill()
+    ctx.restore()
+
+
+def relaxed_face(ctx, face):
+    """Under foam or a mask the child stays a face: closed, smiling eyes
+    and a smile drawn on the layer, where it thins to skin."""
+    for x, y, rx, ry in feature_spots(face)[:2]:
+        skin_patch(ctx, face, x, y, rx * 1.2, ry * 1.05)
+        faces.draw_eyes(ctx, dict(face, holes=None, eyes=[(x, y)]), "happy")
+    x, y, w = face["mouth"]
+    skin_patch(ctx, face, x, y - w * 0.3, w * 1.6, w * 0.95)
+    faces.draw_mouth(ctx, face, "smile")
 
 
 # -------------------------------------------------------------- girl face
@@ -258,22 +307,25 @@ def girl_face_body(cv, p):
     cast.draw_features(ctx, cast.GIRL, GIRL_FRAME, p, face=GIRL_FACE)
 
 
+CUCUMBER_SKIN = rgb("#4f9a45")
+CUCUMBER = rgb("#cfeaa2")
+
+
 def eye_cloth(cv, p):
-    """A padded sleep mask over the eyes."""
+    """The spa's eye cover: two cool cucumber slices over the closed eyes."""
     ctx = cv.ctx
-    cx, cy = cv.centre
-    w, h = cv.w - 12, cv.h - 12
-    col = p.get("colour", rgb("#ffb3cf"))
-    paint(ctx, lambda c: path_smooth(c, [(cx - w / 2, cy + 4), (cx - w / 2 + 20, cy + h / 2), (cx, cy + h / 2 - 8),
-                                         (cx + w / 2 - 20, cy + h / 2), (cx + w / 2, cy + 4),
-                                         (cx + w / 2 - 24, cy - h / 2), (cx, cy - h / 2 + 14),
-                                         (cx - w / 2 + 24, cy - h / 2)]), col, width=4)
-    for k in (-1, 1):
-        ex = cx + k * w * 0.26
-        curve(ctx, (ex - 24, cy + 2), (ex - 10, cy - 12), (ex + 10, cy - 12), (ex + 24, cy + 2), darker(col, 0.6), 4)
-        for j in (-12, 0, 12):
-            line(ctx, [(ex + j, cy - 9), (ex + j * 1.3, cy - 18)], darker(col, 0.6), 2.5)
-    highlight(ctx, cx - w * 0.3, cy + h * 0.2, w * 0.12, h * 0.1, rotation_deg=10, alpha=0.5)
+    cy = cv.centre[1]
+    r = cv.h / 2 - 4
+    for x, _ in p["eyes"]:
+        paint(ctx, lambda c: path_ellipse(c, x, cy, r, r * 0.94), CUCUMBER_SKIN, width=3)
+        paint(ctx, lambda c: path_ellipse(c, x, cy, r * 0.86, r * 0.8), lighter(CUCUMBER, 0.1), outline=False)
+        paint(ctx, lambda c: path_ellipse(c, x, cy, r * 0.5, r * 0.46), CUCUMBER, width=2,
+              outline_colour=darker(CUCUMBER, 0.9))
+        for j in range(7):
+            a = 2 * math.pi * j / 7 + 0.3
+            paint(ctx, lambda c: path_ellipse(c, x + math.cos(a) * r * 0.3, cy + math.sin(a) * r * 0.28, r * 0.07,
+                                              r * 0.11, math.degrees(a) + 90), rgb("#f4fbe0"), outline=False)
+        highlight(ctx, x - r * 0.35, cy + r * 0.4, r * 0.25, r * 0.12, rotation_deg=20, alpha=0.6)
 
 
 def eyebrow_hair(cv, p):
@@ -284,8 +336,13 @@ def eyebrow_hair(cv, p):
     rng = random.Random(k * 31)
     x = w / 2 + rng.uniform(-3, 3)
     bend = (-1) ** k * rng.uniform(4, 8)
-    curve(ctx, (x - bend * 0.4, h - 4), (x + bend, h * 0.65), (x - bend, h * 0.35), (x + bend * 0.6, 4),
-          HAIR_DARK, 3.2)
+    for width, colour in ((4.2, HAIR_DARK), (1.6, lighter(HAIR_DARK, 0.35))):
+        curve(ctx, (x - bend * 0.4, h - 4), (x + bend, h * 0.65), (x - bend, h * 0.35), (x + bend * 0.6, 5),
+              colour, width)
+    ctx.new_path()
+    path_circle(ctx, x + bend * 0.6, 5, 2.4)
+    ctx.set_source_rgb(*HAIR_DARK)
+    ctx.fill()
 
 
 # --------------------------------------------------------------- boy face
@@ -417,7 +474,10 @@ def nails(cv, p):
 
 # ---------------------------------------------------------------- girl leg
 
-LEG_TOWEL = [(520, 250), (640, 250), (650, 420), (640, 560), (530, 560), (548, 470), (552, 380), (540, 300)]
+# A rolled towel under the hip, round at its foot too, so that a hop never
+# shows a cut edge.
+LEG_TOWEL = [(528, 300), (546, 274), (586, 266), (626, 272), (646, 300), (650, 420), (640, 560), (530, 560),
+             (548, 470), (552, 380)]
 
 
 def leg_body(cv, p):

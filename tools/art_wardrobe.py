@@ -375,7 +375,8 @@ def necklace(cv, p):
     k = p["k"]
     chain = [GOLD, SILVER, WHITE, GOLD, SILVER, rgb("#ffd1a8"), GOLD, SILVER, PINK, GOLD][k - 1]
     # a chain hanging round the neck down to the pendant
-    pts = [(370 + 28 * (1 - math.cos(math.pi * t / 12)) , 828 - 50 * math.sin(math.pi * t / 12)) for t in range(13)]
+    # it starts at the neck's sides below the chin, so it never cuts into it
+    pts = [(376 + 22 * (1 - math.cos(math.pi * t / 12)), 806 - 34 * math.sin(math.pi * t / 12)) for t in range(13)]
     if k == 3 or k == 9:  # pearls / beads
         for i, (px, py) in enumerate(pts):
             beadcol = WHITE if k == 3 else [RED, ORANGE, SUN, rgb("#7fdc8a"), SKY, PURPLE][i % 6]

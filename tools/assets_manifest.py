@@ -75,15 +75,15 @@ def spa_bodies():
     image("girl_body.png", (600, 760), "the girl lying face up: towel turban, open eyes, smile, "
           "shoulders in a pink towel", bodies.girl_face_body, at=(CX, CY))
     face_at = (CX - 30, CY + 75)
-    image("spa_crim_dust.png", (260, 320), "dust spots on the girl's face", bodies.layer, at=face_at, kind="dust",
-          polys=[ol.GIRL_FACE])
-    image("girl_facespa_soap-masck.png", (260, 320), "soap foam covering the girl's face", bodies.layer,
-          at=face_at, kind="soap", polys=[ol.GIRL_FACE])
-    image("bottel_mask_1.png", (260, 320), "a green face mask on the girl's face, eyes left free", bodies.layer,
-          at=face_at, kind="mask", polys=[ol.GIRL_FACE],
-          holes=[(x, y, 34, 20) for x, y in bodies.GIRL_EYES])
-    image("girl_spa_char_eye_clo.png", (250, 84), "a pink padded sleep mask over the girl's eyes",
-          bodies.eye_cloth, at=(CX - 24, CY + 126))
+    image("spa_crim_dust.png", (260, 320), "dust spots on the girl's face, her eyes and mouth clear", bodies.layer,
+          at=face_at, kind="dust", polys=[ol.GIRL_FACE], face=bodies.GIRL_FACE)
+    image("girl_facespa_soap-masck.png", (260, 320), "soap foam covering the girl's face, her closed smiling "
+          "eyes and smile drawn on it", bodies.layer, at=face_at, kind="soap", polys=[ol.GIRL_FACE],
+          face=bodies.GIRL_FACE)
+    image("bottel_mask_1.png", (260, 320), "a green face mask on the girl's face, her closed smiling eyes and "
+          "smile drawn on it", bodies.layer, at=face_at, kind="mask", polys=[ol.GIRL_FACE], face=bodies.GIRL_FACE)
+    image("girl_spa_char_eye_clo.png", (250, 84), "two cucumber slices over the girl's eyes",
+          bodies.eye_cloth, at=(CX - 24, CY + 126), eyes=bodies.GIRL_FACE["eyes"])
     for k in range(1, 9):
         image(f"eyebrows_{k}.png", (24, 34), f"stray eyebrow hair {k} (a curled dark hair)", bodies.eyebrow_hair,
               k=k)
@@ -95,14 +95,14 @@ def spa_bodies():
     image("eye.png", (200, 90), "the boy's blue eyes", bodies.boy_eyes, at=(CX + 5, CY + 170))
     image("girl_hairoil_character-cloth.png", (640, 260), "a light blue spa cape with white dots over the "
           "shoulders", bodies.body_cloth, at=(CX, CY - 270))
-    image("boy_spa_char_eye_clo.png", (300, 96), "a blue padded sleep mask over the boy's eyes", bodies.eye_cloth,
-          at=(CX + 4, CY + 187), colour=(0.55, 0.78, 1.0))
+    image("boy_spa_char_eye_clo.png", (300, 96), "two cucumber slices over the boy's eyes", bodies.eye_cloth,
+          at=(CX + 4, CY + 187), eyes=bodies.BOY_FACE["eyes"])
     boy_face_at = (CX - 5, CY + 114)
-    image("girl_facespa_soap-masck1.png", (320, 410), "soap foam covering the boy's face", bodies.layer,
-          at=boy_face_at, kind="soap", polys=[ol.BOY_FACE])
-    image("bottel_mask_2.png", (320, 410), "a green face mask on the boy's face, eyes left free", bodies.layer,
-          at=boy_face_at, kind="mask", polys=[ol.BOY_FACE],
-          holes=[(x, y, ol.BOY_EYE_RADII[0] + 4, ol.BOY_EYE_RADII[1] + 4) for x, y in ol.BOY_EYE_CENTRES])
+    image("girl_facespa_soap-masck1.png", (320, 410), "soap foam covering the boy's face, his closed smiling eyes "
+          "and smile drawn on it", bodies.layer, at=boy_face_at, kind="soap", polys=[ol.BOY_FACE],
+          face=bodies.BOY_FACE)
+    image("bottel_mask_2.png", (320, 410), "a green face mask on the boy's face, his closed smiling eyes and "
+          "smile drawn on it", bodies.layer, at=boy_face_at, kind="mask", polys=[ol.BOY_FACE], face=bodies.BOY_FACE)
 
     hand_region = [ol.HAND_FOREARM] + ol.HAND_PARTS
     image("-handspa_hand.png", (440, 1340), "the girl's right hand, fingers up, with a bead bracelet; the "
