@@ -11,6 +11,16 @@ are included only under engine/backends/, and a backend includes another
 only when it is built on it (BUILT_ON). In game/ only the programs' entries
 (ENTRY_FILES) pick backends, so only they include engine/backends/ headers.
 
+The game's folders, bottom first, with the scenes' three folders side by side
+(none includes another):
+
+    platform < overlays < spa | wardrobe | screens < app, autoplay
+
+so the activity chain and the scene table (app/) sit above the scenes. A few
+headers are what every scene uses (EVERY_SCENE: the controller, the settings,
+the row a scene is handed, the autoplay's play tables); any game file may
+include them.
+
     tools/check_layers.py [--root DIR]
 
 Prints one line per fault, "file:line: #include ...: why", and exits 1 when
@@ -30,6 +40,26 @@ BUILT_ON = {"web": {"sdl"}}
 PLATFORM_HEADER = re.compile(r"^(SDL[^/]*\.h|SDL2/.*|emscripten(\.h|/.*))$")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 SOURCES = (".h", ".hpp", ".cpp", ".cc")
+
+GAME_RANK = {"platform": 0, "overlays": 1, "spa": 2, "wardrobe": 2, "screens": 2, "app": 3, "autoplay": 3}
+SIDE_BY_SIDE = {"spa", "wardrobe", "screens"}
+EVERY_SCENE = {"app/GameController.h", "app/AppSettings.h", "app/SceneRow.h", "autoplay/Play.h"}
+
+
+def game_fault(rel, target):
+    """Why game file `rel` may not include the game header `target`, or None."""
+    mine, theirs = rel.split("/")[1], target.split("/")[0]
+    if mine not in GAME_RANK:
+        return "file in no game folder (" + ", ".join(GAME_RANK) + ")"
+    if target in EVERY_SCENE or mine == theirs:
+        return None
+    if theirs not in GAME_RANK:
+        return "no such game folder: " + theirs
+    if GAME_RANK[theirs] > GAME_RANK[mine]:
+        return f"{mine}/ may not include {theirs}/, a folder above it"
+    if mine in SIDE_BY_SIDE and theirs in SIDE_BY_SIDE:
+        return f"{mine}/ may not include {theirs}/: scenes' folders stand side by side"
+    return None
 
 
 def module_of(rel):
@@ -53,7 +83,7 @@ def faults_of_include(rel, quoted, target):
     if not target.startswith("engine/"):
         if in_engine:
             return "the engine includes only engine/ headers (nothing of game/)"
-        return None
+        return game_fault(rel, target)
     if not in_engine:
         if target.startswith("engine/backends/") and rel not in ENTRY_FILES:
             return "only the program's entry picks backends"

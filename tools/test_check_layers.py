@@ -27,6 +27,12 @@ CASES = [
     ("game/spa/Sdl.cpp", ['#include <SDL.h>'], "platform header outside engine/backends/"),
     ("game/spa/Picks.cpp", ['#include "engine/backends/sdl/SdlPlatform.h"'], "only the program's entry picks backends"),
     ("game/app/main.cpp", ['#include "engine/backends/sdl/SdlPlatform.h"'], None),
+    ("game/app/Table.cpp", ['#include "spa/GirlBackSpa.h"', '#include "autoplay/Activities.h"'], None),
+    ("game/spa/Own.cpp", ['#include "app/SceneRow.h"', '#include "app/GameController.h"', '#include "overlays/Nudge.h"'], None),
+    ("game/spa/Chain.cpp", ['#include "app/ActivityChain.h"'], "spa/ may not include app/"),
+    ("game/overlays/Up.cpp", ['#include "wardrobe/WardrobeScene.h"'], "overlays/ may not include wardrobe/"),
+    ("game/wardrobe/Side.cpp", ['#include "spa/SpaScene.h"'], "side by side"),
+    ("game/misc/Lost.cpp", ['#include "app/SceneRow.h"'], "file in no game folder"),
 ]
 
 

@@ -58,11 +58,6 @@ const Activity* activityOf(int scene) {
     return i < 0 ? nullptr : &kChain[i];
 }
 
-int sceneMadeBy(scenes::SceneFactory factory) {
-    for (const Activity& a : kChain)
-        if (a.making.make == factory) return a.scene;
-    return kNone;
-}
 
 int previousOf(int scene) {
     const int i = placeOf(scene);
@@ -76,10 +71,7 @@ int nextOf(int scene) {
 
 std::string stripPicture(const Activity& a) { return std::string(a.strip ? a.strip : "") + ".png"; }
 
-int navigationTarget(int scene, NavTag tag) {
-    if (tag == kNavActivities) return kLevel;
-    return tag == kNavPrevious ? previousOf(scene) : nextOf(scene);
-}
+scenes::SceneRow rowOf(const Activity& a) { return {a.scene, previousOf(a.scene), nextOf(a.scene)}; }
 
 std::vector<std::string> checkChain(std::span<const Activity> rows,
                                     const std::function<bool(std::string_view)>& hasPicture) {
@@ -102,7 +94,7 @@ std::vector<std::string> checkChain(std::span<const Activity> rows,
         if (size_t j = earlier([&](const Activity& b) { return a.making.make && b.making.make == a.making.make; });
             j != i)
             problem(i, "its factory already makes " + rowName(rows, j) +
-                           "'s scene, so both scenes would take that row's number and links");
+                           "'s scene, so the strip would offer one activity twice");
         if (!a.strip || !*a.strip)
             problem(i, "has no strip entry");
         else if (hasPicture && !hasPicture(stripPicture(a)))

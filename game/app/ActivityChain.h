@@ -2,9 +2,9 @@
 // all there is to registering an activity. Its name, its scene number, the
 // factory that builds its scene and the way the autoplay player plays it,
 // and its entry on the activity strip. Everything else is read from the
-// table: the router finds the factory here, the scenes their own number and
-// where their previous and next items lead (the rows before and after), the
-// strip its entries, the autoplay player its order, the tests and the tools
+// table: the router finds the factory here and hands each scene its row (its
+// own number and the numbers of the rows before and after), the strip its
+// entries, the autoplay player its order, the tests and the tools
 // their lists. checkChain() holds the rows to what those readers rely on.
 #pragma once
 
@@ -19,16 +19,6 @@
 
 namespace activities {
 
-inline constexpr int kNone = -1;  // no previous or next activity
-
-// How an activity is made and played: a scene class's own factory and its
-// autoplay table, or what a framework gives for a parameter value (see
-// spa::limbActivity in spa/LimbSpa.h).
-struct Making {
-    scenes::SceneFactory make;     // builds the scene; makes nothing when null
-    autoplay::Play (*play)();      // how the autoplay player plays it
-};
-
 struct Activity {
     const char* name;   // as the autoplay player reports it
     int scene;          // its scene number; the rows' numbers run on from scenes::kLevel + 1
@@ -42,13 +32,12 @@ std::span<const Activity> chain();
 inline int activityCount() { return static_cast<int>(chain().size()); }
 // The activity of scene number n, or null.
 const Activity* activityOf(int scene);
-// The scene number of the row whose scene `factory` builds, or kNone: how a
-// scene learns its own number.
-int sceneMadeBy(scenes::SceneFactory factory);
 // The activity before and after that of scene n, kNone at either end of the
 // chain (and for a number that is no activity's).
 int previousOf(int scene);
 int nextOf(int scene);
+// The row the scene of an activity is handed: its number and its neighbours'.
+scenes::SceneRow rowOf(const Activity& a);
 // The strip picture of an activity: "<strip>.png".
 std::string stripPicture(const Activity& a);
 
@@ -63,22 +52,5 @@ std::vector<std::string> checkChain(std::span<const Activity> rows,
 // missing strip picture is a missing asset (logged, the strip shows no
 // picture there).
 void checkChainAtStart(std::span<const Activity> rows = chain());
-
-// The navigation items of an activity's screen, in the order they are made;
-// an item whose target is kNone is left out.
-enum NavTag : int { kNavActivities = 0, kNavPrevious = 1, kNavNext = 2 };
-struct NavItem {
-    NavTag tag;
-    const char* image;
-    float fw, dx, fh, dy;  // at (fw * width + dx, fh * height + dy) of the window
-};
-inline constexpr NavItem kNavItems[] = {
-    {kNavActivities, "setting_btn.png", 0, 70, 1, -60},
-    {kNavPrevious, "right_btn.png", 0, 200, 1, -60},
-    {kNavNext, "left_btn.png", 1, -60, 1, -60},
-};
-// Where item `tag` of the activity on scene `scene` leads: the activity
-// strip, the previous or the next activity; kNone when there is none.
-int navigationTarget(int scene, NavTag tag);
 
 }  // namespace activities

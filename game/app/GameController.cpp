@@ -119,8 +119,7 @@ void GameController::createScene(int sceneNumber, int, int) {
 }
 
 void GameController::showScene(int sceneNumber) {
-    scenes::SceneFactory factory = scenes::sceneFactory(sceneNumber);
-    pe::Scene* scene = factory ? factory() : nullptr;
+    pe::Scene* scene = scenes::makeScene(sceneNumber);
     if (!scene) {
         pe::log("router: scene %d is not available; the running scene stays", sceneNumber);
         return;

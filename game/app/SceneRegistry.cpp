@@ -10,8 +10,13 @@ namespace scenes {
 
 namespace {
 
+struct Entry {
+    SceneFactory make = nullptr;
+    SceneRow row;
+};
+
 struct Table {
-    std::vector<SceneFactory> factories;
+    std::vector<Entry> entries;
     bool loaded = false;
 };
 
@@ -26,8 +31,13 @@ void loadGameScenesOnce() {
     Table& t = table();
     if (t.loaded) return;
     t.loaded = true;  // before registering, so that registrations are not lost
-    t.factories.assign(static_cast<std::size_t>(lastScene()) + 1, nullptr);
+    t.entries.assign(static_cast<std::size_t>(lastScene()) + 1, Entry{});
     registerGameScenes();
+}
+
+const Entry* entryOf(int n) {
+    loadGameScenesOnce();
+    return inRange(n) ? &table().entries[static_cast<std::size_t>(n)] : nullptr;
 }
 
 }  // namespace
@@ -38,14 +48,24 @@ int lastScene() {
     return last;
 }
 
-void registerSceneFactory(int n, SceneFactory factory) {
+void registerScene(const SceneRow& row, SceneFactory factory) {
     loadGameScenesOnce();
-    if (inRange(n)) table().factories[static_cast<std::size_t>(n)] = factory;
+    if (inRange(row.number)) table().entries[static_cast<std::size_t>(row.number)] = {factory, row};
 }
 
 SceneFactory sceneFactory(int n) {
-    loadGameScenesOnce();
-    return inRange(n) ? table().factories[static_cast<std::size_t>(n)] : nullptr;
+    const Entry* e = entryOf(n);
+    return e ? e->make : nullptr;
+}
+
+SceneRow sceneRow(int n) {
+    const Entry* e = entryOf(n);
+    return e && e->make ? e->row : SceneRow{.number = n};
+}
+
+pe::Scene* makeScene(int n) {
+    const Entry* e = entryOf(n);
+    return e && e->make ? e->make(e->row) : nullptr;
 }
 
 void clearSceneFactories() { table() = Table{}; }

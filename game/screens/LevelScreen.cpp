@@ -1,8 +1,9 @@
 #include "screens/LevelScreen.h"
 
-#include "app/ActivityChain.h"
+#include <utility>
+
 #include "app/GameController.h"
-#include "app/SceneRegistry.h"
+#include "app/SceneRow.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/ui/Button.h"
@@ -12,10 +13,6 @@
 namespace {
 
 using pe::Vec2;
-
-// Entry index = the button's tag = the activity's place in the chain (the
-// first two are not in number order: the back spa comes first).
-const activities::Activity& entry(int index) { return activities::chain()[static_cast<size_t>(index)]; }
 
 constexpr const char* kBackground = "level_screen.png";
 constexpr const char* kPanel = "penal.png";
@@ -39,13 +36,13 @@ constexpr const char* kTapSound = "tap.wav";
 
 }  // namespace
 
-pe::Scene* LevelScreen::createScene() {
+pe::Scene* LevelScreen::createScene(std::vector<Entry> entries) {
     pe::Scene* scene = pe::Scene::create();
-    scene->addChild(pe::autoreleased(new LevelScreen()));
+    scene->addChild(pe::autoreleased(new LevelScreen(std::move(entries))));
     return scene;
 }
 
-LevelScreen::LevelScreen() {
+LevelScreen::LevelScreen(std::vector<Entry> entries) : entries_(std::move(entries)) {
     win_ = pe::Director::getInstance()->getWinSize();
     addBackdrop();
     addStrip();
@@ -81,10 +78,10 @@ void LevelScreen::addStrip() {
     listView_->setDirection(pe::ui::ListView::Direction::HORIZONTAL);
     addChild(listView_);
 
-    for (int i = 0; i < activities::activityCount(); ++i) {
-        const std::string picture = activities::stripPicture(entry(i));
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        const std::string& picture = entries_[i].picture;
         pe::ui::Button* button = pe::ui::Button::create(picture, picture);
-        button->setTag(i);
+        button->setTag(static_cast<int>(i));
         listView_->pushBackCustomItem(button);
         button->addTouchEventListener(
             [this](pe::Ref* sender, pe::ui::TouchEventType type) { call_main_menu(sender, type); });
@@ -110,11 +107,11 @@ void LevelScreen::call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type) {
     if (type != pe::ui::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<pe::Node*>(sender);
     if (!button) return;
-    int index = button->getTag();
-    if (index < 0 || index >= activities::activityCount()) return;
+    const int index = button->getTag();
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
     GameController* gc = GameController::getInstance();
     gc->playSFX(kTapSound);
-    gc->createScene(entry(index).scene, 0, 0);
+    gc->createScene(entries_[static_cast<size_t>(index)].scene, 0, 0);
 }
 
 void LevelScreen::call_menu_img(pe::Ref* sender) {

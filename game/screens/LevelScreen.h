@@ -1,10 +1,11 @@
-// Scene 2: a horizontal strip of the chain's activities; lifting the finger on
-// one starts it, and the home button leads back to the main screen.
+// Scene 2: a horizontal strip of the activities it is handed (the chain's, in
+// its order); lifting the finger on one starts it, and the home button leads
+// back to the main screen.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "app/ActivityChain.h"
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
 #include "engine/ui/Widget.h"
@@ -21,7 +22,12 @@ class LevelScreen : public pe::Layer, public pe::StateReporter {
 public:
     static constexpr int kHomeTag = 0;
 
-    static pe::Scene* createScene();
+    // One entry of the strip: the scene it starts and its picture.
+    struct Entry {
+        int scene;
+        std::string picture;
+    };
+    static pe::Scene* createScene(std::vector<Entry> entries);
 
     // The entry buttons' handler: acts on the ended event only.
     void call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type);
@@ -31,12 +37,13 @@ public:
     void reportState(pe::trace::Object& state) const override;
 
 private:
-    LevelScreen();
+    explicit LevelScreen(std::vector<Entry> entries);
     void addBackdrop();
     void addStrip();
     void addHomeButton();
 
-    std::vector<pe::ui::Button*> entryButtons_;  // in the chain's order
+    std::vector<Entry> entries_;                 // entry index = its button's tag
+    std::vector<pe::ui::Button*> entryButtons_;  // in the entries' order
     pe::ui::ListView* listView_ = nullptr;
     pe::MenuItemSprite* homeButton_ = nullptr;
     pe::Size win_;

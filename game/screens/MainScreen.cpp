@@ -8,7 +8,7 @@
 
 #include "app/AppSettings.h"
 #include "app/GameController.h"
-#include "app/SceneRegistry.h"
+#include "app/SceneRow.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "app/GameController.h"
-#include "app/SceneRegistry.h"
+#include "app/SceneRow.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"

@@ -81,4 +81,4 @@ const BackSpaParams& boyBackSpaParams() {
 
 BoyBackSpa::BoyBackSpa() : BackSpa(spa::boyBackSpaParams()) {}
 
-pe::Scene* BoyBackSpa::createScene() { return spa::makeSpaScene<BoyBackSpa>(); }
+pe::Scene* BoyBackSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<BoyBackSpa>(row); }

@@ -103,4 +103,4 @@ const FaceSpaParams& boyFaceSpaParams() { return kBoy; }
 
 BoyFaceSpa::BoyFaceSpa() : FaceSpa(spa::boyFaceSpaParams()) {}
 
-pe::Scene* BoyFaceSpa::createScene() { return spa::makeSpaScene<BoyFaceSpa>(); }
+pe::Scene* BoyFaceSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<BoyFaceSpa>(row); }

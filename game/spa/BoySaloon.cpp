@@ -113,7 +113,7 @@ BoySaloon::BoySaloon()
                 .visitedTable = nullptr,
                 .hasEraseCanvas = false}) {}
 
-pe::Scene* BoySaloon::createScene() { return makeSpaScene<BoySaloon>(); }
+pe::Scene* BoySaloon::createScene(const scenes::SceneRow& row) { return makeSpaScene<BoySaloon>(row); }
 
 // --- set-up ------------------------------------------------------------------------------
 

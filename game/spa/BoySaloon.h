@@ -51,7 +51,7 @@ enum class SalonPhase : int {
 
 class BoySaloon : public spa::SpaScene {
 public:
-    static pe::Scene* createScene();
+    static pe::Scene* createScene(const scenes::SceneRow& row);
     BoySaloon();
 
     bool onTouchBegan(pe::Touch* touch, pe::Event* event) override;

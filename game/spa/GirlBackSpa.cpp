@@ -94,4 +94,4 @@ const BackSpaParams& girlBackSpaParams() { return kGirl; }
 
 GirlBackSpa::GirlBackSpa() : BackSpa(spa::girlBackSpaParams()) {}
 
-pe::Scene* GirlBackSpa::createScene() { return spa::makeSpaScene<GirlBackSpa>(); }
+pe::Scene* GirlBackSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<GirlBackSpa>(row); }

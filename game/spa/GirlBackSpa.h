@@ -9,7 +9,7 @@ class Scene;
 
 class GirlBackSpa : public spa::BackSpa {
 public:
-    static pe::Scene* createScene();
+    static pe::Scene* createScene(const scenes::SceneRow& row);
     GirlBackSpa();
 };
 

@@ -101,4 +101,4 @@ const FaceSpaParams& girlFaceSpaParams() { return kGirl; }
 
 GirlFaceSpa::GirlFaceSpa() : FaceSpa(spa::girlFaceSpaParams()) {}
 
-pe::Scene* GirlFaceSpa::createScene() { return spa::makeSpaScene<GirlFaceSpa>(); }
+pe::Scene* GirlFaceSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<GirlFaceSpa>(row); }

@@ -9,7 +9,7 @@ class Scene;
 
 class GirlFaceSpa : public spa::FaceSpa {
 public:
-    static pe::Scene* createScene();
+    static pe::Scene* createScene(const scenes::SceneRow& row);
     GirlFaceSpa();
 };
 

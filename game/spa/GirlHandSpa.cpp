@@ -47,4 +47,4 @@ const LimbSpaParams& girlHandSpaParams() { return kHand; }
 
 GirlHandSpa::GirlHandSpa() : LimbSpa(spa::girlHandSpaParams()) {}
 
-pe::Scene* GirlHandSpa::createScene() { return spa::makeSpaScene<GirlHandSpa>(); }
+pe::Scene* GirlHandSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<GirlHandSpa>(row); }

@@ -9,7 +9,7 @@ class Scene;
 
 class GirlHandSpa : public spa::LimbSpa {
 public:
-    static pe::Scene* createScene();
+    static pe::Scene* createScene(const scenes::SceneRow& row);
     GirlHandSpa();
 };
 

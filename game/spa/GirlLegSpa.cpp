@@ -52,4 +52,4 @@ const LimbSpaParams& girlLegSpaParams() { return kLeg; }
 
 GirlLegSpa::GirlLegSpa() : LimbSpa(spa::girlLegSpaParams()) {}
 
-pe::Scene* GirlLegSpa::createScene() { return spa::makeSpaScene<GirlLegSpa>(); }
+pe::Scene* GirlLegSpa::createScene(const scenes::SceneRow& row) { return spa::makeSpaScene<GirlLegSpa>(row); }

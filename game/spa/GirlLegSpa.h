@@ -10,7 +10,7 @@ class Scene;
 
 class GirlLegSpa : public spa::LimbSpa {
 public:
-    static pe::Scene* createScene();
+    static pe::Scene* createScene(const scenes::SceneRow& row);
     GirlLegSpa();
 };
 

@@ -36,7 +36,7 @@
 #include <array>
 #include <span>
 
-#include "autoplay/Activities.h"
+#include "autoplay/Play.h"
 #include "spa/SpaScene.h"
 
 namespace spa {
@@ -199,8 +199,8 @@ autoplay::Play limbPlay() {
 
 // A limb spa made from the parameters `Params` returns, with no class of its own.
 template <const LimbSpaParams& (*Params)()>
-pe::Scene* limbScene() {
-    return makeSpaSceneOf<LimbSpa>(&limbScene<Params>, Params());
+pe::Scene* limbScene(const scenes::SceneRow& row) {
+    return makeSpaSceneOf<LimbSpa>(row, Params());
 }
 
 // The chain row's making of a limb spa variant: its scene and its play, both

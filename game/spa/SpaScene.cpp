@@ -64,8 +64,8 @@ SpaScene::SpaScene(const SpaSceneConfig& config) : config_(config) {}
 
 // --- set-up -------------------------------------------------------------------------
 
-bool SpaScene::init(int sceneNumber) {
-    sceneNumber_ = sceneNumber;
+bool SpaScene::init(const scenes::SceneRow& row) {
+    row_ = row;
     win_ = pe::Director::getInstance()->getWinSize();
     if (pe::GLView* view = pe::Director::getInstance()->getOpenGLView()) frame_ = view->getFrameSize();
     activeTool_ = kNoTool;
@@ -109,7 +109,7 @@ void SpaScene::createNavigation() {
     pe::Menu* menu = pe::Menu::create();
     menu->setPosition(0, 0);
     for (const activities::NavItem& item : activities::kNavItems) {
-        if (activities::navigationTarget(sceneNumber_, item.tag) == activities::kNone) continue;
+        if (activities::navigationTarget(row_, item.tag) == activities::kNone) continue;
         pe::Sprite* normal = pe::Sprite::create(item.image);
         pe::Sprite* pressed = pe::Sprite::create(item.image);
         pressed->setOpacity(config_.pressedOpacity);
@@ -393,7 +393,7 @@ void SpaScene::call_menu_img(pe::Ref* sender) {
     if (!item) return;
     const int tag = item->getTag();
     if (tag != kNavActivities && tag != kNavPrevious && tag != kNavNext) return;
-    const int target = activities::navigationTarget(sceneNumber_, static_cast<NavTag>(tag));
+    const int target = activities::navigationTarget(row_, static_cast<NavTag>(tag));
     if (target == activities::kNone) return;
     nudge::stopNudge(item, navHome(static_cast<NavTag>(tag)));
     playTap();

@@ -13,9 +13,9 @@
 // 1. Derive from SpaScene and hand its constructor a SpaSceneConfig:
 //    background, visited-point table and the few switches in which scenes
 //    differ. The scene's number, and where its previous and next items lead,
-//    come from its row of the activity chain (app/ActivityChain.h).
-// 2. Give the class `static pe::Scene* createScene() { return
-//    spa::makeSpaScene<MyScene>(); }` and give it a row in the chain
+//    are handed in as its row (app/SceneRow.h) when it is made.
+// 2. Give the class `static pe::Scene* createScene(const scenes::SceneRow& row)
+//    { return spa::makeSpaScene<MyScene>(row); }` and give it a row in the chain
 //    (app/ActivityChain.cpp): that row is its registration.
 //    A scene that differs from another only in values needs no class: see
 //    the limb spa's variants (spa/LimbSpa.h) for a scene made from a
@@ -65,7 +65,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ActivityChain.h"
+#include "app/SceneRow.h"
 #include "engine/core/Action.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
@@ -220,10 +220,10 @@ public:
     const SpaSceneConfig& config() const { return config_; }
 
     // The shared set-up skeleton (createSceneNodes() runs in the middle) of
-    // the scene of number `sceneNumber`; run once by makeSpaScene.
-    bool init(int sceneNumber);
-    // Its number, from its row of the activity chain.
-    int sceneNumber() const { return sceneNumber_; }
+    // the scene made for `row`; run once by makeSpaScene.
+    bool init(const scenes::SceneRow& row);
+    // Its number, from the row it was made for.
+    int sceneNumber() const { return row_.number; }
 
 protected:
     explicit SpaScene(const SpaSceneConfig& config);
@@ -352,7 +352,7 @@ protected:
 
     // --- shared state ------------------------------------------------------------------
     SpaSceneConfig config_;
-    int sceneNumber_ = activities::kNone;
+    scenes::SceneRow row_;  // its number and where its previous and next items lead
     pe::Size win_;
     pe::Size frame_;
     int activeTool_ = kNoTool;
@@ -387,22 +387,21 @@ private:
 };
 
 // A scene holding one new instance of T (a SpaScene) made from `args`, set
-// up as the scene of the chain row whose factory is `factory`; when T's
-// set-up fails the scene is returned without it.
+// up for `row`; when T's set-up fails the scene is returned without it.
 template <class T, class... Args>
-pe::Scene* makeSpaSceneOf(scenes::SceneFactory factory, Args&&... args) {
+pe::Scene* makeSpaSceneOf(const scenes::SceneRow& row, Args&&... args) {
     pe::Scene* scene = pe::Scene::create();
     T* layer = new T(std::forward<Args>(args)...);
-    if (layer->init(activities::sceneMadeBy(factory))) {
+    if (layer->init(row)) {
         scene->addChild(layer);
     }
     layer->release();  // the scene holds it, or nothing does
     return scene;
 }
-// The same for a scene class with its own createScene().
+// The same for a scene class made with no arguments.
 template <class T>
-pe::Scene* makeSpaScene() {
-    return makeSpaSceneOf<T>(&T::createScene);
+pe::Scene* makeSpaScene(const scenes::SceneRow& row) {
+    return makeSpaSceneOf<T>(row);
 }
 
 // Visited points and brush-stamp placement as plain functions (shared by the

@@ -5,6 +5,6 @@
 
 class Boy_DressUp : public wardrobe::WardrobeScene {
 public:
-    static pe::Scene* createScene() { return createSceneOf<Boy_DressUp>(); }
+    static pe::Scene* createScene(const scenes::SceneRow& row) { return createSceneOf<Boy_DressUp>(row); }
     Boy_DressUp();
 };

@@ -5,6 +5,6 @@
 
 class Girl_DressUp : public wardrobe::WardrobeScene {
 public:
-    static pe::Scene* createScene() { return createSceneOf<Girl_DressUp>(); }
+    static pe::Scene* createScene(const scenes::SceneRow& row) { return createSceneOf<Girl_DressUp>(row); }
     Girl_DressUp();
 };

@@ -6,6 +6,6 @@
 
 class Girl_MakeUp : public wardrobe::WardrobeScene {
 public:
-    static pe::Scene* createScene() { return createSceneOf<Girl_MakeUp>(); }
+    static pe::Scene* createScene(const scenes::SceneRow& row) { return createSceneOf<Girl_MakeUp>(row); }
     Girl_MakeUp();
 };

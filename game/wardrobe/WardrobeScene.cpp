@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/ActivityChain.h"
 #include "app/GameController.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
@@ -54,8 +53,8 @@ void playPraiseVoice() { game()->playSFX(kPraiseVoices[GameController::getRandom
 
 WardrobeScene::WardrobeScene(const WardrobeLayout& layout) : layout_(layout) {}
 
-bool WardrobeScene::init(int sceneNumber) {
-    sceneNumber_ = sceneNumber;
+bool WardrobeScene::init(const scenes::SceneRow& row) {
+    row_ = row;
     win_ = pe::Director::getInstance()->getWinSize();
     chosenItem_ = 0;
     currentCategory_ = 0;
@@ -153,7 +152,7 @@ void WardrobeScene::addFlyingItemAndSparkle() {
 void WardrobeScene::addNavigation() {
     std::vector<pe::MenuItem*> items;
     for (const activities::NavItem& nav : activities::kNavItems) {
-        if (activities::navigationTarget(sceneNumber_, nav.tag) == activities::kNone) continue;
+        if (activities::navigationTarget(row_, nav.tag) == activities::kNone) continue;
         auto* pressed = pe::Sprite::create(nav.image);
         pressed->setOpacity(kPressedOpacity);
         auto* item = pe::MenuItemSprite::create(pe::Sprite::create(nav.image), pressed,
@@ -295,7 +294,7 @@ void WardrobeScene::call_menu_img(pe::Ref* sender) {
     const int tag = static_cast<pe::Node*>(sender)->getTag();
     for (const activities::NavItem& nav : activities::kNavItems) {
         if (nav.tag != tag) continue;
-        const int target = activities::navigationTarget(sceneNumber_, nav.tag);
+        const int target = activities::navigationTarget(row_, nav.tag);
         if (target == activities::kNone) return;
         nudge::stopNudge(static_cast<pe::Node*>(sender), navPlace(nav).at(win_));
         game()->playSFX(kTapSound);

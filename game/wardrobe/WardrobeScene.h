@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ActivityChain.h"
+#include "app/SceneRow.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
@@ -123,20 +123,20 @@ public:
     void reportState(pe::trace::Object& state) const override;
 
     int getCurrentCategory() const { return currentCategory_; }
-    // Its number, from its row of the activity chain.
-    int sceneNumber() const { return sceneNumber_; }
+    // Its number, from the row it was made for.
+    int sceneNumber() const { return row_.number; }
     int getChosenItem() const { return chosenItem_; }
     bool isChoiceInFlight() const;
 
 protected:
     explicit WardrobeScene(const WardrobeLayout& layout);
-    // A new scene holding one set-up instance of T (none when set-up fails),
-    // with the scene number of T's row in the activity chain.
+    // A new scene holding one instance of T set up for `row` (none when
+    // set-up fails).
     template <class T>
-    static pe::Scene* createSceneOf() {
+    static pe::Scene* createSceneOf(const scenes::SceneRow& row) {
         auto* scene = pe::Scene::create();
         auto* layer = new T();
-        if (layer->init(activities::sceneMadeBy(&T::createScene))) {
+        if (layer->init(row)) {
             scene->addChild(pe::autoreleased(layer));
         } else {
             delete layer;
@@ -145,7 +145,7 @@ protected:
     }
 
 private:
-    bool init(int sceneNumber);
+    bool init(const scenes::SceneRow& row);
     void addBackdrop();
     void addCategoryButtons();
     void addThumbnailList();
@@ -169,7 +169,7 @@ private:
     std::string wornImage(int category, int item) const;
 
     const WardrobeLayout& layout_;
-    int sceneNumber_ = activities::kNone;  // from its row of the activity chain
+    scenes::SceneRow row_;  // its number and where its previous and next items lead
     pe::Size win_;
     int chosenItem_ = 0;       // 0-based index of the thumbnail last chosen
     int currentCategory_ = 0;

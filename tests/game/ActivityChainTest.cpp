@@ -16,8 +16,8 @@ namespace {
 using activities::Activity;
 using activities::kNone;
 
-pe::Scene* someScene() { return nullptr; }
-pe::Scene* otherScene() { return nullptr; }
+pe::Scene* someScene(const scenes::SceneRow&) { return nullptr; }
+pe::Scene* otherScene(const scenes::SceneRow&) { return nullptr; }
 autoplay::Play somePlay() { return {}; }
 
 bool inPack(std::string_view file) {
@@ -29,15 +29,14 @@ TEST(ActivityChainTest, TheGameChainPassesItsCheckWithThePack) {
     EXPECT_EQ(scenes::lastScene(), scenes::kLevel + activities::activityCount());
 }
 
-TEST(ActivityChainTest, EveryRowsFactoryBuildsTheSceneOfItsOwnNumber) {
+TEST(ActivityChainTest, EveryRowsSceneIsMadeByItsFactoryForItsOwnNumber) {
     for (const Activity& a : activities::chain()) {
         SCOPED_TRACE(a.name);
         EXPECT_EQ(activities::activityOf(a.scene), &a);
-        EXPECT_EQ(activities::sceneMadeBy(a.making.make), a.scene);
         EXPECT_EQ(scenes::sceneFactory(a.scene), a.making.make);
+        EXPECT_EQ(scenes::sceneRow(a.scene).number, a.scene);
     }
     EXPECT_EQ(activities::activityOf(scenes::kLevel), nullptr);
-    EXPECT_EQ(activities::sceneMadeBy(&someScene), kNone);
     EXPECT_EQ(scenes::sceneFactory(scenes::lastScene() + 1), nullptr);
 }
 
@@ -52,17 +51,21 @@ TEST(ActivityChainTest, TheTenActivitiesComeFirstInTheStripsOrder) {
     EXPECT_EQ(std::vector<int>(rows.begin(), rows.begin() + static_cast<long>(ten.size())), ten);
 }
 
+// Each scene is handed the row the router holds for it: the strip, and the
+// rows before and after its own.
 TEST(ActivityChainTest, NavigationLeadsToTheStripAndAlongTheChain) {
-    using activities::navigationTarget;
+    auto target = [](int scene, activities::NavTag tag) {
+        return activities::navigationTarget(scenes::sceneRow(scene), tag);
+    };
     const auto rows = activities::chain();
-    EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavActivities), scenes::kLevel);
-    EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavPrevious), kNone);
-    EXPECT_EQ(navigationTarget(scenes::kGirlBackSpa, activities::kNavNext), scenes::kGirlFaceSpa);
-    EXPECT_EQ(navigationTarget(scenes::kGirlFaceSpa, activities::kNavPrevious), scenes::kGirlBackSpa);
-    EXPECT_EQ(navigationTarget(scenes::kGirlDressUp, activities::kNavNext), scenes::kBoyBackSpa);
-    EXPECT_EQ(navigationTarget(rows.back().scene, activities::kNavNext), kNone);
-    EXPECT_EQ(navigationTarget(rows.back().scene, activities::kNavPrevious), rows[rows.size() - 2].scene);
-    EXPECT_EQ(navigationTarget(scenes::kMain, activities::kNavNext), kNone);
+    EXPECT_EQ(target(scenes::kGirlBackSpa, activities::kNavActivities), scenes::kLevel);
+    EXPECT_EQ(target(scenes::kGirlBackSpa, activities::kNavPrevious), kNone);
+    EXPECT_EQ(target(scenes::kGirlBackSpa, activities::kNavNext), scenes::kGirlFaceSpa);
+    EXPECT_EQ(target(scenes::kGirlFaceSpa, activities::kNavPrevious), scenes::kGirlBackSpa);
+    EXPECT_EQ(target(scenes::kGirlDressUp, activities::kNavNext), scenes::kBoyBackSpa);
+    EXPECT_EQ(target(rows.back().scene, activities::kNavNext), kNone);
+    EXPECT_EQ(target(rows.back().scene, activities::kNavPrevious), rows[rows.size() - 2].scene);
+    EXPECT_EQ(target(scenes::kMain, activities::kNavNext), kNone);
 }
 
 // Each broken chain below is one of the two good rows {a, b} with one fault.
@@ -88,8 +91,8 @@ TEST(ActivityChainTest, EachFaultIsReportedByRow) {
          {"activity chain, row 2 \"second\": scene 3 is already row 1 \"first\"'s"}},
         {"a factory in two rows",
          {a, {"second", 4, good, "B"}},
-         {"activity chain, row 2 \"second\": its factory already makes row 1 \"first\"'s scene, so both scenes "
-          "would take that row's number and links"}},
+         {"activity chain, row 2 \"second\": its factory already makes row 1 \"first\"'s scene, so the strip "
+          "would offer one activity twice"}},
         {"a number past the end",
          {a, {"second", 5, {&otherScene, &somePlay}, "B"}},
          {"activity chain, row 2 \"second\": scene 5 lies outside 3..4, the numbers of 2 activities one after "

@@ -12,7 +12,7 @@ namespace {
 
 // Stand-in scenes whose tag names the scene number that built them.
 template <int N>
-pe::Scene* taggedScene() {
+pe::Scene* taggedScene(const scenes::SceneRow&) {
     pe::Scene* s = pe::Scene::create();
     s->setTag(100 + N);
     return s;

@@ -238,7 +238,7 @@ std::vector<NavCase> navCases() {
     std::vector<NavCase> cases;
     for (const SceneCase& c : kScenes)
         for (const activities::NavItem& item : activities::kNavItems)
-            if (int target = activities::navigationTarget(c.scene, item.tag); target != activities::kNone)
+            if (int target = activities::navigationTarget(scenes::sceneRow(c.scene), item.tag); target != activities::kNone)
                 cases.push_back({c.scene, item.image, target});
     return cases;
 }
