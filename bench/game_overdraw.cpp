@@ -122,7 +122,8 @@ std::map<int, FrameCount> screensAtRest(std::map<int, size_t>& pictures) {
     for (int n = scenes::kFirst; n <= scenes::lastScene(); ++n) {
         session.route(n);
         session.wait(n == scenes::kSplash ? 0.5 : 2.0);  // the splash moves on by itself
-        rest[n] = counter.last();
+        // A frame like the one before is kept on the screen: nothing drawn.
+        rest[n] = pe::Director::getInstance()->lastFrameKept() ? FrameCount{} : counter.last();
         pictures[n] = picturesBytes();
     }
     return rest;
@@ -138,7 +139,7 @@ bool* savingNamed(std::string_view name) {
         {"trimmedPictures", &f.trimmedPictures},               {"hiddenUnderOpaqueCanvas", &f.hiddenUnderOpaqueCanvas},
         {"hiddenUnderOpaquePicture", &f.hiddenUnderOpaquePicture}, {"emptyDrawsDropped", &f.emptyDrawsDropped},
         {"faintPicturesDropped", &f.faintPicturesDropped},     {"stillPictures", &f.stillPictures},
-        {"nearestAtOneToOne", &f.nearestAtOneToOne},
+        {"nearestAtOneToOne", &f.nearestAtOneToOne},             {"fadeByColour", &f.fadeByColour},
     };
     for (const auto& [n, flag] : all)
         if (n == name) return flag;

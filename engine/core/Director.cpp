@@ -6,6 +6,7 @@
 #include "engine/base/AppProfile.h"
 #include "engine/core/ActionManager.h"
 #include "engine/core/Event.h"
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/TextureCache.h"
@@ -224,12 +225,46 @@ void Director::mainLoop(float dt) {
     ++totalFrames_;
     scheduler_->update(dt);
     applyPendingScene();
-    if (drawsEveryFrame_) drawScene();
+    if (drawsEveryFrame_) drawSceneIfChanged();
     AutoreleasePool::instance().drain();
+}
+
+std::optional<uint64_t> Director::frameState() const {
+    DrawState s;
+    s.add(renderer_.get());
+    s.add(renderer_->drawEpoch());
+    if (view_) {
+        s.add(view_.get());
+        for (float v : {view_->getFrameSize().width, view_->getFrameSize().height, view_->getShownSize().width,
+                        view_->getShownSize().height, view_->getScaleX(), view_->getScaleY(),
+                        view_->getShownOrigin().x, view_->getShownOrigin().y})
+            s.add(v);
+    }
+    const FillSavings& f = fillSavings();
+    for (bool on : {f.opaqueWithoutBlending, f.canvasOverDrawnPart, f.trimmedPictures, f.hiddenUnderOpaqueCanvas,
+                    f.hiddenUnderOpaquePicture, f.emptyDrawsDropped, f.faintPicturesDropped, f.stillPictures,
+                    f.nearestAtOneToOne, f.fadeByColour})
+        s.add(uint64_t{on});
+    s.add(running_);
+    if (running_ && !addSubtreeFrameState(running_, s)) return std::nullopt;
+    return s.value();
+}
+
+bool Director::drawSceneIfChanged() {
+    if (!renderer_->drawsPixels()) return false;
+    std::optional<uint64_t> state = frameState();
+    lastFrameKept_ = state && lastFrameState_ == state;
+    if (lastFrameKept_) return false;
+    drawScene();
+    if (!renderer_->takeUnsettled()) lastFrameState_ = state;
+    return true;
 }
 
 void Director::drawScene() {
     if (!renderer_->drawsPixels()) return;
+    lastFrameState_.reset();
+    renderer_->takeUnsettled();
+    ++drawnFrames_;
     renderer_->beginFrame({0, 0, 0, 255});
     if (running_) {
         // Room around the scene (a turned window): the backdrop fills it, and

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -133,7 +134,19 @@ public:
     // One frame of `dt` seconds: pending scene change, actions and scheduled
     // work, then drawing; objects released on the way are freed at the end.
     void mainLoop(float dt);
+    // Draws and presents the frame, whatever it looks like.
     void drawScene();
+    // The frame loop's drawing: nothing is drawn or presented when nothing
+    // that decides the frame's pixels changed since the last frame drawn
+    // (the window keeps showing it). True when it drew.
+    bool drawSceneIfChanged();
+    // The next frame is drawn whatever it looks like (the window's picture
+    // was lost: uncovered, or its buffers dropped).
+    void redrawNextFrame() { lastFrameState_.reset(); }
+    // Frames drawn and presented, and whether the last frame of the loop kept
+    // the one before.
+    unsigned long getDrawnFrames() const { return drawnFrames_; }
+    bool lastFrameKept() const { return lastFrameKept_; }
     // Background: the loop stops and no time passes until startAnimation.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -162,6 +175,9 @@ private:
     Director();
     void purge();
     void drawBackdropAround();
+    // What decides the frame's pixels, folded into one number; none when
+    // some node changes every frame.
+    std::optional<uint64_t> frameState() const;
 
     RefPtr<GLView> view_;
     Scene* running_ = nullptr;
@@ -174,6 +190,9 @@ private:
     double animationInterval_ = 1.0 / 60;
     double totalTime_ = 0;
     unsigned long totalFrames_ = 0;
+    unsigned long drawnFrames_ = 0;
+    std::optional<uint64_t> lastFrameState_;  // of the last frame drawn, when known
+    bool lastFrameKept_ = false;
     bool displayStats_ = false;
     bool animating_ = true;
     bool ended_ = false;

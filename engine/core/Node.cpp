@@ -406,23 +406,34 @@ bool Node::addDrawState(DrawState& s) const {
     s.add(contentSize_.height);
     s.add(uint64_t{opacity_} | uint64_t{color_.r} << 8 | uint64_t{color_.g} << 16 | uint64_t{color_.b} << 24 |
           uint64_t{visible_} << 32 | uint64_t{cascadeOpacity_} << 33);
+    s.add(globalZ_);
     // Adornments draw as part of the node.
     for (const Node* a : adornments_) {
         s.add(a);
         if (!addSubtreeDrawState(a, s)) return false;
     }
-    return globalZ_ == 0;
+    return true;
 }
 
-bool addSubtreeDrawState(const Node* n, DrawState& state) {
-    if (!n->addDrawState(state)) return false;
+namespace {
+
+template <bool kFrame>
+bool addSubtreeState(const Node* n, DrawState& state) {
+    // What draws after the tree is not in a picture of its place in it.
+    if (!kFrame && n->getGlobalZOrder() != 0) return false;
+    if (!(kFrame ? n->addFrameState(state) : n->addDrawState(state))) return false;
     if (!n->isVisible()) return true;
     for (const Node* c : n->getChildren()) {
         state.add(c);
-        if (!addSubtreeDrawState(c, state)) return false;
+        if (!addSubtreeState<kFrame>(c, state)) return false;
     }
     return true;
 }
+
+}  // namespace
+
+bool addSubtreeDrawState(const Node* n, DrawState& state) { return addSubtreeState<false>(n, state); }
+bool addSubtreeFrameState(const Node* n, DrawState& state) { return addSubtreeState<true>(n, state); }
 
 void Node::addAdornment(Node* n) {
     if (!n || n == this) return;

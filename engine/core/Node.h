@@ -251,6 +251,11 @@ public:
     // draws from what no state tells (it moves by itself: particles, a
     // canvas), and it is then never kept in a picture.
     virtual bool addDrawState(DrawState& state) const;
+    // The same for a whole frame: what decides this node's pixels in the
+    // frame (the director draws nothing when no node's state changed). A
+    // canvas counts its drawings, an emitter that is done draws nothing;
+    // false when the node looks different every frame (live particles).
+    virtual bool addFrameState(DrawState& state) const { return addDrawState(state); }
     // The picture of the still children, once one was looked for.
     const StillPicture* stillPicture() const { return stillPicture_.get(); }
 
@@ -306,5 +311,8 @@ private:
 // The draw state of `n` and of its whole subtree; false when some node in it
 // cannot be kept in a picture (Node::addDrawState).
 bool addSubtreeDrawState(const Node* n, DrawState& state);
+// The frame state (Node::addFrameState) of `n` and its whole subtree; false
+// when some node in it changes every frame.
+bool addSubtreeFrameState(const Node* n, DrawState& state);
 
 }  // namespace pe

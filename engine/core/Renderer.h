@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -44,7 +45,10 @@ struct FillSavings {
     bool faintPicturesDropped = true;   // a picture at an opacity of 1 in 255 (a change of 1 at most) is not drawn
     bool stillPictures = true;          // still children are drawn from one picture of them (Node::setStill)
     bool nearestAtOneToOne = true;      // a picture drawn texel for pixel is sampled without filtering
-    static constexpr FillSavings none() { return {false, false, false, false, false, false, false, false, false}; }
+    bool fadeByColour = true;           // a fade to black darkens the colours drawn instead of blending a layer over them
+    static constexpr FillSavings none() {
+        return {false, false, false, false, false, false, false, false, false, false};
+    }
     bool operator==(const FillSavings&) const = default;
 };
 FillSavings& fillSavings();
@@ -63,6 +67,21 @@ public:
     virtual bool drawsPixels() const = 0;
     virtual void beginFrame(Color4B clear) {}
     virtual void endFrame() {}
+    // Changes when what the renderer draws on loses its pixels or its
+    // textures (a device reset, a new context): a frame drawn before is gone.
+    virtual uint64_t drawEpoch() const { return 0; }
+
+    // Colours drawn onto the frame (not into render targets) are multiplied
+    // by `scale` (0..1), alpha kept: what a black layer of opacity 1 - scale
+    // over them would show, without the layer's pixels.
+    void setFrameColourScale(float scale) { frameColourScale_ = scale; }
+    float frameColourScale() const { return frameColourScale_; }
+
+    // A frame that draws differently the next time though nothing in it
+    // changes (a picture of still children not made yet): the next frame
+    // is drawn, not kept.
+    void markUnsettled() { unsettled_ = true; }
+    bool takeUnsettled() { return std::exchange(unsettled_, false); }
 
     // Triangles (three vertices each, or indexed) with a texture (nullptr:
     // solid colour) and blend factors.
@@ -127,6 +146,8 @@ public:
 private:
     std::vector<DeferredVisit> deferred_;
     float currentGlobalZ_ = 0;
+    float frameColourScale_ = 1;
+    bool unsettled_ = false;
 };
 
 class NullRenderer final : public Renderer {

@@ -133,4 +133,21 @@ void TransitionFade::onEnter() {
                                           FadeTo::create(half, 0), CallFunc::create([this] { finish(); })}));
 }
 
+void TransitionFade::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) {
+    bool black = color_.r == 0 && color_.g == 0 && color_.b == 0;
+    if (!curtain_ || !black || !fillSavings().fadeByColour || !r.drawsPixels() || !isVisible()) {
+        TransitionScene::visit(r, parentToWorld, parentOpacity);
+        return;
+    }
+    // The curtain's alpha as it would be drawn; the frame is cleared to black.
+    float curtainOpacity = parentOpacity * (curtain_->getOpacity() / 255.0f);
+    int alpha = curtain_->isVisible() ? static_cast<int>(curtainOpacity * 255 + 0.5f) : 0;
+    Scene* shown = showingIn_ ? in_ : out_;
+    if (!shown || alpha >= 255) return;
+    float before = r.frameColourScale();
+    r.setFrameColourScale(before * (255 - alpha) / 255.0f);
+    shown->visit(r, parentToWorld, parentOpacity);
+    r.setFrameColourScale(before);
+}
+
 }  // namespace pe

@@ -67,6 +67,9 @@ class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(float duration, Scene* in, Color3B color = Color3B::BLACK);
     void onEnter() override;
+    // Towards black, the scene's colours are darkened as it is drawn
+    // (FillSavings::fadeByColour) instead of covered by a blended layer.
+    void visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) override;
 
 private:
     TransitionFade(float duration, Scene* in, Color3B color);

@@ -163,6 +163,13 @@ bool Sprite::addDrawState(DrawState& s) const {
     return true;
 }
 
+bool Sprite::addFrameState(DrawState& s) const {
+    if (!addDrawState(s)) return false;
+    const Texture* t = getTexture();
+    s.add(uint64_t{t && t->alpha.known});
+    return true;
+}
+
 NodeDescription Sprite::describe() const {
     NodeDescription d;
     d.kind = "sprite";

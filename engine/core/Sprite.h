@@ -40,6 +40,8 @@ public:
     // hides everything drawn before it.
     std::optional<Rect> seeThrough(Renderer& r, const Affine& parentToWorld, float parentOpacity) const override;
     bool addDrawState(DrawState& state) const override;
+    // Also whether its picture's alpha is known yet (what may be skipped under it).
+    bool addFrameState(DrawState& state) const override;
     NodeDescription describe() const override;
 
 protected:

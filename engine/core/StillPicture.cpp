@@ -85,9 +85,14 @@ size_t StillPicture::draw(Renderer& r, const std::vector<Node*>& kids, size_t fi
         if (!drawsNothing(seen_[settled].node)) ++drawing;
     uint64_t context = contextOf(world, opacity);
     bool held = holds(r, context);
-    // A picture of one child saves nothing; more settled children than the
-    // picture holds are worth a new one.
-    if ((!held || settled > held_.size()) && drawing >= 2) held = make(r, settled, world, opacity, context);
+    // A picture of one child saves nothing where a point is a pixel (it
+    // lands texel for pixel already); elsewhere it spares filtering it.
+    // More settled children than the picture holds are worth a new one.
+    Vec2 perPoint = r.pixelsPerPoint();
+    size_t worth = perPoint.x == 1 && perPoint.y == 1 ? 2 : 1;
+    if ((!held || settled > held_.size()) && drawing >= worth) held = make(r, settled, world, opacity, context);
+    // Children still settling will be kept in a picture a few frames on.
+    if (settled < seen_.size()) r.markUnsettled();
     drawn_ = held ? held_.size() : 0;
     if (!held) return first;
     r.drawFramePicture(*picture_);

@@ -264,4 +264,9 @@ NodeDescription ParticleSystem::describe() const {
     return d;
 }
 
+bool ParticleSystem::addFrameState(DrawState& s) const {
+    if (active_ || !particles_.empty()) return false;
+    return Node::addDrawState(s);
+}
+
 }  // namespace pe

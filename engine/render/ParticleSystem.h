@@ -60,6 +60,8 @@ public:
     NodeDescription describe() const override;
     // Changes by itself: never kept in a picture of still children.
     bool addDrawState(DrawState&) const override { return false; }
+    // An emitter that is done and empty draws nothing until it starts again.
+    bool addFrameState(DrawState& state) const override;
 
 protected:
     ParticleSystem() = default;

@@ -118,6 +118,7 @@ void RenderTexture::beginOn(Renderer& r) {
     drawing_ = true;
     drawingOn_ = &r;
     changedSinceCopy_ = true;
+    ++drawings_;
     // Without a target (null renderer, no GPU) the push draws nowhere; the
     // pop still balances it.
     ensureTarget(r);
@@ -281,6 +282,13 @@ std::optional<Rect> RenderTexture::seeThrough(Renderer& r, const Affine& parentT
     if (!contains(world.applyToRect({{0, 0}, contentSize_}), window)) return std::nullopt;
     if (!coverage_.wornAny) return Rect{};
     return world.applyToRect(snapped(coverage_.worn, r, 1));
+}
+
+bool RenderTexture::addFrameState(DrawState& s) const {
+    if (!Node::addDrawState(s)) return false;
+    s.add(drawings_);
+    s.add(uint64_t{autoDraw_});
+    return true;
 }
 
 NodeDescription RenderTexture::describe() const {

@@ -78,6 +78,8 @@ public:
     NodeDescription describe() const override;
     // Its pixels change by themselves: never kept in a picture of still children.
     bool addDrawState(DrawState&) const override { return false; }
+    // Within a frame it shows what was drawn into it: its drawings are counted.
+    bool addFrameState(DrawState& state) const override;
 
 protected:
     RenderTexture(int width, int height);
@@ -98,6 +100,7 @@ private:
     Renderer* drawingOn_ = nullptr;  // between begin and end
     bool drawing_ = false;
     bool changedSinceCopy_ = false;
+    unsigned long drawings_ = 0;  // begun since it was made
     bool autoDraw_ = false;
     Color4B clearColor_{0, 0, 0, 0};
     PixelImage kept_;

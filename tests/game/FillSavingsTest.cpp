@@ -31,6 +31,7 @@ constexpr Saving kSavings[] = {
     {"pictures at an opacity of 1 in 255 left out", &pe::FillSavings::faintPicturesDropped},
     {"still children drawn from one picture of them", &pe::FillSavings::stillPictures},
     {"pictures drawn texel for pixel sampled without filtering", &pe::FillSavings::nearestAtOneToOne},
+    {"a fade to black drawn by darkening the colours", &pe::FillSavings::fadeByColour},
 };
 
 class FillSavingsOnScreen : public GameTest {

@@ -83,7 +83,10 @@ TEST_F(ParticleTest, AnEmitterEmitsWhileActiveAndGoesDarkOnceStopped) {
     describe("fx/fountain.plist", particlePlist({}));
     ParticleSystemQuad* p = emitter("fx/fountain.plist");
     ASSERT_TRUE(p->isActive());
+    Director* d = Director::getInstance();
+    unsigned long drawn = d->getDrawnFrames();
     run(0.3f);
+    EXPECT_EQ(d->getDrawnFrames() - drawn, 18u) << "a live emitter is drawn every frame";
     EXPECT_GT(p->getParticleCount(), 5u);
     EXPECT_GT(litPixels(), 20);
     saveForLooking("particles.png");
@@ -96,6 +99,9 @@ TEST_F(ParticleTest, AnEmitterEmitsWhileActiveAndGoesDarkOnceStopped) {
     run(0.5f);  // a life later
     EXPECT_EQ(p->getParticleCount(), 0u);
     EXPECT_EQ(litPixels(), 0);
+    drawn = d->getDrawnFrames();
+    run(0.1f);
+    EXPECT_LE(d->getDrawnFrames() - drawn, 1u) << "a done emitter leaves the frame as it was";
 
     p->resetSystem();
     EXPECT_TRUE(p->isActive());

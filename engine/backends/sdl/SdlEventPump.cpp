@@ -6,6 +6,7 @@
 
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/backends/sdl/SdlWindowView.h"
+#include "engine/core/Director.h"
 
 namespace pe {
 
@@ -84,6 +85,8 @@ void SdlEventPump::handle(const SDL_Event& e, FrameStep& step) {
                     if (options_.windowStates) enterForeground(step);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: step.deliver([this] { view_.handleResize(); }); break;
+                // The window's picture was lost (uncovered without a compositor).
+                case SDL_WINDOWEVENT_EXPOSED: Director::getInstance()->redrawNextFrame(); break;
                 case SDL_WINDOWEVENT_CLOSE: step.quit(); break;
                 default: break;
             }

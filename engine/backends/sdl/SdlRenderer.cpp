@@ -115,6 +115,12 @@ bool coversNothing(const SDL_Vertex* v, int vertexCount, const int* indices, int
     return true;
 }
 
+SDL_Color scaledColour(Color4B c, float scale) {
+    if (scale >= 1) return {c.r, c.g, c.b, c.a};
+    auto channel = [scale](uint8_t v) { return static_cast<uint8_t>(std::lround(v * scale)); };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect r;
     if (!SDL_IntersectRect(&a, &b, &r)) r = {a.x, a.y, 0, 0};
@@ -337,11 +343,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         if (!sdlTexture) return;
     }
     Mapping m = currentMapping();
+    float colourScale = targets_.empty() ? frameColourScale() : 1.0f;
     scratch_.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         scratch_[i] = {{v.pos.x * m.sx + m.origin.x, (m.heightPoints - v.pos.y) * m.sy + m.origin.y},
-                       {v.color.r, v.color.g, v.color.b, v.color.a},
+                       scaledColour(v.color, colourScale),
                        {v.uv.x, v.uv.y}};
     }
     const FillSavings& savings = fillSavings();
@@ -572,7 +579,7 @@ void SdlRenderer::drawFramePicture(const Texture& picture) {
     if (!holdsFramePicture(picture)) return;
     const SdlTextureData* d = dataOf(picture);
     float w = static_cast<float>(d->pixelWidth), h = static_cast<float>(d->pixelHeight);
-    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Color white = scaledColour({255, 255, 255, 255}, frameColourScale());
     // Its rows upside down (see upsideDown).
     SDL_Vertex v[4] = {
         {{0, 0}, white, {0, 1}}, {{w, 0}, white, {1, 1}}, {{0, h}, white, {0, 0}}, {{w, h}, white, {1, 0}}};

@@ -38,6 +38,7 @@ public:
 
     bool drawsPixels() const override { return true; }
     void beginFrame(Color4B clear) override;
+    uint64_t drawEpoch() const override { return generation_; }
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendFunc blend) override;
     void pushClipRect(Rect worldRect) override;
