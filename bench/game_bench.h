@@ -39,7 +39,8 @@ namespace gamebench {
 // The GL benchmarks draw 768 x 1366 pixels: a tall phone's design window at scale 1.
 inline constexpr pe::Size kTallScreen{768, 1366};
 
-enum class Drawing { Null, Gl };
+// Gl: a hidden offscreen window; Window: a shown one (an X display is needed).
+enum class Drawing { Null, Gl, Window };
 
 class Game {
 public:
@@ -50,9 +51,9 @@ public:
         pe::setLogToStderr(false);  // a device writes these lines to its log; not timed here
         pe::setUserStoreFile(scratch_ / "UserDefault.xml");
         pe::setAudioEngine(std::make_unique<pe::NullAudio>());
-        if (drawing == Drawing::Gl) {
-            pe::GLView::setFactory([this, screen](const std::string& title) -> pe::GLView* {
-                window_ = pe::SdlWindowView::create(title, screen, false);
+        if (drawing != Drawing::Null) {
+            pe::GLView::setFactory([this, screen, drawing](const std::string& title) -> pe::GLView* {
+                window_ = pe::SdlWindowView::create(title, screen, drawing == Drawing::Window);
                 return window_ ? static_cast<pe::GLView*>(window_) : pe::GLView::createHeadless(title, screen);
             });
         } else {

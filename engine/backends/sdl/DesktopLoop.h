@@ -2,8 +2,9 @@
 // loop that waits for SDL's events between frames and hands them over
 // (SdlEventPump: the mouse as finger 0, Escape and the back key as back,
 // minimising and focus loss as the background, closing the window to end),
-// and steps one frame each animation interval of the director with the
-// measured time (at most 0.1 s a frame).
+// and steps one frame at each deadline, an animation interval of the
+// director after the last one, with the measured time (at most 0.1 s a
+// frame); where the window syncs to the display, presenting waits for it.
 #pragma once
 
 #include <functional>
@@ -14,6 +15,8 @@ struct DesktopCallbacks {
     // Default (empty): the running Application's background / foreground callbacks.
     std::function<void()> onBackground;
     std::function<void()> onForeground;
+    // After every frame stepped (a benchmark takes its time).
+    std::function<void()> afterFrame;
 };
 
 // Runs until the window closes or the director ends; the exit status

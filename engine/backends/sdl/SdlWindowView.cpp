@@ -53,11 +53,16 @@ int driverIndex(const char* name) {
 SDL_Renderer* createSdlRenderer(SDL_Window* window) {
     // Picking a driver by index turns SDL's command batching off unless asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+#ifndef __EMSCRIPTEN__
+    // A shown window presents in step with its display where it can (the
+    // page's animation frames already are).
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) flags |= SDL_RENDERER_PRESENTVSYNC;
+#endif
     for (const char* name : {"opengl", "opengles2"}) {
         int index = driverIndex(name);
         if (index < 0) continue;
-        if (SDL_Renderer* r = SDL_CreateRenderer(window, index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE))
-            return r;
+        if (SDL_Renderer* r = SDL_CreateRenderer(window, index, flags)) return r;
     }
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (r) {
