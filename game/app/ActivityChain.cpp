@@ -1,6 +1,8 @@
 #include "app/ActivityChain.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "engine/base/Log.h"
 #include "engine/io/Assets.h"
@@ -29,12 +31,12 @@ const Activity kChain[] = {
     {"girl face spa", kGirlFaceSpa, {&GirlFaceSpa::createScene, &play::girlFaceSpaPlay},                 "GIRL-FACESPA"},
     {"girl hand spa", kGirlHandSpa, {&GirlHandSpa::createScene, &spa::limbPlay<&spa::girlHandSpaParams>}, "GIRL-HANDSPA"},
     {"girl leg spa",  kGirlLegSpa,  {&GirlLegSpa::createScene, &spa::limbPlay<&spa::girlLegSpaParams>},   "GIRL-LEGSPA"},
-    {"girl make-up",  kGirlMakeUp,  {&Girl_MakeUp::createScene, &play::girlMakeUpPlay},                  "GIRL-MACKUP"},
-    {"girl dress-up", kGirlDressUp, {&Girl_DressUp::createScene, &play::girlDressUpPlay},                "GIRL-DRESSUP"},
+    {"girl make-up",  kGirlMakeUp,  wardrobe::wardrobeClass<Girl_MakeUp, &play::girlMakeUpPlay>,         "GIRL-MACKUP", kBareNames},
+    {"girl dress-up", kGirlDressUp, wardrobe::wardrobeClass<Girl_DressUp, &play::girlDressUpPlay>,       "GIRL-DRESSUP", kBareNames},
     {"boy back spa",  kBoyBackSpa,  {&BoyBackSpa::createScene, &play::boyBackSpaPlay},                   "BOY-BACKSPA"},
     {"boy salon",     kBoySaloon,   {&BoySaloon::createScene, &play::boySalonPlay},                      "BOY-SALON"},
     {"boy face spa",  kBoyFaceSpa,  {&BoyFaceSpa::createScene, &play::boyFaceSpaPlay},                   "BOY-FACESPA"},
-    {"boy dress-up",  kBoyDressUp,  {&Boy_DressUp::createScene, &play::boyDressUpPlay},                  "BOY-DRESSUP"},
+    {"boy dress-up",  kBoyDressUp,  wardrobe::wardrobeClass<Boy_DressUp, &play::boyDressUpPlay>,         "BOY-DRESSUP", kBareNames},
 };
 // clang-format on
 
@@ -71,14 +73,38 @@ int nextOf(int scene) {
 
 std::string stripPicture(const Activity& a) { return std::string(a.strip ? a.strip : "") + ".png"; }
 
-scenes::SceneRow rowOf(const Activity& a) { return {a.scene, previousOf(a.scene), nextOf(a.scene)}; }
+namespace {
 
-std::vector<std::string> checkChain(std::span<const Activity> rows,
-                                    const std::function<bool(std::string_view)>& hasPicture) {
-    std::vector<std::string> problems;
-    auto problem = [&](size_t i, const std::string& what) {
-        problems.push_back("activity chain, " + rowName(rows, i) + ": " + what);
+std::string keyPrefixOf(const Activity& a) {
+    return a.keyPrefix ? a.keyPrefix : std::string(a.strip ? a.strip : "") + ".";
+}
+
+}  // namespace
+
+scenes::SceneRow rowOf(const Activity& a) { return {a.scene, previousOf(a.scene), nextOf(a.scene), keyPrefixOf(a)}; }
+
+std::vector<scenes::StoredChoice> storedChoices(const Activity& a) {
+    if (!a.making.choices) return {};
+    std::vector<scenes::StoredChoice> out = a.making.choices();
+    for (scenes::StoredChoice& c : out) c.key = keyPrefixOf(a) + c.key;
+    return out;
+}
+
+std::vector<scenes::StoredChoice> allStoredChoices(std::span<const Activity> rows) {
+    std::vector<scenes::StoredChoice> out;
+    for (const Activity& a : rows)
+        for (scenes::StoredChoice& c : storedChoices(a)) out.push_back(std::move(c));
+    return out;
+}
+
+std::vector<Problem> chainProblems(std::span<const Activity> rows,
+                                   const std::function<bool(std::string_view)>& hasPicture) {
+    std::vector<Problem> problems;
+    auto problemOf = [&](Problem::Stops stops, size_t i, const std::string& what) {
+        problems.push_back({stops, "activity chain, " + rowName(rows, i) + ": " + what});
     };
+    auto problem = [&](size_t i, const std::string& what) { problemOf(Problem::Start, i, what); };
+    std::map<std::string, size_t> keyOwners;  // store key -> the first row writing it
     for (size_t i = 0; i < rows.size(); ++i) {
         const Activity& a = rows[i];
         auto earlier = [&](auto same) {
@@ -88,17 +114,21 @@ std::vector<std::string> checkChain(std::span<const Activity> rows,
         };
         if (!a.name || !*a.name) problem(i, "has no name");
         if (!a.making.make) problem(i, "has no scene factory, so scene " + std::to_string(a.scene) + " opens nothing");
-        if (!a.making.play) problem(i, "has no play, so the autoplay cannot play it");
+        if (!a.making.play) problemOf(Problem::Autoplay, i, "has no play, so the autoplay cannot play it");
         if (size_t j = earlier([&](const Activity& b) { return b.scene == a.scene; }); j != i)
             problem(i, "scene " + std::to_string(a.scene) + " is already " + rowName(rows, j) + "'s");
         if (size_t j = earlier([&](const Activity& b) { return a.making.make && b.making.make == a.making.make; });
             j != i)
             problem(i, "its factory already makes " + rowName(rows, j) +
                            "'s scene, so the strip would offer one activity twice");
+        for (const scenes::StoredChoice& c : storedChoices(a))
+            if (auto [owner, first] = keyOwners.try_emplace(c.key, i); !first && owner->second != i)
+                problem(i, "stores its choice under \"" + c.key + "\", as " + rowName(rows, owner->second) +
+                               " does, so each would overwrite the other's");
         if (!a.strip || !*a.strip)
             problem(i, "has no strip entry");
         else if (hasPicture && !hasPicture(stripPicture(a)))
-            problem(i, "its strip picture \"" + stripPicture(a) + "\" is not among the assets");
+            problemOf(Problem::Nothing, i, "its strip picture \"" + stripPicture(a) + "\" is not among the assets");
     }
     // The numbers run on from the front screens without a gap, so that the
     // last scene number is the chain's highest and one past it is no scene.
@@ -112,15 +142,28 @@ std::vector<std::string> checkChain(std::span<const Activity> rows,
     return problems;
 }
 
+std::vector<std::string> checkChain(std::span<const Activity> rows,
+                                    const std::function<bool(std::string_view)>& hasPicture) {
+    std::vector<std::string> messages;
+    for (Problem& p : chainProblems(rows, hasPicture)) messages.push_back(std::move(p.message));
+    return messages;
+}
+
 void checkChainAtStart(std::span<const Activity> rows) {
-    const std::vector<std::string> built = checkChain(rows, nullptr);
-    if (!built.empty()) {
-        pe::setLogToStderr(true);  // the program stops here: told on stderr whoever turned it off
-        for (const std::string& p : built) pe::log("%s", p.c_str());
-        std::abort();
-    }
-    for (const std::string& p : checkChain(rows, [](std::string_view f) { return pe::assetExists(f); }))
-        pe::log("%s", p.c_str());
+    const std::vector<Problem> problems = chainProblems(rows, [](std::string_view f) { return pe::assetExists(f); });
+    const bool stops = std::any_of(problems.begin(), problems.end(),
+                                   [](const Problem& p) { return p.stops == Problem::Start; });
+    if (stops) pe::setLogToStderr(true);  // the program stops here: told on stderr whoever turned it off
+    for (const Problem& p : problems)
+        if (!stops || p.stops == Problem::Start) pe::log("%s", p.message.c_str());
+    if (stops) std::abort();
+}
+
+std::vector<std::string> autoplayProblems(std::span<const Activity> rows) {
+    std::vector<std::string> messages;
+    for (Problem& p : chainProblems(rows, nullptr))
+        if (p.stops != Problem::Nothing) messages.push_back(std::move(p.message));
+    return messages;
 }
 
 }  // namespace activities

@@ -6,6 +6,9 @@
 // app/.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace pe {
 class Scene;
 }
@@ -35,9 +38,18 @@ enum Number : int {
 inline constexpr int kNone = -1;  // no scene: no previous or next activity
 
 struct SceneRow {
-    int number = kNone;    // the scene's own number
-    int previous = kNone;  // where its previous item leads (kNone: no such item)
-    int next = kNone;      // where its next item leads (kNone: no such item)
+    int number = kNone;     // the scene's own number
+    int previous = kNone;   // where its previous item leads (kNone: no such item)
+    int next = kNone;       // where its next item leads (kNone: no such item)
+    std::string keyPrefix;  // what its stored keys begin with: a key is keyPrefix + a name of the scene's own
+    // The store key of the scene's choice `name` (a wardrobe's category).
+    std::string key(const std::string& name) const { return keyPrefix + name; }
+};
+
+// A choice a scene stores, as an item number 1..count.
+struct StoredChoice {
+    std::string key;  // a scene's own name for it, or, from the chain, its store key
+    int count;
 };
 
 // Returns a new autoreleased scene made for `row`.
@@ -56,6 +68,8 @@ inline constexpr int kNone = scenes::kNone;
 struct Making {
     scenes::SceneFactory make;  // builds the scene; makes nothing when null
     autoplay::Play (*play)();   // how the autoplay player plays it; null: no play
+    // The choices it stores, by its own names (a wardrobe's categories); null: none.
+    std::vector<scenes::StoredChoice> (*choices)() = nullptr;
 };
 
 // The navigation items of an activity's screen, in the order they are made;
@@ -73,7 +87,7 @@ inline constexpr NavItem kNavItems[] = {
 };
 // Where item `tag` of the scene made for `row` leads: the activity strip, the
 // previous or the next activity; kNone when there is none.
-constexpr int navigationTarget(const scenes::SceneRow& row, NavTag tag) {
+inline int navigationTarget(const scenes::SceneRow& row, NavTag tag) {
     if (tag == kNavActivities) return scenes::kLevel;
     return tag == kNavPrevious ? row.previous : row.next;
 }

@@ -22,7 +22,7 @@ std::vector<LevelScreen::Entry> stripEntries() {
 }  // namespace
 
 void registerGameScenes() {
-    registerSceneFactory(kSplash, [](const SceneRow&) { return SplashScreen::scene(); });
+    registerSceneFactory(kSplash, [](const SceneRow&) { return SplashScreen::scene(activities::allStoredChoices()); });
     registerSceneFactory(kMain, [](const SceneRow&) { return MainScreen::createScene(); });
     registerSceneFactory(kLevel, [](const SceneRow&) { return LevelScreen::createScene(stripEntries()); });
     for (const activities::Activity& a : activities::chain()) registerScene(activities::rowOf(a), a.making.make);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/ActivityChain.h"
 #include "app/GameHooks.h"
 #include "app/SceneRegistry.h"
 #include "autoplay/ContactSheet.h"
@@ -87,6 +88,8 @@ std::filesystem::path contactSheetFile(const std::filesystem::path& shotsDir) { 
 AutoplayReport playGame(pe::HeadlessSession& session, const AutoplayOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     AutoplayReport report;
+    report.refused = activities::autoplayProblems();
+    if (!report.refused.empty()) return report;
     std::vector<const ActivitySpec*> todo;
     if (options.only) {
         if (const ActivitySpec* a = activityOfScene(*options.only)) todo.push_back(a);
@@ -115,6 +118,11 @@ AutoplayReport playGame(pe::HeadlessSession& session, const AutoplayOptions& opt
 }
 
 void printReport(std::ostream& out, const AutoplayReport& report) {
+    if (!report.refused.empty()) {
+        for (const std::string& why : report.refused) out << why << "\n";
+        out << "the autoplay cannot play this chain, so it played nothing\n";
+        return;
+    }
     char line[200];
     std::snprintf(line, sizeof line, "%-16s %5s %7s %8s %8s %8s\n", "activity", "scene", "phases", "touches",
                   "game s", "wall s");
@@ -233,10 +241,11 @@ int runAutoplayCommandLine(const std::vector<std::string>& args) {
         }
     });
     autoplay::AutoplayReport report = autoplay::playGame(session, play);
-    autoplay::printReport(std::cout, report);
+    autoplay::printReport(report.refused.empty() ? std::cout : std::cerr, report);
     if (report.contactSheet) {
         std::cout << "pictures of every screen and phase: " << play.shots->string() << "\n";
         std::cout << "contact sheet: " << report.contactSheet->string() << "\n";
     }
+    if (!report.refused.empty()) return 2;
     return report.allFinished() ? 0 : 1;
 }

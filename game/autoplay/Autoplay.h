@@ -22,6 +22,7 @@ struct AutoplayOptions {
 };
 
 struct AutoplayReport {
+    std::vector<std::string> refused;            // why the chain cannot be played (nothing was): by row
     bool reachedFirstActivity = false;
     std::vector<ScreenShot> screens;             // the front screens' pictures (with shots)
     std::vector<ActivityResult> activities;      // every activity asked for, played or not
@@ -32,7 +33,8 @@ struct AutoplayReport {
     bool allFinished() const;
 };
 
-// Plays on a session that has not been started yet.
+// Plays on a session that has not been started yet; refuses, starting
+// nothing, while a row of the chain has no play.
 AutoplayReport playGame(pe::HeadlessSession& session, const AutoplayOptions& options);
 // The table of rows, a total and the speed against real time.
 void printReport(std::ostream& out, const AutoplayReport& report);
@@ -42,5 +44,5 @@ std::filesystem::path contactSheetFile(const std::filesystem::path& shotsDir);
 }  // namespace autoplay
 
 // The command line; 0 only when every activity reached its end, 1 when one
-// did not, 2 for bad options.
+// did not, 2 for bad options or a chain it cannot play.
 int runAutoplayCommandLine(const std::vector<std::string>& args);

@@ -1,7 +1,7 @@
 #include "screens/SplashScreen.h"
 
-#include <array>
 #include <climits>
+#include <utility>
 
 #include "app/GameController.h"
 #include "app/SceneRow.h"
@@ -18,12 +18,6 @@ constexpr const char* kMusic = "BgM.mp3";
 constexpr float kMinimumSeconds = 1.0f;
 const std::string kLoadingKey = "updateLoading";
 
-// Every stored wardrobe choice, rewritten at launch so that a fresh install
-// holds the first item of each category.
-constexpr std::array<const char*, 13> kWardrobeKeys = {
-    "mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow",
-    "cap", "hire", "shoes", "dress", "necklace", "hair", "pent", "t_shirt",
-};
 constexpr int kFirstWardrobeItem = 1;
 
 }  // namespace
@@ -33,13 +27,13 @@ std::vector<std::string> SplashScreen::plistList = {"Z_waterShowerHead.plist"};
 std::vector<std::string> SplashScreen::bgmList = {};
 std::vector<std::string> SplashScreen::sfxList = {};
 
-pe::Scene* SplashScreen::scene() {
+pe::Scene* SplashScreen::scene(std::vector<scenes::StoredChoice> choices) {
     pe::Scene* scene = pe::Scene::create();
-    scene->addChild(pe::autoreleased(new SplashScreen()));
+    scene->addChild(pe::autoreleased(new SplashScreen(std::move(choices))));
     return scene;
 }
 
-SplashScreen::SplashScreen() {
+SplashScreen::SplashScreen(std::vector<scenes::StoredChoice> choices) : choices_(std::move(choices)) {
     winSize_ = pe::Director::getInstance()->getWinSize();
     addChild(pe::LayerColor::create({255, 255, 255, 255}));
 
@@ -57,7 +51,10 @@ SplashScreen::SplashScreen() {
 void SplashScreen::loadStoredData() {
     GameController* gc = GameController::getInstance();
     gc->initLastDay();
-    for (const char* key : kWardrobeKeys) gc->setIntegerForKey(key, gc->getIntegerForKey(key, kFirstWardrobeItem));
+    for (const scenes::StoredChoice& c : choices_) {
+        const char* key = c.key.c_str();
+        gc->setIntegerForKey(key, gc->getIntegerForKey(key, kFirstWardrobeItem));
+    }
     gc->setSFXEnabled(gc->getBoolForKey("isSFXEnable", true));
     gc->setBGMEnabled(gc->getBoolForKey("isBGMEnable", true));
     gc->seVibrateEnabled(gc->getBoolForKey("isVibrateEnable", true));

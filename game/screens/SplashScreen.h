@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneRow.h"
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
 
 class SplashScreen : public pe::Layer, public pe::StateReporter {
 public:
-    // A new scene holding one splash layer; all set-up happens in the layer's constructor.
-    static pe::Scene* scene();
+    // A new scene holding one splash layer; all set-up happens in the layer's
+    // constructor. `choices` are the stored choices it brings into the
+    // controller (every wardrobe's, from the activity chain).
+    static pe::Scene* scene(std::vector<scenes::StoredChoice> choices);
 
     // Assets to have warm before the first activity, loaded in this order.
     static std::vector<std::string> imageList;  // texture cache
@@ -30,11 +33,13 @@ public:
     void reportState(pe::trace::Object& state) const override;
 
 private:
-    SplashScreen();
+    explicit SplashScreen(std::vector<scenes::StoredChoice> choices);
     // Loads entry `index` of the four lists taken end to end; false past the end.
     static bool loadAsset(unsigned index);
     void handOver();
 
+    // Rewritten at launch so that a fresh install holds the first item of each.
+    std::vector<scenes::StoredChoice> choices_;
     pe::Size winSize_;
     unsigned nextAssetIndex_ = 0;
 };

@@ -38,3 +38,5 @@ constexpr WardrobeLayout kLayout{
 }  // namespace
 
 Boy_DressUp::Boy_DressUp() : WardrobeScene(kLayout) {}
+
+const wardrobe::WardrobeLayout& Boy_DressUp::layout() { return kLayout; }

@@ -7,4 +7,6 @@ class Boy_DressUp : public wardrobe::WardrobeScene {
 public:
     static pe::Scene* createScene(const scenes::SceneRow& row) { return createSceneOf<Boy_DressUp>(row); }
     Boy_DressUp();
+    // Its backdrop, categories and switches.
+    static const wardrobe::WardrobeLayout& layout();
 };

@@ -39,3 +39,5 @@ constexpr WardrobeLayout kLayout{
 }  // namespace
 
 Girl_DressUp::Girl_DressUp() : WardrobeScene(kLayout) {}
+
+const wardrobe::WardrobeLayout& Girl_DressUp::layout() { return kLayout; }

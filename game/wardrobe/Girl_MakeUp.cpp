@@ -39,3 +39,5 @@ constexpr WardrobeLayout kLayout{
 }  // namespace
 
 Girl_MakeUp::Girl_MakeUp() : WardrobeScene(kLayout) {}
+
+const wardrobe::WardrobeLayout& Girl_MakeUp::layout() { return kLayout; }

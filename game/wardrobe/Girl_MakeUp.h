@@ -8,4 +8,6 @@ class Girl_MakeUp : public wardrobe::WardrobeScene {
 public:
     static pe::Scene* createScene(const scenes::SceneRow& row) { return createSceneOf<Girl_MakeUp>(row); }
     Girl_MakeUp();
+    // Its backdrop, categories and switches.
+    static const wardrobe::WardrobeLayout& layout();
 };

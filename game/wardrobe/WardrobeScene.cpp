@@ -129,7 +129,7 @@ void WardrobeScene::addThumbnailList() {
 
 void WardrobeScene::addWornItems() {
     for (size_t k = 0; k < layout_.categories.size(); ++k) {
-        const int stored = game()->getIntegerForKey(category(k).name, 1);
+        const int stored = game()->getIntegerForKey(row_.key(category(k).name).c_str(), 1);
         auto* worn = pe::Sprite::create(wornImage(static_cast<int>(k), stored));
         worn->setPosition(category(k).worn.at(win_));
         worn->setStill(true);  // changes only when the child picks another
@@ -263,7 +263,7 @@ void WardrobeScene::call_thumb(pe::Ref* sender, TouchEventType type) {
         pe::DelayTime::create(kFlightSeconds),
         pe::CallFunc::create([this] { SetDelayParticles(); }),
     }));
-    game()->setIntegerForKey(category(currentCategory_).name, chosenItem_ + 1);
+    game()->setIntegerForKey(row_.key(category(currentCategory_).name).c_str(), chosenItem_ + 1);
     nudgeWhenAllDressed();
 }
 
@@ -326,6 +326,20 @@ void WardrobeScene::reportState(pe::trace::Object& state) const {
     for (size_t k = 0; k < wornItems_.size(); ++k) worn[category(k).name] = wornItems_[k]->getImageName();
     state["worn"] = worn;
     if (life_) state["face"] = life_->showingName();
+}
+
+pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row) {
+    auto* scene = pe::Scene::create();
+    auto* layer = new WardrobeScene(layout);
+    if (layer->init(row)) scene->addChild(pe::autoreleased(layer));
+    else delete layer;
+    return scene;
+}
+
+std::vector<scenes::StoredChoice> choicesOf(const WardrobeLayout& layout) {
+    std::vector<scenes::StoredChoice> out;
+    for (const CategorySpec& c : layout.categories) out.push_back({c.name, layout.thumbnails});
+    return out;
 }
 
 }  // namespace wardrobe

@@ -1,7 +1,8 @@
 // The wardrobe scenes: per category the player picks one of a column of
 // thumbnails; the item flies onto the character, a praise voice plays, a
 // sparkle bursts where it lands, and the choice is stored under the
-// category's name so that the next visit shows it again.
+// category's name after the row's key prefix (app/SceneRow.h) so that the
+// next visit shows it again.
 //
 // How a wardrobe scene is made: describe it as a WardrobeLayout (its backdrop
 // sprites, its categories with their worn and button positions, its list and
@@ -54,7 +55,7 @@ struct SpriteSpec {
 };
 
 // One category: its name names its images ("%s_btn.png", "%s_thumb_%d.png",
-// "%s_%d.png") and is also its key in the store.
+// "%s_%d.png") and, after the row's key prefix, its key in the store.
 struct CategorySpec {
     const char* name;
     Place worn;        // where the worn item stands
@@ -126,6 +127,7 @@ public:
     // Its number, from the row it was made for.
     int sceneNumber() const { return row_.number; }
     int getChosenItem() const { return chosenItem_; }
+    const WardrobeLayout& sceneLayout() const { return layout_; }
     bool isChoiceInFlight() const;
 
 protected:
@@ -184,6 +186,30 @@ private:
     std::vector<bool> chosenThisVisit_;    // by category
     bool nudged_ = false;
     std::unique_ptr<CharacterFace> life_;  // the character's face and motions
+
+    friend pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row);
 };
+
+// The choices a wardrobe of `layout` stores: one per category, items 1..thumbnails.
+std::vector<scenes::StoredChoice> choicesOf(const WardrobeLayout& layout);
+template <const WardrobeLayout& (*Layout)()>
+std::vector<scenes::StoredChoice> storedChoices() {
+    return choicesOf(Layout());
+}
+
+// A new scene holding a wardrobe of `layout` set up for `row`, with no class of its own.
+pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row);
+template <const WardrobeLayout& (*Layout)()>
+pe::Scene* wardrobeScene(const scenes::SceneRow& row) {
+    return makeWardrobe(Layout(), row);
+}
+
+// The chain row's making of a wardrobe: a variant made from a layout alone
+// (the layout's function and the play of the wardrobe whose categories it
+// shows), or a class with its own createScene() and layout().
+template <const WardrobeLayout& (*Layout)(), autoplay::Play (*PlayOf)()>
+inline constexpr activities::Making wardrobeActivity{&wardrobeScene<Layout>, PlayOf, &storedChoices<Layout>};
+template <class T, autoplay::Play (*PlayOf)()>
+inline constexpr activities::Making wardrobeClass{&T::createScene, PlayOf, &storedChoices<&T::layout>};
 
 }  // namespace wardrobe

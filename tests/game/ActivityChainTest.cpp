@@ -19,6 +19,7 @@ using activities::kNone;
 pe::Scene* someScene(const scenes::SceneRow&) { return nullptr; }
 pe::Scene* otherScene(const scenes::SceneRow&) { return nullptr; }
 autoplay::Play somePlay() { return {}; }
+std::vector<scenes::StoredChoice> lipsAndEyes() { return {{"lips", 10}, {"eyes", 10}}; }
 
 bool inPack(std::string_view file) {
     return std::filesystem::exists(std::filesystem::path(PIMBRELLA_SOURCE_DIR) / "assets" / file);
@@ -38,6 +39,34 @@ TEST(ActivityChainTest, EveryRowsSceneIsMadeByItsFactoryForItsOwnNumber) {
     }
     EXPECT_EQ(activities::activityOf(scenes::kLevel), nullptr);
     EXPECT_EQ(scenes::sceneFactory(scenes::lastScene() + 1), nullptr);
+}
+
+// The wardrobes' choices are stored under the keys they have always had, in
+// the order the splash brings them in.
+TEST(ActivityChainTest, TheWardrobesKeepTheirStoredKeys) {
+    const std::vector<std::string> thirteen = {
+        "mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow",
+        "cap", "hire", "shoes", "dress", "necklace", "hair", "pent", "t_shirt",
+    };
+    std::vector<std::string> keys;
+    for (const scenes::StoredChoice& c : activities::allStoredChoices()) {
+        keys.push_back(c.key);
+        EXPECT_EQ(c.count, 10) << c.key;
+    }
+    ASSERT_GE(keys.size(), thirteen.size());
+    EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + static_cast<long>(thirteen.size())), thirteen);
+}
+
+// A row that names no key prefix stores under keys of its own, so a wardrobe
+// that shows another's items keeps its own choices.
+TEST(ActivityChainTest, ARowWithoutAKeyPrefixHasKeysOfItsOwn) {
+    const Activity shared{"boy lips", 3, {&someScene, &somePlay, &lipsAndEyes}, "BOY-LIPS"};
+    const Activity bare{"girl lips", 4, {&otherScene, &somePlay, &lipsAndEyes}, "GIRL-LIPS", activities::kBareNames};
+    std::vector<std::string> keys;
+    for (const scenes::StoredChoice& c : activities::allStoredChoices(std::vector<Activity>{shared, bare}))
+        keys.push_back(c.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"BOY-LIPS.lips", "BOY-LIPS.eyes", "lips", "eyes"}));
+    EXPECT_EQ(activities::rowOf(shared).key("lips"), "BOY-LIPS.lips");
 }
 
 // The ten activities of the strip, in its order; further ones follow them.
@@ -97,6 +126,16 @@ TEST(ActivityChainTest, EachFaultIsReportedByRow) {
          {a, {"second", 5, {&otherScene, &somePlay}, "B"}},
          {"activity chain, row 2 \"second\": scene 5 lies outside 3..4, the numbers of 2 activities one after "
           "another"}},
+        {"a key two rows store",
+         {{"first", 3, {&someScene, &somePlay, &lipsAndEyes}, "A", "x."},
+          {"second", 4, {&otherScene, &somePlay, &lipsAndEyes}, "B", "x."}},
+         {"activity chain, row 2 \"second\": stores its choice under \"x.lips\", as row 1 \"first\" does, so each "
+          "would overwrite the other's",
+          "activity chain, row 2 \"second\": stores its choice under \"x.eyes\", as row 1 \"first\" does, so each "
+          "would overwrite the other's"}},
+        {"one items' names under keys of their own",
+         {{"first", 3, {&someScene, &somePlay, &lipsAndEyes}, "A"}, {"second", 4, {&otherScene, &somePlay, &lipsAndEyes}, "B"}},
+         {}},
         {"a missing picture",
          {a, {"second", 4, {&otherScene, &somePlay}, "MISSING"}},
          {"activity chain, row 2 \"second\": its strip picture \"MISSING.png\" is not among the assets"}},
@@ -105,9 +144,22 @@ TEST(ActivityChainTest, EachFaultIsReportedByRow) {
         EXPECT_EQ(activities::checkChain(c.rows, hasPicture), c.messages) << c.fault;
 }
 
+// A row the game cannot be built from stops start-up with its message.
 TEST(ActivityChainDeathTest, AtStartABrokenRowStopsTheProgramWithItsMessage) {
-    const Activity rows[] = {{"first", 3, {&someScene, &somePlay}, "A"}, {"second", 4, {nullptr, &somePlay}, "B"}};
-    EXPECT_DEATH(activities::checkChainAtStart(rows), "row 2 \"second\": has no scene factory");
+    const Activity noFactory[] = {{"first", 3, {&someScene, &somePlay}, "A"}, {"second", 4, {nullptr, &somePlay}, "B"}};
+    EXPECT_DEATH(activities::checkChainAtStart(noFactory), "row 2 \"second\": has no scene factory");
+    const Activity sharedKey[] = {{"first", 3, {&someScene, &somePlay, &lipsAndEyes}, "A", "x."},
+                                  {"second", 4, {&otherScene, &somePlay, &lipsAndEyes}, "B", "x."}};
+    EXPECT_DEATH(activities::checkChainAtStart(sharedKey), "row 2 \"second\": stores its choice under \"x.lips\"");
+}
+
+// A row without a play keeps the game playable: only the autoplay refuses.
+TEST(ActivityChainTest, ARowWithoutAPlayStopsOnlyTheAutoplay) {
+    const Activity rows[] = {{"first", 3, {&someScene, &somePlay}, "A"}, {"second", 4, {&otherScene, nullptr}, "B"}};
+    activities::checkChainAtStart(rows);  // returns: the game starts
+    EXPECT_EQ(activities::autoplayProblems(rows),
+              std::vector<std::string>{"activity chain, row 2 \"second\": has no play, so the autoplay cannot play it"});
+    EXPECT_EQ(activities::autoplayProblems(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// What the three wardrobe scenes share: they dress the character in every
-// category by touches, remember it, time the praise voice and navigate.
+// What every wardrobe of the activity chain shares: it dresses the character
+// in every category by touches, remembers it under its own keys, times the
+// praise voice and navigates.
 #include "WardrobeTest.h"
 #include "app/ActivityChain.h"
+#include "engine/core/Director.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -11,22 +15,49 @@
 namespace game_test {
 namespace {
 
+// A wardrobe of the chain: a row that stores choices.
 struct SceneCase {
     int scene;
-    const char* className;
-    std::vector<std::string> categories;
-    bool voiceAtTap;  // the praise voice comes with the tap, not with the new picture
+    std::string name;                     // the row's
+    std::vector<std::string> categories;  // the scene's own names
+    std::vector<std::string> keys;        // their store keys, from the row
+    std::string keyOf(const std::string& category) const {
+        const auto at = std::find(categories.begin(), categories.end(), category);
+        return keys.at(static_cast<size_t>(at - categories.begin()));
+    }
 };
 
-void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.className; }
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
-const SceneCase kScenes[] = {
-    {8, "Girl_DressUp", {"cap", "hire", "shoes", "dress", "necklace"}, false},
-    {7, "Girl_MakeUp",
-     {"mackup_psearing", "mackup_pseye", "mackup_pseyelashes", "mackup_pslips", "mackup_pscheekglow"},
-     true},
-    {12, "Boy_DressUp", {"hair", "pent", "t_shirt"}, false},
-};
+// "girl make-up" -> "girlmakeup": a row's name as a test's.
+std::string testName(const std::string& name) {
+    std::string out;
+    for (char ch : name)
+        if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
+    return out;
+}
+
+std::vector<SceneCase> wardrobeCases() {
+    std::vector<SceneCase> cases;
+    for (const activities::Activity& a : activities::chain()) {
+        if (!a.making.choices) continue;
+        SceneCase c{a.scene, a.name, {}, {}};
+        for (const scenes::StoredChoice& own : a.making.choices()) c.categories.push_back(own.key);
+        for (const scenes::StoredChoice& stored : activities::storedChoices(a)) c.keys.push_back(stored.key);
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+const std::vector<SceneCase> kScenes = wardrobeCases();
+
+// The wardrobe running now.
+const wardrobe::WardrobeScene* runningWardrobe() {
+    pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (pe::Node* child : scene->getChildren())
+        if (auto* w = dynamic_cast<const wardrobe::WardrobeScene*>(child)) return w;
+    return nullptr;
+}
 
 const std::set<std::string> kPraiseVoices(std::begin(wardrobe::kPraiseVoices), std::end(wardrobe::kPraiseVoices));
 
@@ -36,13 +67,14 @@ TEST_P(WardrobeScenes, FreshInstallWearsItemOneInEveryCategory) {
     const SceneCase& c = GetParam();
     enterWardrobe(c.scene);
     const Json d = dump();
-    EXPECT_EQ(d["scene"], c.className);
+    ASSERT_NE(runningWardrobe(), nullptr);
+    EXPECT_EQ(runningWardrobe()->sceneNumber(), c.scene);
     EXPECT_EQ(d["state"]["category"], 0);
     EXPECT_EQ(d["state"]["chosen"], 0);
     for (const std::string& name : c.categories) {
         EXPECT_EQ(wornImage(name), worn(name, 1));
         EXPECT_TRUE(findNode(worn(name, 1))) << "no sprite shows " << worn(name, 1);
-        EXPECT_EQ(game().stored(name), "1");
+        EXPECT_EQ(game().stored(c.keyOf(name)), "1");
     }
     // The column shows the first category's thumbnails, the first at the top.
     const pe::Rect first = box(node(thumbnail(c.categories[0], 1)));
@@ -59,7 +91,7 @@ TEST_P(WardrobeScenes, DressesEveryCategoryByTouchAndShowsItAgainOnReturn) {
         EXPECT_EQ(state()["category"], static_cast<int>(k));
         chooseThumbnail(name, item);
         EXPECT_EQ(wornImage(name), worn(name, item));
-        EXPECT_EQ(game().stored(name), std::to_string(item));
+        EXPECT_EQ(game().stored(c.keyOf(name)), std::to_string(item));
     }
 
     tapImage("setting_btn.png");
@@ -129,7 +161,9 @@ TEST_P(WardrobeScenes, PraiseVoiceAndNewPictureTiming) {
     }
     ASSERT_GE(tapAt, 0);
     ASSERT_EQ(voices, 1);
-    const double expectedDelay = c.voiceAtTap ? 0.0 : wardrobe::kFlightSeconds;
+    ASSERT_NE(runningWardrobe(), nullptr);
+    const bool voiceAtTap = runningWardrobe()->sceneLayout().praise == wardrobe::PraiseAt::Tap;
+    const double expectedDelay = voiceAtTap ? 0.0 : wardrobe::kFlightSeconds;
     EXPECT_NEAR(voiceAt - tapAt, expectedDelay, 1.5 / 60);
 
     // The sparkle bursts where the worn item stands.
@@ -157,13 +191,13 @@ TEST_P(WardrobeScenes, ChoiceInFlightIgnoresThumbnailsAndCategories) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "tap.wav"), 1) << "the ignored touches make no sound";
     EXPECT_EQ(state()["category"], 0);
     EXPECT_EQ(state()["chosen"], 1);
-    EXPECT_EQ(game().stored(first), "2");
+    EXPECT_EQ(game().stored(c.keyOf(first)), "2");
     EXPECT_EQ(wornImage(first), worn(first, 2));
 
     // Once the item has landed the column answers again.
     tapImage(thumbnail(first, 3));
     game().wait(0.3);
-    EXPECT_EQ(game().stored(first), "3");
+    EXPECT_EQ(game().stored(c.keyOf(first)), "3");
     EXPECT_EQ(wornImage(first), worn(first, 3));
 }
 
@@ -206,7 +240,7 @@ TEST_P(WardrobeScenes, ATapOnTheGlidingColumnStopsItAndChoosesNothing) {
         game().wait(wardrobe::kFlightSeconds + 0.1);
         const std::string image = still["image"].get<std::string>();
         const std::string number = image.substr(image.rfind('_') + 1, image.size() - image.rfind('_') - 5);
-        EXPECT_EQ(game().stored(second), number);
+        EXPECT_EQ(game().stored(c.keyOf(second)), number);
         EXPECT_EQ(wornImage(second), worn(second, std::stoi(number)));
     }
 }
@@ -221,11 +255,12 @@ TEST_P(WardrobeScenes, BackKeyAndTouchesOnTheBackgroundDoNothing) {
     game().wait(0.5);
     EXPECT_TRUE(routedScenes().empty());
     EXPECT_TRUE(sfxNames().empty());
-    EXPECT_EQ(dump()["scene"], c.className);
+    ASSERT_NE(runningWardrobe(), nullptr);
+    EXPECT_EQ(runningWardrobe()->sceneNumber(), c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, WardrobeScenes, ::testing::ValuesIn(kScenes),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         [](const auto& info) { return testName(info.param.name); });
 
 // Each navigation item a wardrobe shows, and where the chain says it leads.
 struct NavCase {
