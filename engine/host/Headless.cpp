@@ -163,12 +163,14 @@ void HeadlessSession::wait(double seconds) {
     }
 }
 
-void HeadlessSession::touch(int phase, Vec2 p) { impl_->step->touch(static_cast<TouchPhase>(phase), 0, p); }
+void HeadlessSession::touch(int phase, int finger, Vec2 p) {
+    impl_->step->touch(static_cast<TouchPhase>(phase), finger, p);
+}
 
-void HeadlessSession::down(Vec2 p) { touch(static_cast<int>(TouchPhase::Began), p); }
-void HeadlessSession::move(Vec2 p) { touch(static_cast<int>(TouchPhase::Moved), p); }
-void HeadlessSession::up(Vec2 p) { touch(static_cast<int>(TouchPhase::Ended), p); }
-void HeadlessSession::cancel(Vec2 p) { touch(static_cast<int>(TouchPhase::Cancelled), p); }
+void HeadlessSession::down(Vec2 p, int finger) { touch(static_cast<int>(TouchPhase::Began), finger, p); }
+void HeadlessSession::move(Vec2 p, int finger) { touch(static_cast<int>(TouchPhase::Moved), finger, p); }
+void HeadlessSession::up(Vec2 p, int finger) { touch(static_cast<int>(TouchPhase::Ended), finger, p); }
+void HeadlessSession::cancel(Vec2 p, int finger) { touch(static_cast<int>(TouchPhase::Cancelled), finger, p); }
 
 void HeadlessSession::drag(Vec2 a, Vec2 b, int steps) {
     down(a);

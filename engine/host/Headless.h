@@ -65,10 +65,11 @@ public:
     // Runs frames until `seconds` more seconds of game time have passed.
     void wait(double seconds);
 
-    void down(Vec2 p);
-    void move(Vec2 p);
-    void up(Vec2 p);
-    void cancel(Vec2 p);
+    // One touch event of `finger` (0 the first, 1 a second beside it).
+    void down(Vec2 p, int finger = 0);
+    void move(Vec2 p, int finger = 0);
+    void up(Vec2 p, int finger = 0);
+    void cancel(Vec2 p, int finger = 0);
     // down at a, `steps` moves evenly to b with a frame after each, up at b.
     void drag(Vec2 a, Vec2 b, int steps);
     void tap(Vec2 p) { down(p); up(p); }
@@ -103,7 +104,7 @@ public:
 private:
     void record(const trace::Object& o);
     void frame();
-    void touch(int phase, Vec2 p);
+    void touch(int phase, int finger, Vec2 p);
 
     HeadlessOptions options_;
     HeadlessHooks hooks_;

@@ -25,6 +25,8 @@ constexpr CommandShape kCommands[] = {
     {"up", 2, false},     {"cancel", 2, false},     {"drag", 5, false},       {"key", 0, true},
     {"background", 0, false}, {"foreground", 0, false}, {"route", 1, false}, {"set", 0, true},
     {"dump", 0, false},   {"shot", 0, true},        {"resize", 2, false},
+    // A second finger, beside the first: the same touch events for finger 1.
+    {"down2", 2, false},  {"move2", 2, false},      {"up2", 2, false},        {"cancel2", 2, false},
 };
 
 // The largest window side `resize` takes, in pixels (a GL texture's usual limit).
@@ -198,6 +200,9 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
     return out;
 }
 
+// The finger of the "...2" touch commands (the plain ones are finger 0).
+constexpr int kSecondFinger = 1;
+
 void runCommand(HeadlessSession& s, const ScriptCommand& c) {
     auto p = [&](int i) { return Vec2{static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1])}; };
     const std::string& n = c.name;
@@ -207,6 +212,10 @@ void runCommand(HeadlessSession& s, const ScriptCommand& c) {
     else if (n == "move") s.move(p(0));
     else if (n == "up") s.up(p(0));
     else if (n == "cancel") s.cancel(p(0));
+    else if (n == "down2") s.down(p(0), kSecondFinger);
+    else if (n == "move2") s.move(p(0), kSecondFinger);
+    else if (n == "up2") s.up(p(0), kSecondFinger);
+    else if (n == "cancel2") s.cancel(p(0), kSecondFinger);
     else if (n == "drag") s.drag(p(0), p(2), static_cast<int>(c.numbers[4]));
     else if (n == "key") c.text == "back" ? s.keyBack() : s.keyMenu();
     else if (n == "background") s.background();

@@ -458,7 +458,7 @@ void BackSpa::releasePlacingStone() {
 void BackSpa::releaseTakingOff(int k) {
     slotMarkers_[k]->stopAllActions();
     hide(slotMarkers_[k]);
-    stones_[k]->setPosition(p_.stoneReturn == StoneReturn::PlacedPosition ? placedStones_[k] : slotsCopy_[k]);
+    stones_[k]->setPosition(placedStones_[k]);  // back on the slot it came from
     activeTool_ = kNoTool;
 }
 

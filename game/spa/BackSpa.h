@@ -53,12 +53,6 @@ enum class BakeItem {
     PopMarks,  // pop marks 0 to 6
 };
 
-// Where a stone being taken off goes back when it is released.
-enum class StoneReturn {
-    PlacedPosition,  // the slot it was placed on
-    OwnSlot,         // slot k for stone k, whatever slot it was placed on
-};
-
 // How the steamer drains the bar.
 enum class SteamerEnd {
     // Lower by 1 while above 0; the move after the bar reaches 0 completes
@@ -114,7 +108,6 @@ struct BackSpaParams {
 
     // taking them off
     float basketTargetReturnTime;      // the basket target's way back after a drop, seconds
-    StoneReturn stoneReturn;           // where a released stone goes back
     float stoneButtonOffDelay, stoneButtonOffTime;  // once all six are off
     float maskOfferDelay, maskOfferTime;            // the mask tools slide in
 

@@ -31,7 +31,7 @@ BackSpaParams makeBoy() {
     n.towelButton.z = 0;
     n.towelTool.z = 0;
     n.removerButtonAfterTool = true;
-    n.basket.at = {-0.5f, 0, 0, 500};
+    n.basket.at = {-0.5f, 0, 0.5f, -12};
     n.maskLayer = {
         .image = "backspa_boattel_1_masck1.png", .at = kLayerAt, .hidden = true, .opacity = 0, .still = true};
     n.maskTool.z = 1;
@@ -49,13 +49,12 @@ BackSpaParams makeBoy() {
 
     p.stonePickNeedsSixthUnplaced = false;
     p.raiseStoneWhilePlacing = false;
-    p.basketRest = point(100, 500);
-    p.hintHandStart = row(-40, 600);
-    p.hintHandSwipe = point(120, 420);
-    p.hintHandBack = row(0, 600);
+    p.basketRest = {0, 100, 0.5f, -12};
+    p.hintHandStart = centre(-40, 88);
+    p.hintHandSwipe = {0, 120, 0.5f, -92};
+    p.hintHandBack = centre(0, 88);
 
     p.basketTargetReturnTime = 2;
-    p.stoneReturn = StoneReturn::OwnSlot;
     p.stoneButtonOffDelay = 0.5f;
     p.stoneButtonOffTime = 0.5f;
     p.maskOfferDelay = 0.5f;

@@ -74,7 +74,6 @@ constexpr BackSpaParams kGirl{
     .hintHandSwipe = {0, 120, 0.5f, -50},
     .hintHandBack = centre(0, 88),
     .basketTargetReturnTime = 0.5f,
-    .stoneReturn = StoneReturn::PlacedPosition,
     .stoneButtonOffDelay = 1.5f,
     .stoneButtonOffTime = 1.2f,
     .maskOfferDelay = 1.5f,

@@ -127,9 +127,33 @@ void SpaScene::createNavigation() {
 void SpaScene::createListeners() {
     auto* dispatcher = pe::Director::getInstance()->getEventDispatcher();
     auto* touches = pe::EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](pe::Touch* t, pe::Event* e) { return onTouchBegan(t, e); };
-    touches->onTouchMoved = [this](pe::Touch* t, pe::Event* e) { onTouchMoved(t, e); };
-    touches->onTouchEnded = [this](pe::Touch* t, pe::Event* e) { onTouchEnded(t, e); };
+    // The held tool belongs to the finger that took it up: while it is held,
+    // every other finger is claimed and ignored (a resting palm, a second
+    // hand), and a cancelled touch of that finger puts it home as a release does.
+    touches->onTouchBegan = [this](pe::Touch* t, pe::Event* e) {
+        if (heldByAnother(t)) return true;
+        const bool claimed = onTouchBegan(t, e);
+        noteHolder(t);
+        return claimed;
+    };
+    touches->onTouchMoved = [this](pe::Touch* t, pe::Event* e) {
+        if (heldByAnother(t)) return;
+        onTouchMoved(t, e);
+        noteHolder(t);
+    };
+    touches->onTouchEnded = [this](pe::Touch* t, pe::Event* e) {
+        if (heldByAnother(t)) return;
+        onTouchEnded(t, e);
+        noteHolder(t);
+    };
+    touches->onTouchCancelled = [this](pe::Touch* t, pe::Event* e) {
+        if (activeTool_ == kNoTool || t->getId() != holder_) {
+            onTouchCancelled(t, e);
+            return;
+        }
+        onTouchEnded(t, e);
+        noteHolder(t);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
 
     // The back key does nothing in a care scene.
@@ -407,6 +431,15 @@ pe::Vec2 SpaScene::previousToScene(pe::Touch* touch) const {
 }
 
 void SpaScene::onTouchCancelled(pe::Touch* touch, pe::Event*) { (void)toScene(touch); }
+
+bool SpaScene::heldByAnother(const pe::Touch* touch) const {
+    return activeTool_ != kNoTool && holder_ != kNoFinger && touch->getId() != holder_;
+}
+
+void SpaScene::noteHolder(const pe::Touch* touch) {
+    if (activeTool_ == kNoTool) holder_ = kNoFinger;
+    else if (holder_ == kNoFinger) holder_ = touch->getId();
+}
 
 void SpaScene::reportState(pe::trace::Object& state) const {
     state["activeTool"] = activeTool_;

@@ -208,7 +208,8 @@ public:
     virtual bool onTouchBegan(pe::Touch* touch, pe::Event* event) = 0;
     virtual void onTouchMoved(pe::Touch* touch, pe::Event* event) = 0;
     virtual void onTouchEnded(pe::Touch* touch, pe::Event* event) = 0;
-    // Converts the location and does nothing else (not bound to the listener).
+    // A cancelled touch of the finger holding a tool ends as a release does;
+    // any other cancelled touch only has its location converted.
     void onTouchCancelled(pe::Touch* touch, pe::Event* event);
 
     void reportState(pe::trace::Object& state) const final;
@@ -376,11 +377,17 @@ protected:
 private:
     // Marks a departure among a node's actions (see isLeaving).
     static constexpr int kDepartureTag = 7001;  // no other action of a care scene carries a tag
+    static constexpr int kNoFinger = -1;
+    int holder_ = kNoFinger;  // the touch id of the finger holding the active tool
 
     void createVisitedPoints();
     void createCanvasAndBrush();
     void createNavigation();
     void createListeners();
+    // A tool is held and `touch` is not the finger holding it.
+    bool heldByAnother(const pe::Touch* touch) const;
+    // After a handler: the finger that took a tool up holds it until none is held.
+    void noteHolder(const pe::Touch* touch);
     // The item activityEnded nudges: next activity, else the activity strip.
     pe::MenuItemSprite* itemLeadingOn() const;
     pe::Vec2 navHome(NavTag tag) const;

@@ -31,11 +31,14 @@ TEST(ReplayScript, ParsesEveryCommandAndSkipsComments) {
         "set isSFXEnable isSFXEnabletrue\n"
         "set empty\n"
         "dump\nshot out dir/a b.png\n"
-        "resize 1024 768\n");
+        "resize 1024 768\n"
+        "down2 5 6\nmove2 7 8\nup2 9 10\ncancel2 3 4\n");
     std::string error;
     auto cmds = parseScript(in, error);
     ASSERT_TRUE(cmds) << error;
-    ASSERT_EQ(cmds->size(), 17u);
+    ASSERT_EQ(cmds->size(), 21u);
+    EXPECT_EQ((*cmds)[17].name, "down2");
+    EXPECT_EQ((*cmds)[18].numbers, (std::vector<double>{7, 8}));
     EXPECT_EQ((*cmds)[1].numbers, std::vector<double>{0.5});
     EXPECT_EQ((*cmds)[6].numbers, (std::vector<double>{0, 0, 100, 50, 10}));
     EXPECT_EQ((*cmds)[12].text, "isSFXEnable");
@@ -213,6 +216,33 @@ TEST_F(HeadlessSessionTest, DragMovesEvenlyWithAFrameAfterEachMove) {
     std::vector<Vec2> expect{{0, 0}, {10, 5}, {20, 10}, {30, 15}, {40, 20}, {40, 20}};
     EXPECT_EQ(seen, expect);
     EXPECT_NEAR(session->time() - before, 4.0 / 60, 1e-6);
+}
+
+// The "...2" commands are a second finger beside the first: its own touch,
+// its moves and its end never reach the first finger's touch.
+TEST_F(HeadlessSessionTest, SecondFingerCommandsTouchAsFingerOne) {
+    std::vector<std::string> seen;
+    auto note = [&](const char* phase, Touch* t) {
+        seen.push_back(std::string(phase) + " " + std::to_string(t->getId()) + " " +
+                       std::to_string(static_cast<int>(t->getLocation().x)));
+    };
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        note("began", t);
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { note("moved", t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note("ended", t); };
+    l->onTouchCancelled = [&](Touch* t, Event*) { note("cancelled", t); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, layer);
+    std::istringstream in("down 10 0\ndown2 20 0\nmove2 21 0\nmove 11 0\nup2 22 0\nup 12 0\n"
+                          "down2 30 0\ncancel2 31 0\n");
+    std::string error;
+    auto cmds = parseScript(in, error);
+    ASSERT_TRUE(cmds) << error;
+    for (const ScriptCommand& c : *cmds) runCommand(*session, c);
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 0 10", "began 1 20", "moved 1 21", "moved 0 11", "ended 1 22",
+                                              "ended 0 12", "began 1 30", "cancelled 1 31"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "spa/BackSpa.h"
 #include "spa/BoyBackSpa.h"
 #include "spa/GirlBackSpa.h"
@@ -45,7 +46,7 @@ protected:
     int visited() { return state()["visited"].get<int>(); }
     pe::Vec2 centreOf(const std::string& image, int nth = 0) { return at(node(image, nth)); }
     static pe::Vec2 positionOf(const Json& n) { return {n["x"].get<float>(), n["y"].get<float>()}; }
-    pe::Size win() { return {768, 1024}; }  // the default screen of the driver
+    pe::Size win() { return pe::Director::getInstance()->getWinSize(); }
     pe::Vec2 sceneCentre() { return {win().width / 2, win().height / 2}; }
 
     int praiseCount() {

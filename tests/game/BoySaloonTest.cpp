@@ -340,8 +340,8 @@ TEST_F(SalonTest, TheTubesGrowTheBlobAndTheBrushArrivesAfterIt) {
 
 // Lifting a tool puts it back (home, hidden) and brings its button back
 // hopping after 0.2 s; the phase keeps what was cut. A cancelled touch
-// leaves the tool held until a later touch ends.
-TEST_F(SalonTest, ReleasingKeepsProgressAndCancellingKeepsTheTool) {
+// puts the tool back as lifting the finger does.
+TEST_F(SalonTest, ReleasingOrCancellingPutsTheToolBackAndKeepsProgress) {
     enterSettled();
     game().down(centreOf("trimear_btn.png"));
     game().move(centreOf(beardPiece(1)));
@@ -360,12 +360,14 @@ TEST_F(SalonTest, ReleasingKeepsProgressAndCancellingKeepsTheTool) {
     game().wait(1.0);
     game().down(centreOf("trimear_btn.png"));
     game().cancel(kCentre);
-    EXPECT_EQ(activeTool(), spa::kTrimmer);
+    EXPECT_EQ(activeTool(), spa::kNoTool);
     game().down({700, 700});  // no button here
     game().move(centreOf(beardPiece(2)));
-    EXPECT_EQ(node(beardPiece(2))["tag"], spa::kCut) << "the held trimmer still cuts";
+    EXPECT_EQ(state()["beardCut"], cut) << "no trimmer is held";
     game().up({700, 700});
-    EXPECT_EQ(activeTool(), spa::kNoTool);
+    game().wait(0.3);
+    EXPECT_EQ(scaleOf(node("trimear_move.png")), 0);
+    EXPECT_EQ(scaleOf(node("trimear_btn.png")), 1);
 }
 
 // Previous leads to the boy's back spa and next to his face spa, in every
