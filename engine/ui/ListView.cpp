@@ -170,6 +170,12 @@ float ListView::motionSpeed() const {
     return along(to - scrollFrom_) * slope / scrollTime_;
 }
 
+float ListView::itemPitch() const {
+    for (Node* n : inner_->getChildren())
+        if (auto* w = dynamic_cast<Widget*>(n)) return along(Vec2{w->getContentSize().width, w->getContentSize().height}) + getItemsMargin();
+    return 0;
+}
+
 bool ListView::handlePress(Touch* touch) {
     if (dragTouchId_ != -1) return false;  // one finger drives the list
     dragTouchId_ = touch->getId();
@@ -177,7 +183,7 @@ bool ListView::handlePress(Touch* touch) {
     pressLocation_ = lastDragLocation_ = touch->getLocation();
     pendingTravel_ = 0;
     sampleCount_ = 0;
-    bool caught = std::fabs(motionSpeed()) > kCatchSpeed;
+    bool caught = std::fabs(motionSpeed()) * kFrameSeconds > kUncertainPitches * itemPitch();
     stopMotion();  // a finger catches a glide or a scroll
     return caught;
 }

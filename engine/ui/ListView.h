@@ -80,11 +80,13 @@ public:
     void doLayout() { inner_->doLayout(); }
 
     // Jumps end any scrolling; scrolls take `seconds` and, attenuated, slow
-    // down towards their end. A finger on the list stops a scroll or a glide;
-    // on a list moving faster than kCatchSpeed it does only that, as lists on
-    // phones do: the item it landed on is cancelled, not chosen (the picture
-    // on the screen trails the list by a frame or more, so at speed the item
-    // under the finger may not be the one the player saw there).
+    // down towards their end. A finger on the list stops a scroll or a glide
+    // where it stands, and the item under it takes the touch as the player
+    // saw it: touches are handled between frames, so the list stands where
+    // the frame on the screen drew it. Only on a list moving more than
+    // kUncertainPitches a frame does the finger do nothing but stop it, as
+    // lists on phones do: the item it landed on is cancelled, not chosen (a
+    // screen that trails the game by a frame may have shown a neighbour there).
     void jumpToTop();
     void jumpToBottom();
     void jumpToLeft();
@@ -110,7 +112,13 @@ public:
     static constexpr float kStopSpeed = 10;           // points per second
     static constexpr float kMaxGlideSpeed = 4000;     // points per second
     static constexpr float kBounceBackTime = 0.3f;
-    static constexpr float kCatchSpeed = 120;         // points per second (2 a frame)
+    // Item pitches (an item and its margin) a frame of 1/60 s above which a
+    // finger only stops the list: at a quarter pitch, a finger on an item's
+    // middle is on that item in this frame and in the one before it.
+    static constexpr float kUncertainPitches = 0.25f;
+    static constexpr float kFrameSeconds = 1.0f / 60;
+    // Points along the list from one item's start to the next's (0: no items).
+    float itemPitch() const;
 
 protected:
     ListView();
@@ -147,7 +155,8 @@ private:
     void stepScroll(float dt);
     void stepGlide(float dt);
 
-    // True when the press caught the list moving fast (the finger only stops it).
+    // True when the press caught the list moving too fast to tell which item
+    // the finger was on (the finger only stops it).
     bool handlePress(Touch* touch);
     void handleMove(Touch* touch, Widget* sender);
     void handleRelease(Touch* touch);

@@ -226,11 +226,13 @@ TEST_F(ListViewTest, FingerStopsAScrollAndTheReleaseBouncesIntoRange) {
     EXPECT_FLOAT_EQ(innerY(list), 0);
 }
 
-// A finger landing on a list that moves fast only stops it, as lists on
-// phones do: the item under it hears began and canceled, never ended; on the
-// still list the next tap chooses. A list near the end of its glide is still
-// enough for the item under the finger to be chosen at once.
-TEST_F(ListViewTest, AFingerOnAFastListOnlyStopsItAndOnASlowOneChoosesTheItemUnderIt) {
+// A finger landing on a gliding list stops it and the item under it, where
+// the list was drawn, is chosen at once, however early in the glide. Only a
+// list moving more than a quarter of an item's pitch (150 points here) a
+// frame is stopped without a choice, as lists on phones do: the item under
+// the finger hears began and canceled, never ended; on the still list the
+// next tap chooses.
+TEST_F(ListViewTest, AFingerOnAMovingListChoosesTheItemUnderItUnlessTheListIsTooFast) {
     // A finger on the column's middle, moved up or down to land on an item.
     auto fingerOnAnItem = [](ui::ListView* list, std::string& tag) {
         for (float dy = 0; dy < 150; dy += 5)
@@ -244,16 +246,19 @@ TEST_F(ListViewTest, AFingerOnAFastListOnlyStopsItAndOnASlowOneChoosesTheItemUnd
     };
     struct Case {
         const char* name;
+        float scrollSeconds;
         int framesIntoTheScroll;
         bool caught;
     };
-    for (const Case& c : {Case{"0.8 s into a 5 s glide, 430 points a second", 48, true},
-                          Case{"1.8 s in, 250 points a second", 108, true},
-                          Case{"4.5 s in, 6 points a second", 270, false}}) {
+    for (const Case& c : {Case{"0.05 s into a 5 s glide, 600 points a second (10 a frame)", 5, 3, false},
+                          Case{"0.8 s in, 430 points a second", 5, 48, false},
+                          Case{"4.5 s in, 6 points a second", 5, 270, false},
+                          Case{"0.05 s into a 0.5 s scroll, 83 points a frame", 0.5f, 3, true},
+                          Case{"0.25 s in, 26 points a frame", 0.5f, 15, false}}) {
         SCOPED_TRACE(c.name);
         ui::ListView* list = column();
         list->setInnerContainerPosition({0, 0});  // the bottom end: the glide stays in range
-        list->scrollToTop(5, true);
+        list->scrollToTop(c.scrollSeconds, true);
         frames(c.framesIntoTheScroll);
         std::string under;
         const Vec2 finger = fingerOnAnItem(list, under);
@@ -273,10 +278,11 @@ TEST_F(ListViewTest, AFingerOnAFastListOnlyStopsItAndOnASlowOneChoosesTheItemUnd
         EXPECT_EQ(events, (std::vector<std::string>{under + " began", under + " ended"}));
         list->removeFromParent();
     }
-    // A released fling glides fast: a tap catches it the same way.
+    // A released fling glides fast (3600 points a second, 60 a frame): a tap
+    // catches it the same way.
     ui::ListView* list = column();
     list->setInnerContainerPosition({0, -500});
-    drag({150, 300}, {150, 420}, 3);
+    drag({150, 200}, {150, 380}, 3);
     ASSERT_TRUE(list->isScrolling());
     std::string under;
     const Vec2 finger = fingerOnAnItem(list, under);

@@ -249,11 +249,15 @@ TEST_F(SalonFaceTest, EveryToolBringsTheBoysReaction) {
     EXPECT_EQ(face(), "big_smile");
     game().frames(2);
     EXPECT_FALSE(isIdentity(runningSprite("BOY.png")->getDrawTransform())) << "the boy giggles";
+    game().up({384, 562});
+    game().wait(0.3);  // the brush is back on its button
     overFoam("seving_brush_btn.png", 124);
     settle();
 
     overFoam("astro_btn.png", 3);
     EXPECT_EQ(face(), "closed");
+    game().up({384, 562});
+    game().wait(0.3);
     overFoam("astro_btn.png", 124);
     settle();
     EXPECT_TRUE(isIdentity(runningSprite("BOY.png")->getDrawTransform()));

@@ -201,47 +201,41 @@ TEST_P(WardrobeScenes, ChoiceInFlightIgnoresThumbnailsAndCategories) {
     EXPECT_EQ(wornImage(first), worn(first, 3));
 }
 
-// A thumbnail tapped while the column still glides in after a category
-// change: the finger lands where the player saw a thumbnail a few frames
-// before (the picture trails the game), so the tap stops the column and
-// chooses nothing; on the still column the next tap chooses the thumbnail
-// under the finger.
-TEST_P(WardrobeScenes, ATapOnTheGlidingColumnStopsItAndChoosesNothing) {
+// A thumbnail tapped while the column glides in, after the scene opens or a
+// category is chosen: the tap stops the column and chooses the thumbnail it
+// landed on, as the frame on the screen drew it. Taps every 0.25 s of the
+// glide, in every category: from 1 s on each chooses exactly the thumbnail
+// under the finger, and none ever chooses a neighbour.
+TEST_P(WardrobeScenes, ATapOnTheGlidingColumnChoosesTheThumbnailUnderTheFinger) {
     const SceneCase& c = GetParam();
-    const std::string& second = c.categories[1];
     enterWardrobe(c.scene);
-    for (double seconds : {0.6, 0.8, 1.0, 1.5, 1.8, 2.0}) {
-        SCOPED_TRACE(std::to_string(seconds) + " s after opening");
-        tapImage(second + "_btn.png");
-        game().wait(seconds);
-        const pe::Rect view = listBox();
-        std::optional<Json> seen;
-        for (int item = 1; item <= 10 && !seen; ++item) {
-            Json t = node(thumbnail(second, item));
-            if (view.containsPoint(at(t)) && std::fabs(at(t).y - view.getMidY()) < view.size.height / 2 - 40) seen = t;
+    for (const std::string& category : c.categories) {
+        for (int quarter = 1; quarter <= 20; ++quarter) {
+            const double seconds = quarter * 0.25;
+            SCOPED_TRACE(category + ", " + std::to_string(seconds) + " s after opening");
+            tapImage(category + "_btn.png");
+            game().wait(seconds);
+            // The thumbnail nearest the column's middle, squarely inside it.
+            const pe::Rect view = listBox();
+            std::optional<int> seen;
+            float nearest = view.size.height / 2 - 40;
+            for (int item = 1; item <= 10; ++item) {
+                const float off = std::fabs(at(node(thumbnail(category, item))).y - view.getMidY());
+                if (off < nearest) nearest = off, seen = item;
+            }
+            if (!seen) {  // the column comes in from above: at first none shows
+                EXPECT_LT(seconds, 1) << "no thumbnail squarely inside the column";
+                continue;
+            }
+            game().clearEvents();
+            game().tap(at(node(thumbnail(category, *seen))));
+            game().wait(wardrobe::kFlightSeconds + 0.1);
+            const std::vector<Json> stores = events("store");
+            if (seconds < 1 && stores.empty()) continue;
+            ASSERT_EQ(stores.size(), 1u) << "the tap chooses";
+            EXPECT_EQ(stores[0]["key"], c.keyOf(category));
+            EXPECT_EQ(stores[0]["value"], std::to_string(*seen)) << "the thumbnail under the finger, no neighbour";
         }
-        ASSERT_TRUE(seen) << "no thumbnail well inside the column";
-        const pe::Vec2 finger = at(*seen);
-        game().frames(3);
-        const std::string wornBefore = wornImage(second);
-        game().clearEvents();
-        game().tap(finger);
-        const std::string seenImage = seen->at("image").get<std::string>();
-        game().wait(wardrobe::kFlightSeconds + 0.1);  // caught past its end, it springs back first
-        EXPECT_TRUE(events("store").empty()) << "nothing is chosen";
-        EXPECT_EQ(wornImage(second), wornBefore);
-        const float stoppedAt = box(node(seenImage)).getMinY();
-        game().wait(0.5);
-        const Json still = node(seenImage);
-        EXPECT_EQ(box(still).getMinY(), stoppedAt) << "the column stands";
-        // The column stands: the thumbnail under the finger now is the one chosen.
-        const pe::Vec2 again = at(still);
-        game().tap(again);
-        game().wait(wardrobe::kFlightSeconds + 0.1);
-        const std::string image = still["image"].get<std::string>();
-        const std::string number = image.substr(image.rfind('_') + 1, image.size() - image.rfind('_') - 5);
-        EXPECT_EQ(game().stored(c.keyOf(second)), number);
-        EXPECT_EQ(wornImage(second), worn(second, std::stoi(number)));
     }
 }
 
