@@ -23,7 +23,7 @@ const site = require('./page').builtSite();
 const { PNG } = require('pngjs');
 const {
   DESIGN_WIDTH, PHONE, TABLET, serve, startBrowser, waitFor, dump, waitForScene, waitGameTime, canvasBox, centre, findNode,
-  touch, takeTool, tap, enterActivity, openStrip, setHidden, reopen, openGame: openGameIn,
+  touch, takeTool, tap, enterActivity, enterFromStrip, openStrip, setHidden, reopen, openGame: openGameIn,
 } = require('./page');
 
 let env;
@@ -702,30 +702,64 @@ test('the privacy label opens the privacy page shipped with the site, kept for o
 
 // --- the wardrobe's column ------------------------------------------------------------------
 
-test('a thumbnail tapped while its column glides in stops the column and chooses nothing; the next tap chooses it', async () => {
+// Taps every 0.25 s of the column's glide in each wardrobe: the finger stops
+// the column where the frame on the screen drew it, and the thumbnail under
+// the finger in that frame is the one chosen, never a neighbour. The finger
+// stays down until a dump has seen the column standing, so that the frame it
+// landed on is known even while the column is past its end (where a release
+// springs it back).
+test('a tap on the gliding column chooses the thumbnail under the finger as it was drawn', async () => {
   const game = await openGame(TABLET, '?trace');
+  const wardrobes = [
+    { entry: 'GIRL-MACKUP.png', scene: 7, category: 'mackup_pseye' },
+    { entry: 'GIRL-DRESSUP.png', scene: 8, category: 'hire' },
+    { entry: 'BOY-DRESSUP.png', scene: 12, category: 'pent' },
+  ];
+  const measured = [];
   try {
-    let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
-    for (const seconds of [0.8, 1.7]) {
-      await tap(game, centre(findNode(d, (n) => n.image === 'hire_btn.png', 'hair button')));
-      d = await waitGameTime(game, seconds);
-      const list = findNode(d, (n) => n.kind === 'list', 'column');
-      const thumb = findNode(d, (n) => /^hire_thumb_\d+\.png$/.test(n.image) &&
-        Math.abs(centre(n).y - (list.box[1] + list.box[3] / 2)) < list.box[3] / 2 - 40, 'a thumbnail in the column');
-      const stores = game.events.filter((e) => e.ev === 'store').length;
-      await tap(game, centre(thumb));
-      d = await waitGameTime(game, 0.6);  // caught past its end, the column springs back first
-      assert.equal(game.events.filter((e) => e.ev === 'store').length, stores, `${seconds} s: nothing chosen`);
-      const still = d.nodes.find((n) => n.image === thumb.image);
-      d = await waitGameTime(game, 0.5);
-      assert.deepEqual(d.nodes.find((n) => n.image === thumb.image).box, still.box, `${seconds} s: the column stands`);
-      await tap(game, centre(still));
-      const number = thumb.image.match(/\d+/)[0];
-      await waitFor(`hair ${number} chosen`, () => game.events.some((e) => e.ev === 'store' && e.key === 'hire' && e.value === number));
-      d = await waitGameTime(game, 0.5);
+    await openStrip(game);
+    for (const w of wardrobes) {
+      let d = await enterFromStrip(game, w.entry, w.scene);
+      const thumbPattern = new RegExp(`^${w.category}_thumb_(\\d+)\\.png$`);
+      for (let quarter = 1; quarter <= 12; quarter++) {
+        const seconds = quarter * 0.25;
+        await tap(game, centre(findNode(d, (n) => n.image === `${w.category}_btn.png`, 'category button')));
+        d = await waitGameTime(game, seconds);
+        const list = findNode(d, (n) => n.kind === 'list', 'column');
+        const middle = list.box[1] + list.box[3] / 2;
+        const thumbs = d.nodes.filter((n) => n.kind === 'button' && thumbPattern.test(n.image));
+        const aimed = thumbs.map((n) => ({ n, off: Math.abs(centre(n).y - middle) }))
+          .filter((t) => t.off < list.box[3] / 2 - 40).sort((a, b) => a.off - b.off)[0];
+        if (!aimed) {
+          assert.ok(seconds < 1, `${w.category} ${seconds} s: a thumbnail inside the column`);
+          continue;
+        }
+        const finger = centre(aimed.n);
+        const stores = game.events.filter((e) => e.ev === 'store').length;
+        await touch(game, 'touchStart', [finger]);
+        const held = await waitGameTime(game, 0.1);
+        // The thumbnail under the finger in the frame it stopped on (within
+        // 10 points: the page's pixels round the finger's point), and whether
+        // the finger is squarely on it (10 points inside its edges).
+        const within = (n, by) => finger.y > n.box[1] - by && finger.y < n.box[1] + n.box[3] + by;
+        const under = held.nodes.find((n) => n.kind === 'button' && thumbPattern.test(n.image) && within(n, 10));
+        const squarely = under && within(under, -10);
+        await touch(game, 'touchEnd', [finger]);
+        d = await waitGameTime(game, 0.4);
+        const chosen = game.events.filter((e) => e.ev === 'store').slice(stores).map((e) => [e.key, e.value]);
+        measured.push(`${w.category} ${seconds} s: under ${under ? under.image : 'a gap'}${squarely ? '' : ' (edge)'}, ` +
+          `chosen ${chosen.map((c) => c[1]).join(',') || 'none'}`);
+        const expected = under ? [[w.category, under.image.match(thumbPattern)[1]]] : [];
+        if (chosen.length || (squarely && seconds >= 1)) {
+          assert.deepEqual(chosen, expected, `${w.category} ${seconds} s: the thumbnail under the finger, never a neighbour`);
+        }
+      }
+      await tap(game, centre(findNode(d, (n) => n.image === 'setting_btn.png', 'activity strip button')));
+      await waitForScene(game, 2);
     }
     assert.deepEqual(game.errors, []);
   } finally {
+    console.log(`the column's taps:\n${measured.join('\n')}`);
     await game.ctx.close();
   }
 });

@@ -216,6 +216,11 @@ async function openStrip(game) {
 // finger would) into the activity of the strip's entry `image`; its dump.
 async function enterActivity(game, image, scene) {
   await openStrip(game);
+  return enterFromStrip(game, image, scene);
+}
+
+// From the activity strip into the activity of the entry `image`; its dump.
+async function enterFromStrip(game, image, scene) {
   await waitGameTime(game, 1);
   // Only swipes count towards the limit, not the waits while a fling glides
   // on (in WebKit a fling glides for longer).
@@ -252,5 +257,5 @@ async function setHidden(game, hidden) {
 
 module.exports = {
   DESIGN_WIDTH, PHONE, TABLET, builtSite, serve, engineName, startBrowser, touchContext, openGame, reopen, waitFor, dump,
-  waitForScene, waitGameTime, canvasBox, toPage, centre, findNode, touch, takeTool, tap, drag, openStrip, enterActivity, setHidden,
+  waitForScene, waitGameTime, canvasBox, toPage, centre, findNode, touch, takeTool, tap, drag, openStrip, enterActivity, enterFromStrip, setHidden,
 };
