@@ -221,7 +221,7 @@ void BoySaloon::putToolBack(int slot) {
     activeTool_ = kNoTool;
 }
 
-// Every piece the trimmer's box meets falls towards the bottom left; the
+// Every piece the trimmer's box meets falls straight down; the
 // trimmer skips what lies between two move events.
 void BoySaloon::trim(pe::Vec2 p) {
     pe::Sprite* trimmer = tool(kTrimmer).sprite;
@@ -229,8 +229,8 @@ void BoySaloon::trim(pe::Vec2 p) {
     trimmer->stopAllActions();
     for (pe::Sprite* piece : beard_) {
         if (!meets(piece, trimmer)) continue;
-        pe::Size s = piece->getContentSize();
-        piece->runAction(moveTo(kFallTime, {s.width / 2, s.height / 2 - kFallDistance}));
+        const pe::Vec2 from = piece->getPosition();
+        piece->runAction(moveTo(kFallTime, {from.x, from.y - kFallDistance}));
         piece->setTag(kCut);
         react(reactions::kTickle);
     }

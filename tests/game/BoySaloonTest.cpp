@@ -196,13 +196,14 @@ TEST_F(SalonTest, TheTrimmerIsPickedWhileSlidingIn) {
 }
 
 // One move whose box meets two pieces cuts both; a jump that passes over a
-// piece between two move events leaves it; a cut piece falls to the point
-// of half its own size, 2000 below.
+// piece between two move events leaves it; a cut piece falls straight down
+// from where it was, 2000 below.
 TEST_F(SalonTest, TheTrimmerCutsWhatItsBoxMeetsInAMoveEvent) {
     enterSettled();
     game().down(centreOf("trimear_btn.png"));
     // Just left of piece 5, where piece 6 lies under it too and piece 4 is out of reach.
-    pe::Rect five = box(node(beardPiece(5)));
+    const Json before = node(beardPiece(5));
+    pe::Rect five = box(before);
     game().move({five.getMinX() - 15, five.getMidY()});
     std::vector<int> cut;
     for (int k = 1; k <= spa::kBeardPieces; ++k)
@@ -218,9 +219,8 @@ TEST_F(SalonTest, TheTrimmerCutsWhatItsBoxMeetsInAMoveEvent) {
 
     game().wait(2.1);
     Json fallen = node(beardPiece(5));
-    pe::Rect b = box(fallen);
-    EXPECT_NEAR(fallen["x"].get<float>(), b.size.width / 2, 0.01);
-    EXPECT_NEAR(fallen["y"].get<float>(), b.size.height / 2 - 2000, 0.01);
+    EXPECT_NEAR(fallen["x"].get<float>(), before["x"].get<float>(), 0.01);
+    EXPECT_NEAR(fallen["y"].get<float>(), before["y"].get<float>() - 2000, 0.01);
     EXPECT_EQ(phase(), 1);
 }
 
