@@ -294,15 +294,8 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     }
     SDL_Texture* sdl = nullptr;
     if (surface) {
-        // Decoded as RGBA once: its alpha tells what drawing it may skip,
-        // and the texture takes these pixels as they are.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        sdl = textureOf(surface, texture);
         SDL_FreeSurface(surface);
-        if (rgba) {
-            texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
-            sdl = SDL_CreateTextureFromSurface(renderer_, rgba);
-            SDL_FreeSurface(rgba);
-        }
     }
     if (!sdl) log("image %s could not be decoded: %s", texture.getName().c_str(), IMG_GetError());
     else SDL_SetTextureScaleMode(sdl, SDL_ScaleModeLinear);
@@ -314,6 +307,40 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     texture.backend = std::move(data);
     texture.backendGeneration = generation_;
     return sdl;
+}
+
+// The decoded pixels as RGBA: its alpha tells what drawing it may skip, and
+// the texture takes them as they are (one copy, into the GPU's storage).
+// Pictures decoded in another layout (RGB, a palette) are converted in a
+// buffer kept for the next: a fresh one for each would be new pages for the
+// system to hand over, every picture of a first visit.
+SDL_Texture* SdlRenderer::textureOf(SDL_Surface* surface, Texture& texture) {
+    const int w = surface->w, h = surface->h;
+    const void* pixels = surface->pixels;
+    int pitch = surface->pitch;
+    SDL_Surface* converted = nullptr;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+        if (decodeBuffer_.size() < bytes) decodeBuffer_.resize(bytes);
+        if (SDL_ConvertPixels(w, h, surface->format->format, surface->pixels, surface->pitch, SDL_PIXELFORMAT_RGBA32,
+                              decodeBuffer_.data(), w * 4) == 0) {
+            pixels = decodeBuffer_.data();
+            pitch = w * 4;
+        } else if ((converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0))) {  // a palette
+            pixels = converted->pixels;
+            pitch = converted->pitch;
+        } else {
+            return nullptr;
+        }
+    }
+    texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(pixels), w, h, pitch);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (converted) SDL_FreeSurface(converted);
+    return t;
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture& constTexture) {

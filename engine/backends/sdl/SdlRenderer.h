@@ -95,6 +95,7 @@ private:
     void applyClip();
     SDL_Texture* textureFor(const Texture& texture);
     SDL_Texture* upload(Texture& texture);
+    SDL_Texture* textureOf(SDL_Surface* decoded, Texture& texture);
     SDL_BlendMode blendModeFor(BlendFunc b);
     // Pixels of what is drawn on now (the frame or a target), inside its clip.
     SDL_Rect drawableArea();
@@ -118,6 +119,7 @@ private:
         std::vector<int> indices;
     } batch_;
     std::vector<SDL_Vertex> scratch_;  // one draw's vertices in pixels
+    std::vector<uint8_t> decodeBuffer_;  // a decoded picture converted to RGBA, reused
     bool customBlendUnsupported_ = false;
     bool framePictureFailed_ = false;  // said once
     float fallbackHeight_ = 0;
