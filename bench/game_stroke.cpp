@@ -1,15 +1,17 @@
 // One move event of a covering phase, as the girl's hand spa (620 visited
 // points) gets it while the soap is dragged: the tool follows the finger,
-// a 20-point stroke of brush stamps is erased from the canvas and sent to
-// the GPU at once, and every visited point is tested against the brush.
+// a 20-point stroke of brush stamps is queued for the canvas, every visited
+// point is tested against the brush, and the stamps are drawn into the
+// canvas as the next frame draws them.
 //
 //   null        the game's and the engine's own cost (null renderer)
 //   gl_drawn    GL offscreen, until the GPU has finished the stroke
-//   gl_sent     GL offscreen, until the handler returns (the GPU still draws)
+//   gl_sent     GL offscreen, until the stroke is sent (the GPU still draws)
 #include "game_bench.h"
 
 #include "app/SceneRegistry.h"
 #include "spa/SpaScene.h"
+#include "engine/render/RenderTexture.h"
 
 using namespace gamebench;
 
@@ -26,6 +28,13 @@ pe::Node* findByImage(pe::Node* root, const std::string& image) {
     return found;
 }
 
+pe::RenderTexture* canvasOf(pe::Node* root) {
+    pe::RenderTexture* found = nullptr;
+    forEachNode(root, [&](pe::Node* n) {
+        if (!found) found = dynamic_cast<pe::RenderTexture*>(n);
+    });
+    return found;
+}
 spa::SpaScene* spaLayer(pe::Scene* scene) {
     for (pe::Node* c : scene->getChildren())
         if (auto* s = dynamic_cast<spa::SpaScene*>(c)) return s;
@@ -61,6 +70,7 @@ void BM_CoverMove(benchmark::State& state, Drawing drawing, bool untilDrawn) {
         state.SkipWithError("the soap does not erase the hand");
         return;
     }
+    pe::RenderTexture* canvas = canvasOf(game.scene());
     Samples samples;
     bool toRight = true;
     for (auto _ : state) {
@@ -68,6 +78,7 @@ void BM_CoverMove(benchmark::State& state, Drawing drawing, bool untilDrawn) {
         pe::Vec2 to = toRight ? right : left;
         samples.time(state, [&] {
             game.touch(pe::TouchPhase::Moved, to);
+            if (canvas) canvas->drawQueued();  // as the frame does
             if (untilDrawn) game.waitForGpu();
         });
         toRight = !toRight;

@@ -26,6 +26,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
     l->node_ = node;
     node->attachListener(l);
     listeners_.push_back(l);
+    ++listenersChanged_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
@@ -34,12 +35,14 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
     l->registered_ = true;
     l->fixedPriority_ = priority;
     listeners_.push_back(l);
+    ++listenersChanged_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
     auto it = std::find(listeners_.begin(), listeners_.end(), l);
     if (it == listeners_.end()) return;
     listeners_.erase(it);
+    ++listenersChanged_;
     l->registered_ = false;
     if (l->node_) l->node_->detachListener(l);
     l->node_ = nullptr;
@@ -111,7 +114,23 @@ DrawRanks listenerNodesInDrawOrder() {
 
 }  // namespace
 
-std::vector<EventListener*> EventDispatcher::sortedListeners(EventListener::Type type) const {
+const std::vector<EventListener*>& EventDispatcher::sortedListeners(EventListener::Type type) const {
+    // The order follows the tree's drawing order, which changes far less
+    // often than touches come: it is kept until the tree or the listeners do.
+    SortedCache& cache = type == EventListener::Type::TouchOneByOne ? touchOrder_ : keyOrder_;
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    if (cache.valid && cache.treeGeneration == Node::orderGeneration() && cache.listeners == listenersChanged_ &&
+        cache.scene == scene)
+        return cache.order;
+    cache.order = sortListeners(type);
+    cache.valid = true;
+    cache.treeGeneration = Node::orderGeneration();
+    cache.listeners = listenersChanged_;
+    cache.scene = scene;
+    return cache.order;
+}
+
+std::vector<EventListener*> EventDispatcher::sortListeners(EventListener::Type type) const {
     std::vector<EventListener*> before, graph, after;
     for (EventListener* l : listeners_) {
         if (l->getType() != type) continue;
@@ -152,7 +171,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, Vec2 location) {
     }
     RefPtr<Touch> keepTouch(touch);
     if (enabled_) {
-        std::vector<EventListener*> order = sortedListeners(EventListener::Type::TouchOneByOne);
+        std::vector<EventListener*> order = sortedListeners(EventListener::Type::TouchOneByOne);  // a copy: handlers may change it
         std::vector<RefPtr<EventListener>> keep(order.begin(), order.end());
         Event event;
         for (EventListener* base : order) {

@@ -119,7 +119,17 @@ public:
     void cancelAllTouches();
 
 private:
-    std::vector<EventListener*> sortedListeners(EventListener::Type type) const;
+    const std::vector<EventListener*>& sortedListeners(EventListener::Type type) const;
+    std::vector<EventListener*> sortListeners(EventListener::Type type) const;
+    struct SortedCache {
+        bool valid = false;
+        unsigned long treeGeneration = 0;
+        unsigned long listeners = 0;
+        const Node* scene = nullptr;
+        std::vector<EventListener*> order;
+    };
+    mutable SortedCache touchOrder_, keyOrder_;
+    unsigned long listenersChanged_ = 0;
     bool isActive(const EventListener* l) const;
     Touch* findTouch(int id) const;
 

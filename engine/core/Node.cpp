@@ -17,6 +17,7 @@ namespace pe {
 
 namespace {
 unsigned nextOrderOfArrival = 1;
+unsigned long gOrderGeneration = 0;
 
 ActionManager& actionManager() { return *Director::getInstance()->getActionManager(); }
 Scheduler& scheduler() { return *Director::getInstance()->getScheduler(); }
@@ -97,6 +98,13 @@ Rect Node::getWorldBoundingBox() const {
 
 // --- tree -------------------------------------------------------------------
 
+unsigned long Node::orderGeneration() { return gOrderGeneration; }
+
+void Node::setGlobalZOrder(float z) {
+    if (z != globalZ_) ++gOrderGeneration;
+    globalZ_ = z;
+}
+
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0, child ? child->tag_ : INVALID_TAG); }
 void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : INVALID_TAG); }
 
@@ -127,6 +135,7 @@ void Node::insertChild(Node* child, int z) {
     child->orderOfArrival_ = nextOrderOfArrival++;
     children_.push_back(child);
     childrenDirty_ = true;
+    ++gOrderGeneration;
 }
 
 void Node::reorderChild(Node* child, int localZ) {
@@ -134,6 +143,7 @@ void Node::reorderChild(Node* child, int localZ) {
     child->localZ_ = localZ;
     child->orderOfArrival_ = nextOrderOfArrival++;
     childrenDirty_ = true;
+    ++gOrderGeneration;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -163,6 +173,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
     children_.erase(children_.begin() + static_cast<long>(index));
+    ++gOrderGeneration;
     childrenChanged();
     child->release();
 }
@@ -455,7 +466,13 @@ void Node::removeAllAdornments() {
 
 NodeDescription Node::describe() const { return {}; }
 
-void Node::attachListener(EventListener* l) { listeners_.push_back(l); }
-void Node::detachListener(EventListener* l) { std::erase(listeners_, l); }
+void Node::attachListener(EventListener* l) {
+    listeners_.push_back(l);
+    ++gOrderGeneration;
+}
+void Node::detachListener(EventListener* l) {
+    std::erase(listeners_, l);
+    ++gOrderGeneration;
+}
 
 }  // namespace pe

@@ -146,9 +146,13 @@ public:
     int getLocalZOrder() const { return localZ_; }
     // Nodes with a higher global z draw (and are touched) above every node
     // with a lower one, wherever they stand in the tree.
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return globalZ_; }
     unsigned getOrderOfArrival() const { return orderOfArrival_; }
+    // Counts every change of any tree's shape or order (children added,
+    // removed or reordered, a z changed, a listener attached or detached):
+    // what follows the drawing order may be kept while it stays.
+    static unsigned long orderGeneration();
 
     // --- tree -----------------------------------------------------------
     virtual void addChild(Node* child);

@@ -125,7 +125,33 @@ void RenderTexture::beginOn(Renderer& r) {
     r.pushRenderTarget(*texture_);
 }
 
-void RenderTexture::begin() { beginOn(renderer()); }
+void RenderTexture::begin() {
+    drawQueued();
+    beginOn(renderer());
+}
+
+void RenderTexture::drawLater(Node* node) {
+    if (!node || node == this) return;
+    // With nothing drawing pixels a drawing keeps only its count.
+    if (!renderer().drawsPixels()) {
+        ++drawings_;
+        return;
+    }
+    queued_.emplace_back(node);
+    ++drawings_;
+    // A host that draws no frames for a while (headless) holds no more.
+    constexpr size_t kMostQueued = 512;
+    if (queued_.size() >= kMostQueued) drawQueued();
+}
+
+void RenderTexture::drawQueued() {
+    if (queued_.empty() || drawing_) return;
+    std::vector<RefPtr<Node>> nodes;
+    nodes.swap(queued_);
+    beginOn(renderer());
+    for (const RefPtr<Node>& n : nodes) drawNode(n.get());
+    end();
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     begin();
@@ -146,6 +172,7 @@ void RenderTexture::render() {
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {
+    queued_.clear();  // covered by the clear
     if (drawing_) {
         Color4B c = premultiplied(r, g, b, a);
         drawingOn_->clearCurrentTarget(c);
@@ -182,6 +209,7 @@ void RenderTexture::resetCoverage(bool drawnEverywhere) {
 // --- keeping the pixels -----------------------------------------------------------
 
 PixelImage RenderTexture::readPixels() {
+    drawQueued();
     Renderer& r = renderer();
     PixelImage out;
     if (!drawing_ && ensureTarget(r)) r.readRenderTarget(*texture_, out);
@@ -189,6 +217,7 @@ PixelImage RenderTexture::readPixels() {
 }
 
 void RenderTexture::preserve(Renderer& r) {
+    if (&r == &renderer()) drawQueued();
     if (!changedSinceCopy_ || drawing_ || !r.ownsRenderTarget(*texture_)) return;
     PixelImage copy;
     if (r.readRenderTarget(*texture_, copy)) {
@@ -204,6 +233,7 @@ void RenderTexture::preserveAll(Renderer& r) {
 // --- showing the canvas -------------------------------------------------------------
 
 void RenderTexture::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) {
+    if (&r == &renderer()) drawQueued();
     if (!autoDraw_ || !visible_) {
         Node::visit(r, parentToWorld, parentOpacity);
         return;

@@ -44,6 +44,13 @@ public:
     void drawNode(Node* node);
     // Sends the drawing queued so far to the GPU.
     void render();
+    // Draws `node` (as drawNode does) with the others given before the next
+    // frame, all in one drawing when the frame reaches the canvas (or when
+    // the canvas is next begun, read, kept or cleared): many small draws a
+    // frame cost one switch to the canvas. The node is kept until then.
+    void drawLater(Node* node);
+    // What drawLater holds, drawn now.
+    void drawQueued();
 
     // On: every frame the canvas is cleared to the clear colour and its
     // children are drawn into it instead of onto the screen. Off (the
@@ -101,6 +108,7 @@ private:
     bool drawing_ = false;
     bool changedSinceCopy_ = false;
     unsigned long drawings_ = 0;  // begun since it was made
+    std::vector<RefPtr<Node>> queued_;  // drawLater's, in order
     bool autoDraw_ = false;
     Color4B clearColor_{0, 0, 0, 0};
     PixelImage kept_;

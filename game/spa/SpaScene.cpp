@@ -25,6 +25,11 @@ constexpr int kBrushZ = -10;
 constexpr pe::Color3B kBrushColour{224, 224, 4};
 constexpr pe::Color3B kStampColour{255, 0, 0};
 constexpr std::uint8_t kStampOpacity = 20;
+// A stroke stamps the brush this many times across its width, each stamp as
+// opaque as the one-point stamps it stands for together. Sparser stamps
+// blur the soft rim along the stroke: 32 keeps a rubbed canvas within 14 of
+// 255 of a stamp at every point (16 allowed), 16 came to 24.
+constexpr float kStampsAcrossTheBrush = 32;
 // Removes canvas alpha where the stamp is opaque and leaves its colour alone.
 constexpr pe::BlendFunc kEraseBlend{pe::blend::ZERO, pe::blend::ONE_MINUS_SRC_ALPHA};
 constexpr std::uint8_t kUnvisited = 255;
@@ -58,6 +63,22 @@ std::vector<pe::Vec2> brushStampPositions(pe::Vec2 start, pe::Vec2 end) {
     pe::Vec2 delta = end - start;
     for (int j = 0; j < n; ++j) out.push_back(start + delta * (static_cast<float>(j) / d));
     return out;
+}
+
+std::vector<BrushStamp> brushStamps(pe::Vec2 start, pe::Vec2 end, int spacing) {
+    std::vector<pe::Vec2> places = brushStampPositions(start, end);
+    std::vector<BrushStamp> out;
+    spacing = std::max(spacing, 1);
+    for (size_t first = 0; first < places.size(); first += static_cast<size_t>(spacing)) {
+        size_t last = std::min(places.size(), first + static_cast<size_t>(spacing)) - 1;
+        out.push_back({(places[first] + places[last]) * 0.5f, static_cast<int>(last - first + 1)});
+    }
+    return out;
+}
+
+std::uint8_t compoundedOpacity(std::uint8_t single, int count) {
+    double left = std::pow(1.0 - single / 255.0, count);
+    return static_cast<std::uint8_t>(std::lround((1.0 - left) * 255));
 }
 
 SpaScene::SpaScene(const SpaSceneConfig& config) : config_(config) {}
@@ -216,9 +237,14 @@ void SpaScene::VisitedReset() {
 }
 
 void SpaScene::Visited_Intersect() {
+    if (visitedBoxes_.size() != visitedPoints_.size()) {
+        visitedBoxes_.clear();
+        for (const pe::Sprite* s : visitedPoints_) visitedBoxes_.push_back(s->getBoundingBox());
+    }
     pe::Rect footprint = brush_->getBoundingBox();
-    for (pe::Sprite* s : visitedPoints_) {
-        if (s->getOpacity() == kUnvisited && s->getBoundingBox().intersectsRect(footprint)) {
+    for (size_t i = 0; i < visitedPoints_.size(); ++i) {
+        pe::Sprite* s = visitedPoints_[i];
+        if (s->getOpacity() == kUnvisited && visitedBoxes_[i].intersectsRect(footprint)) {
             s->setOpacity(kVisited);
             ++visitedCount_;
         }
@@ -227,27 +253,26 @@ void SpaScene::Visited_Intersect() {
 
 // --- the erase canvas -------------------------------------------------------------------
 
+int stampSpacing(float brushWidth) { return std::max(1, static_cast<int>(brushWidth / kStampsAcrossTheBrush)); }
+
 void SpaScene::drawLinesOfRT() {
     canvas_->setAutoDraw(false);
-    canvas_->begin();
     float d = strokeStart_.distance(strokeEnd_);
     pe::log("dis = %f", d);
-    {
-        std::vector<pe::RefPtr<pe::Sprite>> stamps;
-        for (pe::Vec2 p : brushStampPositions(strokeStart_, strokeEnd_)) {
-            pe::Sprite* stamp = pe::Sprite::create(kBrushImage);
-            stamp->setColor(kStampColour);
-            stamp->setOpacity(kStampOpacity);
-            stamp->setPosition(p);
-            stamp->setRotation(static_cast<float>(std::rand() % 360));
-            stamp->setBlendFunc(kEraseBlend);
-            stamp->setScale(brush_->getScaleX(), brush_->getScaleY());
-            canvas_->drawNode(stamp);
-            stamps.emplace_back(stamp);
-        }
+    float brushWidth = brush_->getContentSize().width * std::fabs(brush_->getScaleX());
+    for (const BrushStamp& run : brushStamps(strokeStart_, strokeEnd_, stampSpacing(brushWidth))) {
+        pe::Sprite* stamp = pe::Sprite::create(kBrushImage);
+        stamp->setColor(kStampColour);
+        stamp->setOpacity(compoundedOpacity(kStampOpacity, run.covers));
+        stamp->setPosition(run.at);
+        // One turn drawn for each place the run stands for, as ever (the
+        // game's random numbers go on as they did); the first is the stamp's.
+        stamp->setRotation(static_cast<float>(std::rand() % 360));
+        for (int j = 1; j < run.covers; ++j) std::rand();
+        stamp->setBlendFunc(kEraseBlend);
+        stamp->setScale(brush_->getScaleX(), brush_->getScaleY());
+        canvas_->drawLater(stamp);
     }
-    canvas_->end();
-    canvas_->render();
 }
 
 void SpaScene::canvasBake(std::initializer_list<pe::Node*> nodes, const std::function<void()>& afterChange) {

@@ -176,7 +176,9 @@ public:
     // brush sprite's box for the first time since the last reset.
     void Visited_Intersect();
     // Erases a line of brush stamps from stroke start to stroke end in the
-    // erase canvas and sends it to the screen at once.
+    // erase canvas: stamps spaced by the brush's size, each as opaque as the
+    // one-point stamps it stands for, drawn with the frame's others when the
+    // frame reaches the canvas.
     void drawLinesOfRT();
     // Restarts the phase-complete burst (the scene's last phase ends so).
     virtual void setDelayparticles();
@@ -358,6 +360,7 @@ protected:
     pe::Size frame_;
     int activeTool_ = kNoTool;
     std::vector<pe::Vec2> visitedPos_;
+    std::vector<pe::Rect> visitedBoxes_;  // of visitedPoints_, which never move once made
     std::vector<pe::Sprite*> visitedPoints_;
     int visitedCount_ = 0;
     pe::Vec2 strokeStart_, strokeEnd_;
@@ -416,5 +419,17 @@ pe::Scene* makeSpaScene(const scenes::SceneRow& row) {
 // Where drawLinesOfRT puts its stamps for a stroke from `start` to `end`:
 // n = trunc(d) stamps for a distance d > 1, stamp j at start + (end - start) * j / d.
 std::vector<pe::Vec2> brushStampPositions(pe::Vec2 start, pe::Vec2 end);
+// The stamps drawn for that stroke, `spacing` of those places to a stamp:
+// each at the middle of its run, standing for `covers` of them.
+struct BrushStamp {
+    pe::Vec2 at;
+    int covers;
+};
+std::vector<BrushStamp> brushStamps(pe::Vec2 start, pe::Vec2 end, int spacing);
+// The places a stamp stands for, for a brush `brushWidth` points wide.
+int stampSpacing(float brushWidth);
+// The opacity of one stamp that erases as `count` stamps of `single` do
+// over each other (where the brush is opaque): 1 - (1 - single)^count.
+std::uint8_t compoundedOpacity(std::uint8_t single, int count);
 
 }  // namespace spa

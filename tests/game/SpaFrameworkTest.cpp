@@ -71,6 +71,48 @@ INSTANTIATE_TEST_SUITE_P(Spa, BrushStamps, ::testing::ValuesIn(kStampCases),
                              return n;
                          });
 
+struct RunCase {
+    const char* name;
+    pe::Vec2 start, end;
+    int spacing;
+    std::vector<int> covers;
+};
+
+const RunCase kRunCases[] = {
+    {"twenty places in eights", {0, 0}, {20.5f, 0}, 8, {8, 8, 4}},
+    {"one a place", {0, 0}, {3.5f, 0}, 1, {1, 1, 1}},
+    {"fewer places than a run", {0, 0}, {0, 5.2f}, 8, {5}},
+    {"no places", {0, 0}, {1, 0}, 8, {}},
+};
+
+TEST(BrushStampRuns, EachStampStandsForItsRunOfPlacesAtItsMiddle) {
+    for (const RunCase& c : kRunCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<pe::Vec2> places = spa::brushStampPositions(c.start, c.end);
+        std::vector<spa::BrushStamp> stamps = spa::brushStamps(c.start, c.end, c.spacing);
+        ASSERT_EQ(stamps.size(), c.covers.size());
+        size_t first = 0;
+        for (size_t k = 0; k < stamps.size(); ++k) {
+            EXPECT_EQ(stamps[k].covers, c.covers[k]);
+            pe::Vec2 middle = (places[first] + places[first + c.covers[k] - 1]) * 0.5f;
+            EXPECT_NEAR(stamps[k].at.x, middle.x, 1e-4);
+            EXPECT_NEAR(stamps[k].at.y, middle.y, 1e-4);
+            first += c.covers[k];
+        }
+        EXPECT_EQ(first, places.size());
+    }
+}
+
+TEST(BrushStampRuns, AStampErasesAsItsRunOfStampsDidOverEachOther) {
+    EXPECT_EQ(spa::compoundedOpacity(20, 1), 20);
+    EXPECT_EQ(spa::compoundedOpacity(20, 0), 0);
+    for (int count : {2, 4, 8}) {
+        double left = std::pow(1 - 20 / 255.0, count);
+        EXPECT_NEAR(1 - spa::compoundedOpacity(20, count) / 255.0, left, 0.5 / 255) << count;
+    }
+    EXPECT_EQ(spa::compoundedOpacity(255, 3), 255);
+}
+
 // A renderer that keeps what a stroke sends it: erasing quads (their centres)
 // and the canvas's begin / end / flush.
 class StrokeRecorder : public pe::Renderer {
@@ -107,6 +149,7 @@ protected:
         game().down(centreOf("backspa_spa_soap_move.png"));
         start_ = at(node("backspa_soap-masck.png"));
         game().move(start_);
+        game().frames(1);  // draws the stamps of that move
         recorder_->forget();
         game().clearEvents();
     }
@@ -122,28 +165,40 @@ protected:
     pe::Vec2 start_;
 };
 
-TEST_F(SpaStroke, TenAndAHalfPointsStampTenBrushesFromTheFingerBack) {
+TEST_F(SpaStroke, AMoveStampsTheBrushByItsSizeAndTheFrameDrawsTheStamps) {
     pe::Vec2 to = start_ + pe::Vec2{10.5f, 0};
     game().move(to);
-    ASSERT_EQ(recorder_->stamps.size(), 10u);
-    // The stroke runs from the current location towards the previous one.
-    EXPECT_NEAR(recorder_->stamps.front().x, to.x, 0.01);
-    EXPECT_NEAR(recorder_->stamps.back().x, to.x - 10.5f * 9 / 10.5f, 0.01);
-    for (pe::Vec2 s : recorder_->stamps) EXPECT_NEAR(s.y, to.y, 0.01);
-    for (int a : recorder_->alphas) EXPECT_EQ(a, 20);
-    // All stamps go into one drawing of the canvas, which reaches the GPU at once.
-    ASSERT_GE(recorder_->calls.size(), 12u);
-    EXPECT_EQ(recorder_->calls.front(), "begin");
-    EXPECT_EQ(recorder_->calls[11], "end");
-    EXPECT_EQ(recorder_->calls.back(), "flush");
+    EXPECT_TRUE(recorder_->calls.empty()) << "nothing is drawn until the frame";
     EXPECT_EQ(distanceLogs(), std::vector<std::string>{"dis = 10.500000"});
+    pe::Vec2 back = to + pe::Vec2{-5.5f, 0};
+    game().move(back);
+    game().frames(1);
+    // The 64-point brush's stamps 2 places apart: 10 one-point places from
+    // the finger back in runs of 2, each stamp at its run's middle; then 5
+    // places in runs of 2, 2 and 1.
+    const int two = spa::compoundedOpacity(20, 2);
+    const std::vector<float> xs = {to.x - 0.5f, to.x - 2.5f, to.x - 4.5f, to.x - 6.5f, to.x - 8.5f,
+                                   back.x + 0.5f, back.x + 2.5f, back.x + 4};
+    const std::vector<int> alphas = {two, two, two, two, two, two, two, 20};
+    ASSERT_EQ(recorder_->stamps.size(), xs.size());
+    for (size_t k = 0; k < xs.size(); ++k) {
+        EXPECT_NEAR(recorder_->stamps[k].x, xs[k], 0.01) << k;
+        EXPECT_NEAR(recorder_->stamps[k].y, to.y, 0.01) << k;
+    }
+    EXPECT_EQ(recorder_->alphas, alphas);
+    // Both moves' stamps go into one drawing of the canvas, sent to the GPU at its end.
+    std::vector<std::string> drawing = {"begin"};
+    drawing.insert(drawing.end(), xs.size(), "stamp");
+    drawing.insert(drawing.end(), {"end", "flush"});
+    ASSERT_GE(recorder_->calls.size(), drawing.size());
+    EXPECT_EQ(std::vector<std::string>(recorder_->calls.begin(), recorder_->calls.begin() + drawing.size()), drawing);
 }
 
-TEST_F(SpaStroke, AMoveOfOnePointStampsNothingButStillDrawsAndLogs) {
+TEST_F(SpaStroke, AMoveOfOnePointStampsNothingButStillLogs) {
     game().move(start_ + pe::Vec2{0, 1});
+    game().frames(1);
     EXPECT_TRUE(recorder_->stamps.empty());
-    EXPECT_EQ(recorder_->calls.front(), "begin");
-    EXPECT_EQ(std::count(recorder_->calls.begin(), recorder_->calls.end(), "end"), 1);
+    EXPECT_EQ(std::count(recorder_->calls.begin(), recorder_->calls.end(), "begin"), 0);
     EXPECT_EQ(distanceLogs(), std::vector<std::string>{"dis = 1.000000"});
 }
 
