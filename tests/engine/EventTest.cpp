@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,39 @@ TEST_F(EventTest, SwallowingClaimStopsListenersBehind) {
     touch(TouchPhase::Ended, {0, 0});
     std::vector<std::string> expect{"back began", "back ended"};
     EXPECT_EQ(log, expect);
+}
+
+TEST_F(EventTest, TheOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
+    Node* a = box({0, 0}, {1, 1});
+    Node* b = box({0, 0}, {1, 1});
+    listen(a, "a", true, true);
+    listen(b, "b", true, true);
+    Node* c = nullptr;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        const char* first;
+    } changes[] = {
+        {"as made: the later one in front", [] {}, "b"},
+        {"reordered behind", [&] { b->setLocalZOrder(-1); }, "a"},
+        {"raised over the tree", [&] { b->setGlobalZOrder(5); }, "b"},
+        {"lowered again", [&] { b->setGlobalZOrder(0); }, "a"},
+        {"a node added in front", [&] {
+             c = box({0, 0}, {1, 1});
+             listen(c, "c", true, true);
+         }, "c"},
+        {"its listener removed", [&] { dispatcher().removeEventListenersForTarget(c); }, "a"},
+        {"moved under the other, drawn after it", [&] { a->addChild(b, 1); }, "b"},
+    };
+    for (const Change& ch : changes) {
+        SCOPED_TRACE(ch.what);
+        ch.apply();
+        log.clear();
+        touch(TouchPhase::Began, {0, 0});
+        touch(TouchPhase::Ended, {0, 0});
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), std::string(ch.first) + " began");
+    }
 }
 
 TEST_F(EventTest, ListenersOfNodesOffstageOrRemovedHearNothing) {
