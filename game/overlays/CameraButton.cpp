@@ -67,3 +67,37 @@ void CameraButton::flash() {
     scene_->addChild(white, kZ + 1);
     flash_ = white;
 }
+
+namespace {
+// How far a moved button stands from the box it keeps clear of.
+constexpr float kClearGap = 4;
+
+pe::Rect boxAt(pe::Vec2 centre, pe::Size size) {
+    return {centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height};
+}
+}  // namespace
+
+pe::Vec2 placeClearOf(pe::Vec2 preferred, pe::Size size, const pe::Rect& keepClear, pe::Size win) {
+    auto clear = [&](pe::Vec2 p) {
+        const pe::Rect b = boxAt(p, size);
+        return !b.intersectsRect(keepClear) && b.getMinX() >= 0 && b.getMaxX() <= win.width && b.getMinY() >= 0 &&
+               b.getMaxY() <= win.height;
+    };
+    if (clear(preferred)) return preferred;
+    const float left = keepClear.getMinX() - kClearGap - size.width / 2;
+    const float right = keepClear.getMaxX() + kClearGap + size.width / 2;
+    const bool prefersLeft = preferred.x < keepClear.getMidX();
+    const pe::Vec2 tries[] = {
+        {prefersLeft ? left : right, preferred.y},
+        {prefersLeft ? right : left, preferred.y},
+        {preferred.x, keepClear.getMaxY() + kClearGap + size.height / 2},
+        {preferred.x, keepClear.getMinY() - kClearGap - size.height / 2},
+    };
+    for (pe::Vec2 p : tries)
+        if (clear(p)) return p;
+    return preferred;
+}
+
+void CameraButton::keepClearOf(const pe::Rect& keepClear, pe::Size win) {
+    setPosition(placeClearOf(getPosition(), getContentSize(), keepClear, win));
+}

@@ -22,6 +22,9 @@ public:
     // A camera button at `position` on `scene` (the node whose subtree the
     // photo shows), whose photos are framed on the nodes of `subject`.
     static CameraButton* addTo(pe::Node* scene, pe::Vec2 position, std::vector<pe::Node*> subject);
+    // Moves the button clear of `keepClear` (the character's box, in the
+    // scene's space), if it stands on it: see placeClearOf.
+    void keepClearOf(const pe::Rect& keepClear, pe::Size win);
 
     // What a tap does. While the last photo's flash is on, nothing: the
     // flash would be in the picture.
@@ -37,3 +40,11 @@ private:
     pe::Node* flash_ = nullptr;  // the white layer while it fades
     bool pressed_ = false;
 };
+
+// Where a button of `size` that would stand at `preferred` goes so as to keep
+// clear of `keepClear` inside a window of `win`: `preferred` itself when it
+// stands clear, else the first that is clear and whole inside the window of:
+// beside the box on the preferred side, beside it on the other side (both at
+// the preferred height), above it, below it (at the preferred x); `preferred`
+// when none is.
+pe::Vec2 placeClearOf(pe::Vec2 preferred, pe::Size size, const pe::Rect& keepClear, pe::Size win);

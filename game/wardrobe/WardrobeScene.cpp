@@ -171,7 +171,8 @@ void WardrobeScene::addNavigation() {
 void WardrobeScene::addCamera() {
     std::vector<pe::Node*> subject(wornItems_.begin(), wornItems_.end());
     subject.push_back(character_);
-    CameraButton::addTo(this, kCameraPlace.at(win_), std::move(subject));
+    CameraButton* camera = CameraButton::addTo(this, kCameraPlace.at(win_), std::move(subject));
+    if (character_) camera->keepClearOf(character_->getBoundingBox(), win_);
 }
 
 void WardrobeScene::nudgeWhenAllDressed() {

@@ -239,6 +239,17 @@ TEST_P(WardrobeScenes, ATapOnTheGlidingColumnChoosesTheThumbnailUnderTheFinger) 
     }
 }
 
+// The camera button stands clear of the character, however wide its picture.
+TEST_P(WardrobeScenes, TheCameraStandsClearOfTheCharacter) {
+    const SceneCase& c = GetParam();
+    enterScene(c.scene);
+    ASSERT_NE(runningWardrobe(), nullptr);
+    const auto& backdrop = runningWardrobe()->sceneLayout().backdrop;
+    const auto character = std::find_if(backdrop.begin(), backdrop.end(), [](const auto& s) { return s.character; });
+    ASSERT_NE(character, backdrop.end());
+    EXPECT_FALSE(box(node("camera_btn.png")).intersectsRect(box(node(character->image))));
+}
+
 TEST_P(WardrobeScenes, BackKeyAndTouchesOnTheBackgroundDoNothing) {
     const SceneCase& c = GetParam();
     enterWardrobe(c.scene);
