@@ -433,19 +433,20 @@ def activity_card(cv, p):
     text(ctx, p["what"], w / 2, 522, 34, WHITE, outline=darker(col, 0.6), outline_width=7)
 
 
-def card_picture(scene_key, crop):
-    """Pastes a mock of the activity's screen, cropped, into the card window."""
+def card_picture(program, scene, assets_dir):
+    """Pastes the game's own drawing of scene `scene` (`pimbrella --card`,
+    framed on its character in the window's shape) into the card window."""
     def post(img, entry):
-        import compose_mock
-        screen = Image.new("RGBA", (768, 1024), (255, 255, 255, 255))
-        screen.info["no_nav"] = True
-        compose_mock.SCENES[scene_key](screen)
-        part = screen.crop(crop)
         win_w, win_h = img.width - 44, 440
-        scale = max(win_w / part.width, win_h / part.height)
-        part = part.resize((int(part.width * scale), int(part.height * scale)), Image.LANCZOS)
-        left, top = (part.width - win_w) // 2, (part.height - win_h) // 2
-        part = part.crop((left, top, left + win_w, top + win_h))
+        import subprocess
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            shot = os.path.join(tmp, "card.png")
+            subprocess.run([program, "--card", str(scene), shot, "--aspect", f"{win_w}x{win_h}", "--assets", assets_dir,
+                            "--seed", "1"], check=True)
+            part = Image.open(shot).convert("RGBA")
+            part.load()
+        part = part.resize((win_w, win_h), Image.LANCZOS)
         mask = Image.new("L", (win_w, win_h), 0)
         from PIL import ImageDraw
         ImageDraw.Draw(mask).rounded_rectangle([0, 0, win_w - 1, win_h - 1], 24, fill=255)

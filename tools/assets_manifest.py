@@ -7,8 +7,9 @@ tools/make_assets.py makes the pack from this list and writes the plain
 listing tools/assets_manifest.csv and the game's asset catalog.
 """
 
+import json
 import os
-import re
+import subprocess
 
 import art_bodies as bodies
 import art_faces as faces
@@ -351,36 +352,44 @@ def front_end():
           text="Choose an activity")
 
 
-# How the strip cards look, by strip entry: mock scene, crop of the 768 x 1024
-# mock (left, top, right, bottom), colour. The cards themselves, one for each
-# row of the activity chain, come from the chain (chain_rows below); a row not
-# listed here gets a plain card in PLAIN_CARD's colour.
-CARD_LOOKS = {
-    "GIRL-BACKSPA": ("girl_back", (50, 60, 640, 960), (1.0, 0.62, 0.74)),
-    "GIRL-FACESPA": ("girl_face", (120, 120, 600, 860), (0.72, 0.6, 0.95)),
-    "GIRL-HANDSPA": ("hand", (130, 60, 640, 845), (1.0, 0.75, 0.4)),
-    "GIRL-LEGSPA": ("leg", (40, 120, 640, 1024), (0.98, 0.7, 0.3)),
-    "GIRL-MACKUP": ("girl_makeup", (150, 90, 590, 766), (1.0, 0.5, 0.7)),
-    "GIRL-DRESSUP": ("girl_dress", (170, 0, 630, 708), (0.85, 0.55, 0.95)),
-    "BOY-BACKSPA": ("boy_back", (80, 60, 690, 998), (0.45, 0.7, 1.0)),
-    "BOY-SALON": ("salon", (130, 60, 650, 860), (0.3, 0.78, 0.72)),
-    "BOY-FACESPA": ("boy_face", (130, 120, 650, 920), (0.4, 0.8, 0.6)),
-    "BOY-DRESSUP": ("boy_dress", (170, 10, 600, 670), (0.45, 0.6, 0.95)),
+# The colour of each strip card, by strip entry; a row not listed here gets
+# PLAIN_CARD's. The cards themselves, one for each row of the activity chain,
+# come from the chain (chain_rows below), and the picture in each is the
+# game's own drawing of its scene (`pimbrella --card`).
+CARD_COLOURS = {
+    "GIRL-BACKSPA": (1.0, 0.62, 0.74),
+    "GIRL-FACESPA": (0.72, 0.6, 0.95),
+    "GIRL-HANDSPA": (1.0, 0.75, 0.4),
+    "GIRL-LEGSPA": (0.98, 0.7, 0.3),
+    "GIRL-MACKUP": (1.0, 0.5, 0.7),
+    "GIRL-DRESSUP": (0.85, 0.55, 0.95),
+    "BOY-BACKSPA": (0.45, 0.7, 1.0),
+    "BOY-SALON": (0.3, 0.78, 0.72),
+    "BOY-FACESPA": (0.4, 0.8, 0.6),
+    "BOY-DRESSUP": (0.45, 0.6, 0.95),
 }
 PLAIN_CARD = (0.6, 0.7, 0.85)
 
-CHAIN_SOURCE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "game", "app",
-                            "ActivityChain.cpp")
-# A row of the chain's table: {"name", scene, making, "STRIP"}.
-CHAIN_ROW = re.compile(r'^\s*\{"([^"]+)",\s*[^,]+,.*,\s*"([^"]+)"\},\s*$')
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def chain_rows(source=CHAIN_SOURCE):
-    """The activity chain's rows in order, as (name, strip entry)."""
-    with open(source) as f:
-        rows = [m.groups() for m in map(CHAIN_ROW.match, f) if m]
+def game_program():
+    """The built game, which the tools ask about the chain and its scenes:
+    $PIMBRELLA, else build/pimbrella."""
+    program = os.environ.get("PIMBRELLA", os.path.join(ROOT, "build", "pimbrella"))
+    if not os.access(program, os.X_OK):
+        raise SystemExit(f"{program}: no game program to ask for the activity chain and its cards; "
+                         "build it first (cmake --build build) or set PIMBRELLA")
+    return program
+
+
+def chain_rows():
+    """The activity chain's rows in order, as the game lists them
+    (`pimbrella --list-activities`): dicts of name, scene, strip, keys."""
+    out = subprocess.run([game_program(), "--list-activities"], capture_output=True, text=True, check=True).stdout
+    rows = json.loads(out)
     if not rows:
-        raise SystemExit(f"no activity rows found in {source}")
+        raise SystemExit("the game lists no activities")
     return rows
 
 
@@ -427,13 +436,13 @@ def composed(assets_dir):
     _entries.extend(title)
     _title_rows.append(rows)
     # The strip cards: the game's catalog takes them from the chain itself.
-    for name, strip in chain_rows():
-        who, what = card_title(name)
-        scene, crop, colour = CARD_LOOKS.get(strip, (None, None, PLAIN_CARD))
-        _entries.append(dict(name=f"{strip}.png", kind="image", size=(330, 560),
-                             shows=f"activity card \"{who} {what}\"" + (" with a picture of its screen" if scene else ""),
+    for row in chain_rows():
+        who, what = card_title(row["name"])
+        colour = CARD_COLOURS.get(row["strip"], PLAIN_CARD)
+        _entries.append(dict(name=f"{row['strip']}.png", kind="image", size=(330, 560),
+                             shows=f"activity card \"{who} {what}\" with the game's picture of its screen",
                              draw=screens.activity_card, params=dict(who=who, what=what, colour=colour),
-                             post=screens.card_picture(scene, crop) if scene else None, catalog=False,
+                             post=screens.card_picture(game_program(), row["scene"], assets_dir), catalog=False,
                              from_chain=True))
 
 

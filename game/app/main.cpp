@@ -1,11 +1,12 @@
 // The desktop program: the window, the headless replay driver, the autoplay
-// player and the asset check.
+// player, the asset check and what it tells the asset tools (the chain, cards).
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/ChainCommands.h"
 #include "app/CheckAssets.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     pe::setAppProfile(gameProfile());
     pe::installSdlPlatform();
     if (!args.empty() && args[0] == "--check-assets") return runCheckAssetsCommandLine(args);
+    if (!args.empty() && args[0] == "--list-activities") return runListActivitiesCommandLine();
+    if (!args.empty() && args[0] == "--card") return runCardCommandLine(args);
     if (has(args, "--autoplay")) return runAutoplayCommandLine(args);
     if (has(args, "--headless")) return pe::runReplayCommandLine(args, gameHeadlessHooks());
     if (!args.empty()) {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/GameController.h"
@@ -172,6 +174,41 @@ Framing frame(pe::Size window, std::span<pe::Node* const> subject, std::span<pe:
     return f;
 }
 
+namespace {
+
+// `scene` drawn as a photo shows it, and the photo's framing on `subject`;
+// an empty picture after a log line.
+std::pair<pe::PixelImage, Framing> drawForPhoto(pe::Node* scene, std::span<pe::Node* const> subject,
+                                                std::span<pe::Node* const> alsoLeaveOut) {
+    const pe::Size window = pe::Director::getInstance()->getWinSize();
+    std::vector<pe::Node*> leftOut;
+    collectLeftOut(scene, leftOut);
+    Framing framing = frame(window, subject, leftOut);
+    for (pe::Node* panel : framing.keptPanels) {
+        std::erase(leftOut, panel);
+        for (pe::Node* c : panel->getChildren()) collectLeftOut(c, leftOut);  // what stands on it still goes
+    }
+    leftOut.insert(leftOut.end(), alsoLeaveOut.begin(), alsoLeaveOut.end());
+    pe::PixelImage picture = pe::drawNodeWithout(scene, window, leftOut);
+    if (picture.empty()) pe::log("photo: nothing is drawn here (no GL renderer); no picture taken");
+    return {std::move(picture), std::move(framing)};
+}
+
+// The columns of `picture` (drawn of `window` points) from x `left` to `right`.
+pe::PixelImage cropToColumns(const pe::PixelImage& picture, pe::Size window, float left, float right) {
+    const double perPoint = picture.width / static_cast<double>(window.width);
+    const int from = std::clamp(static_cast<int>(std::lround(left * perPoint)), 0, picture.width);
+    const int to = std::clamp(static_cast<int>(std::lround(right * perPoint)), from, picture.width);
+    pe::PixelImage columns;
+    columns.width = to - from;
+    columns.height = picture.height;
+    for (int y = 0; y < picture.height; ++y)
+        columns.rgba.insert(columns.rgba.end(), picture.at(from, y), picture.at(from, y) + static_cast<size_t>(columns.width) * 4);
+    return columns;
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* const> subject,
                                           std::span<pe::Node* const> alsoLeaveOut) {
     const std::filesystem::path dir = folder();
@@ -180,19 +217,8 @@ std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* c
         return std::nullopt;
     }
     const pe::Size window = pe::Director::getInstance()->getWinSize();
-    std::vector<pe::Node*> leftOut;
-    collectLeftOut(scene, leftOut);
-    const Framing framing = frame(window, subject, leftOut);
-    for (pe::Node* panel : framing.keptPanels) {
-        std::erase(leftOut, panel);
-        for (pe::Node* c : panel->getChildren()) collectLeftOut(c, leftOut);  // what stands on it still goes
-    }
-    leftOut.insert(leftOut.end(), alsoLeaveOut.begin(), alsoLeaveOut.end());
-    pe::PixelImage picture = pe::drawNodeWithout(scene, window, leftOut);
-    if (picture.empty()) {
-        pe::log("photo: nothing is drawn here (no GL renderer); no picture taken");
-        return std::nullopt;
-    }
+    const auto [picture, framing] = drawForPhoto(scene, subject, alsoLeaveOut);
+    if (picture.empty()) return std::nullopt;
     std::vector<uint8_t> png;
     std::string error;
     if (!pe::encodePng(cropToRows(picture, window, framing.frame), png, error)) {
@@ -210,6 +236,54 @@ std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* c
     pe::trace::emit("photo", {{"file", file->string()}});
     GameController::getInstance()->getExtras()->savePhoto(file->string());
     return file;
+}
+
+pe::Rect cardFrame(pe::Size window, const pe::Rect& character, float aspect) {
+    constexpr float kMargin = 20;  // points around the character
+    float w = std::min(character.size.width + 2 * kMargin, window.width);
+    float h = std::min(character.size.height + 2 * kMargin, window.height);
+    if (aspect > 0) {
+        // Grown to the card's shape, then shrunk where the window ends.
+        if (w / h < aspect) w = h * aspect;
+        else h = w / aspect;
+        const float fit = std::min({1.0f, window.width / w, window.height / h});
+        w *= fit;
+        h *= fit;
+    }
+    const float x = std::clamp(character.getMidX() - w / 2, 0.0f, window.width - w);
+    const float y = std::clamp(character.getMidY() - h / 2, 0.0f, window.height - h);
+    return {x, y, w, h};
+}
+
+bool writeCard(pe::Node* scene, std::span<pe::Node* const> subject, float aspect, const std::filesystem::path& file) {
+    const pe::Size window = pe::Director::getInstance()->getWinSize();
+    const auto [picture, framing] = drawForPhoto(scene, subject, {});
+    if (picture.empty()) return false;
+    // The character's box across, the photo's framing up and down.
+    float left = window.width, right = 0;
+    for (const pe::Node* n : subject) {
+        const pe::Rect b = n->getWorldBoundingBox();
+        if (b.size.width <= 0) continue;
+        left = std::min(left, b.getMinX());
+        right = std::max(right, b.getMaxX());
+    }
+    if (right <= left) left = 0, right = window.width;
+    const pe::Rect character{left, framing.frame.getMinY(), right - left, framing.frame.size.height};
+    const pe::Rect card = cardFrame(window, character, aspect);
+    std::vector<uint8_t> png;
+    std::string error;
+    if (!pe::encodePng(cropToColumns(cropToRows(picture, window, card), window, card.getMinX(), card.getMaxX()), png,
+                       error)) {
+        pe::log("card: the picture cannot be encoded (%s)", error.c_str());
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) {
+        pe::log("card: cannot write %s", file.string().c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace photo

@@ -18,6 +18,14 @@ class Node;
 
 namespace photo {
 
+// A scene that can be photographed: what its photos are framed on.
+class Subject {
+public:
+    virtual ~Subject() = default;
+    // The character (with what it wears).
+    virtual std::vector<pe::Node*> photoSubject() const = 0;
+};
+
 // The folder the game's photos go into ("Pimbrella" in the user's pictures
 // folder unless the host fixed another); empty: nowhere.
 std::filesystem::path folder();
@@ -45,5 +53,14 @@ Framing frame(pe::Size window, std::span<pe::Node* const> subject, std::span<pe:
 // written, or nothing after one log line.
 std::optional<std::filesystem::path> take(pe::Node* scene, std::span<pe::Node* const> subject,
                                           std::span<pe::Node* const> alsoLeaveOut = {});
+
+// The part of a window of `window` points an activity's card shows: the
+// character's box (`character`) with a margin, grown to `aspect` (width over
+// height; 0: as it is) and kept inside the window.
+pe::Rect cardFrame(pe::Size window, const pe::Rect& character, float aspect);
+// Draws `scene` as a photo would show it, cropped to the card frame of the
+// character (`subject`), and writes it as a PNG to `file`: an activity's card
+// picture. False after a log line.
+bool writeCard(pe::Node* scene, std::span<pe::Node* const> subject, float aspect, const std::filesystem::path& file);
 
 }  // namespace photo

@@ -72,6 +72,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Photo.h"
 #include "spa/VisitedTables.h"
 
 namespace pe {
@@ -164,7 +165,7 @@ enum class Stroke {
     Reached,  // erased and counted, the visited count reached the threshold
 };
 
-class SpaScene : public pe::Layer, public pe::StateReporter {
+class SpaScene : public pe::Layer, public pe::StateReporter, public photo::Subject {
 public:
     // --- the shared mechanics -------------------------------------------------
     // Fills the visited-point coordinates from the scene's table, centred in
@@ -227,15 +228,14 @@ public:
     bool init(const scenes::SceneRow& row);
     // Its number, from the row it was made for.
     int sceneNumber() const { return row_.number; }
+    // The character: what the camera's photos are framed on.
+    std::vector<pe::Node*> photoSubject() const override = 0;
 
 protected:
     explicit SpaScene(const SpaSceneConfig& config);
 
     virtual void createSceneNodes() = 0;
     virtual void reportSceneState(pe::trace::Object& state) const {}
-    // The character: what the camera's photos are framed on.
-    virtual std::vector<pe::Node*> photoSubject() const = 0;
-
     // --- positions ----------------------------------------------------------------
     pe::Vec2 at(At a) const { return a.in(win_); }
     pe::Vec2 toScene(pe::Touch* touch) const;

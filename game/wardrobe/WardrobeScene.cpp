@@ -168,10 +168,14 @@ void WardrobeScene::addNavigation() {
     navItems_ = items;
 }
 
-void WardrobeScene::addCamera() {
+std::vector<pe::Node*> WardrobeScene::photoSubject() const {
     std::vector<pe::Node*> subject(wornItems_.begin(), wornItems_.end());
     subject.push_back(character_);
-    CameraButton* camera = CameraButton::addTo(this, kCameraPlace.at(win_), std::move(subject));
+    return subject;
+}
+
+void WardrobeScene::addCamera() {
+    CameraButton* camera = CameraButton::addTo(this, kCameraPlace.at(win_), photoSubject());
     if (character_) camera->keepClearOf(character_->getBoundingBox(), win_);
 }
 

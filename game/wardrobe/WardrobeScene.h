@@ -24,6 +24,7 @@
 #include "engine/host/StateReport.h"
 #include "engine/ui/Widget.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Photo.h"
 
 namespace pe {
 class MenuItem;
@@ -104,7 +105,7 @@ inline constexpr float kFlightSeconds = 0.25f;
 // Seconds the thumbnail column takes to glide to its first thumbnail.
 inline constexpr float kGlideSeconds = 5.0f;
 
-class WardrobeScene : public pe::Layer, public pe::StateReporter {
+class WardrobeScene : public pe::Layer, public pe::StateReporter, public photo::Subject {
 public:
     using TouchEventType = pe::ui::TouchEventType;
 
@@ -128,6 +129,8 @@ public:
     int sceneNumber() const { return row_.number; }
     int getChosenItem() const { return chosenItem_; }
     const WardrobeLayout& sceneLayout() const { return layout_; }
+    // The character with what it wears: what the camera's photos are framed on.
+    std::vector<pe::Node*> photoSubject() const override;
     bool isChoiceInFlight() const;
 
 protected:

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/ActivityChain.h"
+#include "app/ChainCommands.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Scene.h"
+#include "engine/host/Trace.h"
 
 namespace {
 
@@ -67,6 +69,24 @@ TEST(ActivityChainTest, ARowWithoutAKeyPrefixHasKeysOfItsOwn) {
         keys.push_back(c.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"BOY-LIPS.lips", "BOY-LIPS.eyes", "lips", "eyes"}));
     EXPECT_EQ(activities::rowOf(shared).key("lips"), "BOY-LIPS.lips");
+}
+
+// What the tools are told of the chain (`pimbrella --list-activities`) is the chain.
+TEST(ActivityChainTest, TheToolsAreToldEveryRowWithItsKeys) {
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(runListActivitiesCommandLine(), 0);
+    const pe::trace::Object listed = pe::trace::Object::parse(testing::internal::GetCapturedStdout());
+    const auto rows = activities::chain();
+    ASSERT_EQ(listed.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(listed[i]["name"], rows[i].name);
+        EXPECT_EQ(listed[i]["scene"], rows[i].scene);
+        EXPECT_EQ(listed[i]["strip"], rows[i].strip);
+        std::vector<std::string> keys;
+        for (const scenes::StoredChoice& c : activities::storedChoices(rows[i])) keys.push_back(c.key);
+        EXPECT_EQ(listed[i]["keys"].get<std::vector<std::string>>(), keys);
+    }
 }
 
 // The ten activities of the strip, in its order; further ones follow them.

@@ -1,8 +1,10 @@
-// Where the camera button stands beside the character: its own spot while
-// that is clear, else the nearest clear place around the character's box.
+// What stands or is framed by the character's box: the camera button beside
+// it (its own spot while that is clear, else the nearest clear place), and an
+// activity card's picture around it.
 #include <gtest/gtest.h>
 
 #include "overlays/CameraButton.h"
+#include "overlays/Photo.h"
 
 namespace {
 
@@ -27,6 +29,29 @@ TEST(CameraPlaceTest, TheButtonKeepsClearOfTheCharactersBox) {
         const pe::Vec2 p = placeClearOf(kSpot, kButton, c.character, kWin);
         EXPECT_EQ(p.x, c.expected.x) << c.what;
         EXPECT_EQ(p.y, c.expected.y) << c.what;
+    }
+}
+
+// A card shows the whole character with a margin, in the card's shape, inside the window.
+TEST(CameraPlaceTest, ACardFramesTheWholeCharacterInItsShape) {
+    struct Case {
+        const char* what;
+        pe::Rect character;
+        float aspect;
+        pe::Rect expected;
+    } cases[] = {
+        {"as it is", {100, 200, 300, 400}, 0, {80, 180, 340, 440}},
+        {"a wide leg: taller, shrunk where the window ends", {100, 200, 500, 400}, 0.5f, {94, 0, 512, 1024}},
+        {"a tall girl: wider", {300, 100, 200, 780}, 0.5f, {195, 80, 410, 820}},
+        {"at the edge: moved inside", {0, 0, 200, 200}, 1, {0, 0, 240, 240}},
+    };
+    for (const Case& c : cases) {
+        const pe::Rect r = photo::cardFrame(kWin, c.character, c.aspect);
+        EXPECT_NEAR(r.getMinX(), c.expected.getMinX(), 0.5f) << c.what;
+        EXPECT_NEAR(r.getMinY(), c.expected.getMinY(), 0.5f) << c.what;
+        EXPECT_NEAR(r.size.width, c.expected.size.width, 0.5f) << c.what;
+        EXPECT_NEAR(r.size.height, c.expected.size.height, 0.5f) << c.what;
+        if (c.aspect > 0) EXPECT_NEAR(r.size.width / r.size.height, c.aspect, 0.01f) << c.what;
     }
 }
 
