@@ -175,9 +175,10 @@ def barber(cv, p):
     ctx.restore()
     for cap_y in (420, 720):
         paint(ctx, lambda c: path_round_rect(c, 694, cap_y - 14, 56, 22, 8), rgb("#c9d3de"), width=3)
-    paint(ctx, lambda c: path_round_rect(c, 0, 520, 96, 18, 6), WOOD, width=3)
+    # kept off the picture's edge: a turned window carries the edge on beside it
+    paint(ctx, lambda c: path_round_rect(c, 12, 520, 96, 18, 6), WOOD, width=3)
     for i, col in enumerate([SKY, PINK, MINT]):
-        paint(ctx, lambda c: path_round_rect(c, 10 + i * 28, 538, 22, 54, 6), col, width=3)
+        paint(ctx, lambda c: path_round_rect(c, 22 + i * 28, 538, 22, 54, 6), col, width=3)
     # above the 1024-point screen (and the mirror), between the corner
     # buttons: a shelf of towels and bottles, and a garland
     wall_shelf(ctx, 280, 620, SHELF_Y + 20)

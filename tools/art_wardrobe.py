@@ -80,12 +80,17 @@ def cap(cv, p):
         for gx, col in ((373, RED), (398, SKY), (423, MINT)):
             paint(ctx, lambda c: path_circle(c, gx, 968, 7), col, width=2)
     elif k == 3:  # knitted beanie with a pompom
-        paint(ctx, lambda c: path_smooth(c, [(322, 950), (334, 995), (398, 1016), (462, 995), (474, 950)]),
-              rgb("#7fc8ff"), width=4)
-        paint(ctx, lambda c: path_round_rect(c, 318, 936, 160, 24, 10), rgb("#ffffff"), width=3)
+        dome = [(322, 950), (334, 990), (398, 1006), (462, 990), (474, 950)]
+        paint(ctx, lambda c: path_smooth(c, dome), rgb("#7fc8ff"), width=4)
+        ctx.save()
+        ctx.new_path()
+        path_smooth(ctx, [(x, y - 3) for x, y in dome])
+        ctx.clip()
         for gx in range(340, 470, 16):
-            line(ctx, [(gx, 962), (gx, 1000)], darker(rgb("#7fc8ff"), 0.85), 3)
-        paint(ctx, lambda c: path_circle(c, 398, 1020, 13), WHITE, width=3)
+            line(ctx, [(gx, 958), (gx, 1004)], darker(rgb("#7fc8ff"), 0.85), 3)
+        ctx.restore()
+        paint(ctx, lambda c: path_round_rect(c, 318, 936, 160, 24, 10), rgb("#ffffff"), width=3)
+        paint(ctx, lambda c: path_circle(c, 398, 1006, 11), WHITE, width=3)
     elif k == 4:  # baseball cap, brim to the left
         paint(ctx, lambda c: path_smooth(c, [(326, 950), (336, 995), (398, 1016), (460, 995), (470, 950)]),
               rgb("#5f8dff"), width=4)
@@ -95,7 +100,7 @@ def cap(cv, p):
     elif k == 5:  # red beret with a stalk
         paint(ctx, lambda c: path_ellipse(c, 410, 985, 86, 26, 8), RED, width=4)
         paint(ctx, lambda c: path_round_rect(c, 338, 950, 120, 18, 8), darker(RED, 0.8), width=3)
-        line(ctx, [(420, 1010), (426, 1024)], darker(RED, 0.6), 5)
+        line(ctx, [(420, 1008), (424, 1016)], darker(RED, 0.6), 5)
     elif k == 6:  # flower crown
         for i in range(7):
             a = math.pi * (0.05 + 0.9 * i / 6)
@@ -108,8 +113,8 @@ def cap(cv, p):
         for lx in (340, 456):
             paint(ctx, lambda c: path_ellipse(c, lx, 945, 12, 6, 30), LEAF, width=2)
     elif k == 7:  # big bow
-        paint(ctx, lambda c: path_smooth(c, [(430, 990), (372, 1024), (360, 990), (372, 958)]), ROSE, width=4)
-        paint(ctx, lambda c: path_smooth(c, [(430, 990), (488, 1024), (500, 990), (488, 958)]), ROSE, width=4)
+        paint(ctx, lambda c: path_smooth(c, [(430, 988), (372, 1014), (360, 988), (372, 960)]), ROSE, width=4)
+        paint(ctx, lambda c: path_smooth(c, [(430, 988), (488, 1014), (500, 988), (488, 960)]), ROSE, width=4)
         paint(ctx, lambda c: path_circle(c, 430, 990, 14), darker(ROSE, 0.85), width=3)
         for dx, dy in ((-44, 996), (44, 996), (-40, 974), (40, 974)):
             paint(ctx, lambda c: path_circle(c, 430 + dx * 0.8, dy, 3.5), WHITE, outline=False)
@@ -121,8 +126,8 @@ def cap(cv, p):
             paint(ctx, lambda c: path_circle(c, gx, 970, 4), SKY, width=1.5)
     elif k == 9:  # bunny ears headband
         for ex, rot in ((364, 12), (432, -12)):
-            paint(ctx, lambda c: path_ellipse(c, ex, 1000, 18, 38, rot), WHITE, width=4)
-            paint(ctx, lambda c: path_ellipse(c, ex, 998, 9, 26, rot), rgb("#ffc2d9"), outline=False)
+            paint(ctx, lambda c: path_ellipse(c, ex, 990, 17, 28, rot), WHITE, width=4)
+            paint(ctx, lambda c: path_ellipse(c, ex, 988, 8.5, 19, rot), rgb("#ffc2d9"), outline=False)
         ctx.new_path()
         ctx.arc_negative(x, 905, 80, math.radians(160), math.radians(20))
         ctx.set_source_rgb(*darker(PINK, 0.6))
@@ -134,10 +139,11 @@ def cap(cv, p):
         ctx.set_line_width(8)
         ctx.stroke()
     elif k == 10:  # party hat
-        paint(ctx, lambda c: path_polygon(c, [(352, 962), (444, 962), (404, 1030)]), LILAC, width=4)
-        for sx, sy in ((386, 980), (412, 996), (398, 1012)):
+        # short enough to stay below the top of the shortest screen
+        paint(ctx, lambda c: path_polygon(c, [(352, 962), (444, 962), (402, 1010)]), LILAC, width=4)
+        for sx, sy in ((384, 975), (414, 978), (400, 993)):
             paint(ctx, lambda c: path_star(c, sx, sy, 7, 3, rotation_deg=90), SUN, width=1.5)
-        paint(ctx, lambda c: path_circle(c, 404, 1030, 7), PINK, width=2)
+        paint(ctx, lambda c: path_circle(c, 402, 1010, 6), PINK, width=2)
 
 
 # ----------------------------------------------------------------- hair

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
 #include "engine/core/Renderer.h"
 
@@ -277,29 +278,56 @@ void Director::drawScene() {
         }
         running_->visit(*renderer_, Affine::identity(), 1.0f);
         renderer_->flushDeferred();
-        if (room) renderer_->popClipRect();
+        if (room) {
+            renderer_->popClipRect();
+            drawOverhangs();
+        }
     }
     if (afterDraw_) afterDraw_();
     renderer_->endFrame();
     if (view_) view_->swapBuffers();
 }
 
-// Copies of the backdrop side by side across the visible width, every other
-// one mirrored, so that each meets the next at a matching edge.
-void Director::drawBackdropAround() {
-    Node* backdrop = running_->findBackdrop();
-    if (!backdrop || !backdrop->getParent()) return;
-    Affine parentToWorld = backdrop->getParent()->nodeToWorldTransform();
-    float width = running_->getContentSize().width;
+// What of an overhanging node passes the scene's sides is drawn in the room
+// there (each side clipped on its own, so nothing inside is drawn twice).
+void Director::drawOverhangs() {
+    Rect scene{{0, 0}, running_->getContentSize()};
     Rect visible = view_->getVisibleRect();
-    if (width <= 0) return;
-    int first = static_cast<int>(std::floor(visible.getMinX() / width));
-    int last = static_cast<int>(std::ceil(visible.getMaxX() / width)) - 1;
-    for (int k = first; k <= last; ++k) {
-        bool mirrored = k % 2 != 0;
-        Affine tile = mirrored ? Affine{-1, 0, 0, 1, (k + 1) * width, 0} : Affine{1, 0, 0, 1, k * width, 0};
-        backdrop->visit(*renderer_, tile * parentToWorld, 1.0f);
+    const Rect sides[] = {{visible.getMinX(), visible.getMinY(), scene.getMinX() - visible.getMinX(), visible.size.height},
+                          {scene.getMaxX(), visible.getMinY(), visible.getMaxX() - scene.getMaxX(), visible.size.height}};
+    for (Node* node : running_->findOverhanging()) {
+        Affine parentToWorld = node->getParent()->nodeToWorldTransform();
+        Rect box = parentToWorld.applyToRect(node->getBoundingBox());
+        if (!box.intersectsRect(scene)) continue;
+        for (const Rect& side : sides) {
+            if (side.size.width <= 0 || !box.intersectsRect(side)) continue;
+            renderer_->pushClipRect(side);
+            node->visit(*renderer_, parentToWorld, 1.0f);
+            renderer_->flushDeferred();
+            renderer_->popClipRect();
+        }
     }
+}
+
+// Above and below the scene its backdrop goes on (the pictures are taller
+// than any scene); beside it, as a soft band of the backdrop's edge colours
+// that dims away from the scene, so nothing of the room is drawn twice.
+void Director::drawBackdropAround() {
+    auto* backdrop = dynamic_cast<Sprite*>(running_->findBackdrop());
+    if (!backdrop || !backdrop->getParent()) return;
+    backdrop->visit(*renderer_, backdrop->getParent()->nodeToWorldTransform(), 1.0f);
+    constexpr Color4B kAtTheScene{255, 255, 255, 255};
+    constexpr Color4B kFarOut{196, 196, 206, 255};
+    Rect box = backdrop->nodeToWorldTransform().applyToRect({{0, 0}, backdrop->getContentSize()});
+    Rect visible = view_->getVisibleRect();
+    if (visible.getMinX() < box.getMinX())
+        backdrop->drawEdgeStretched(*renderer_, false,
+                                    {visible.getMinX(), box.getMinY(), box.getMinX() - visible.getMinX(), box.size.height},
+                                    kAtTheScene, kFarOut);
+    if (visible.getMaxX() > box.getMaxX())
+        backdrop->drawEdgeStretched(*renderer_, true,
+                                    {box.getMaxX(), box.getMinY(), visible.getMaxX() - box.getMaxX(), box.size.height},
+                                    kAtTheScene, kFarOut);
     renderer_->flushDeferred();
 }
 

@@ -178,6 +178,7 @@ private:
     // What decides the frame's pixels, folded into one number; none when
     // some node changes every frame.
     std::optional<uint64_t> frameState() const;
+    void drawOverhangs();
 
     RefPtr<GLView> view_;
     Scene* running_ = nullptr;

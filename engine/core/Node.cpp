@@ -416,7 +416,7 @@ bool Node::addDrawState(DrawState& s) const {
     s.add(contentSize_.width);
     s.add(contentSize_.height);
     s.add(uint64_t{opacity_} | uint64_t{color_.r} << 8 | uint64_t{color_.g} << 16 | uint64_t{color_.b} << 24 |
-          uint64_t{visible_} << 32 | uint64_t{cascadeOpacity_} << 33);
+          uint64_t{visible_} << 32 | uint64_t{cascadeOpacity_} << 33 | uint64_t{overhangs_} << 34);
     s.add(globalZ_);
     // Adornments draw as part of the node.
     for (const Node* a : adornments_) {

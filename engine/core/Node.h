@@ -116,10 +116,15 @@ public:
     virtual void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
 
-    // A scene's backdrop (its background picture) goes on, mirrored edge to
-    // edge, into any room the window has beside the scene (Director::drawScene).
+    // A scene's backdrop (its background picture) goes on into any room the
+    // window has around the scene (Director::drawScene).
     void setBackdrop(bool on) { backdrop_ = on; }
     bool isBackdrop() const { return backdrop_; }
+    // A node that is drawn whole into the room beside its scene while part of
+    // it lies inside the scene (a tool held at the scene's edge); wholly
+    // outside, it stays unseen like every other node.
+    void setOverhangs(bool on) { overhangs_ = on; }
+    bool overhangs() const { return overhangs_; }
 
     // Box in the parent's coordinates; a node at scale 0 has a zero-size box
     // at its position.
@@ -289,6 +294,7 @@ protected:
     bool cascadeOpacity_ = false;
     bool visible_ = true;
     bool backdrop_ = false;
+    bool overhangs_ = false;
     int tag_ = INVALID_TAG;
     std::string name_;
     int localZ_ = 0;

@@ -30,9 +30,22 @@ Node* firstBackdrop(const Node& n) {
     }
     return nullptr;
 }
+void addOverhanging(const Node& n, std::vector<Node*>& out) {
+    for (Node* child : n.getChildren()) {
+        if (!child->isVisible()) continue;
+        if (child->overhangs()) out.push_back(child);
+        else addOverhanging(*child, out);
+    }
+}
 }  // namespace
 
 Node* Scene::findBackdrop() const { return firstBackdrop(*this); }
+
+std::vector<Node*> Scene::findOverhanging() const {
+    std::vector<Node*> out;
+    addOverhanging(*this, out);
+    return out;
+}
 
 Layer* Layer::create() { return autoreleased(new Layer()); }
 

@@ -12,6 +12,8 @@ public:
     NodeDescription describe() const override;
     // The first visible node marked as the backdrop, depth first; null when none.
     Node* findBackdrop() const;
+    // The visible nodes marked as overhanging, depth first.
+    std::vector<Node*> findOverhanging() const;
 
 protected:
     Scene();

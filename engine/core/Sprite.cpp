@@ -170,6 +170,25 @@ bool Sprite::addFrameState(DrawState& s) const {
     return true;
 }
 
+void Sprite::drawEdgeStretched(Renderer& r, bool rightEdge, Rect target, Color4B inner, Color4B outer) const {
+    if (!r.drawsPixels() || !frame_ || !frame_->getTexture() || frame_->isRotated()) return;
+    constexpr float kEdgePixels = 2;  // wide enough for the filtering to stay inside the picture
+    const Texture* tex = frame_->getTexture();
+    Size texSize = tex->getPixelSize();
+    Rect rect = frame_->getRect();
+    bool right = rightEdge != flippedX_;
+    float from = right ? rect.getMaxX() - kEdgePixels : rect.origin.x;
+    float u0 = (from + 0.5f) / texSize.width, u1 = (from + kEdgePixels - 0.5f) / texSize.width;
+    float vTop = rect.origin.y / texSize.height, vBottom = rect.getMaxY() / texSize.height;
+    if (flippedY_) std::swap(vTop, vBottom);
+    Color4B left = rightEdge ? inner : outer, rightTint = rightEdge ? outer : inner;
+    Vertex v[4] = {{{target.getMinX(), target.getMinY()}, {u0, vBottom}, left},
+                   {{target.getMaxX(), target.getMinY()}, {u1, vBottom}, rightTint},
+                   {{target.getMinX(), target.getMaxY()}, {u0, vTop}, left},
+                   {{target.getMaxX(), target.getMaxY()}, {u1, vTop}, rightTint}};
+    r.drawQuad(tex, v, blend_);
+}
+
 NodeDescription Sprite::describe() const {
     NodeDescription d;
     d.kind = "sprite";

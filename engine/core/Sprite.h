@@ -43,6 +43,10 @@ public:
     // Also whether its picture's alpha is known yet (what may be skipped under it).
     bool addFrameState(DrawState& state) const override;
     NodeDescription describe() const override;
+    // The picture's outermost columns on one side, stretched over `target`
+    // (world points): a plain band of its edge's colours. `inner` tints the
+    // side of the band that meets the picture, `outer` the far side.
+    void drawEdgeStretched(Renderer& r, bool rightEdge, Rect target, Color4B inner, Color4B outer) const;
 
 protected:
     Sprite();

@@ -109,6 +109,7 @@ void BackSpa::createStoneNodes() {
     const BackSpaNodes& n = p_.nodes;
     stoneButton_ = addSprite(n.stoneButton);
     basket_ = addSprite(n.basket);
+    basket_->setOverhangs(true);  // it stands at the scene's edge
     for (int i = 0; i < kStones; ++i) {
         stoneTargets_[i] = addSprite(n.stoneTarget);
         stoneTargets_[i]->setPosition(slots_[i]);
@@ -180,6 +181,19 @@ bool BackSpa::onTouchBegan(pe::Touch* touch, pe::Event*) {
     if (touched(maskTool_, p) && readyToBake(bakeNodes(p_.maskBake))) pickMaskBottle(p);
     if (touched(steamerButton_, p) && steamerGuard()) pickSteamer();
     return true;
+}
+
+pe::Node* BackSpa::heldTool() const {
+    switch (activeTool_) {
+        case kSoap: return soapTool_;
+        case kShower: return showerTool_;
+        case kTowel: return towelTool_;
+        case kRemover: return removerTool_;
+        case kPlaceStone: return nextStone_ < kStones ? stones_[nextStone_] : nullptr;
+        case kMaskBottle: return maskTool_;
+        case kSteamer: return steamerTool_;
+        default: return nullptr;
+    }
 }
 
 void BackSpa::pickSoap(pe::Vec2 p) {

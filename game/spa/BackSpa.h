@@ -151,6 +151,7 @@ private:
     std::vector<pe::Node*> bakeNodes(std::span<const BakeItem> items) const;
 
     // --- picks (touch began) ---
+    pe::Node* heldTool() const override;
     void pickSoap(pe::Vec2 p);
     void pickShower();
     void pickTowel();

@@ -192,6 +192,17 @@ void LimbSpa::onTouchMoved(pe::Touch* touch, pe::Event*) {
     }
 }
 
+pe::Node* LimbSpa::heldTool() const {
+    switch (activeTool_) {
+        case kSoap: return soapTool_;
+        case kShower: return showerTool_;
+        case kTowel: return towelTool_;
+        case kBrush: return brushButton_;
+        case kSteamer: return steamerTool_;
+        default: return nullptr;
+    }
+}
+
 void LimbSpa::dragSoap(pe::Touch* touch, pe::Vec2 p) {
     soapTool_->setPosition(p + p_.soapDrag.offset);
     if (p_.soapDrag.stopsActions) soapTool_->stopAllActions();

@@ -178,6 +178,8 @@ private:
     const LimbSpaParams& p_;
     LimbPhase phase_ = LimbPhase::Soap;
 
+    pe::Node* heldTool() const override;
+
     pe::Sprite *body_ = nullptr, *footer_ = nullptr, *dust_ = nullptr, *extra_ = nullptr;
     pe::Sprite *soapButton_ = nullptr, *soapTool_ = nullptr, *showerButton_ = nullptr;
     pe::Sprite *soapLayer_ = nullptr, *showerTool_ = nullptr;

@@ -473,6 +473,14 @@ void SpaScene::reportState(pe::trace::Object& state) const {
     if (character_ && config_.face) state["face"] = character_->showingName();
 }
 
+void SpaScene::overhangHeldTool() {
+    pe::Node* held = heldTool();
+    if (held == overhanging_) return;
+    if (overhanging_) overhanging_->setOverhangs(false);
+    if (held) held->setOverhangs(true);
+    overhanging_ = held;
+}
+
 CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::Node*> lyingOnIt) {
     auto* sprite = dynamic_cast<pe::Sprite*>(body);
     character_ = config_.face && sprite ? std::make_unique<CharacterFace>(this, sprite, config_.face)
@@ -485,6 +493,7 @@ CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::N
     });
     // The erase canvas, while it shows, holds a still picture of the body.
     character_->holdStillWhile([this] { return canvas_ && canvas_->isVisible(); });
+    schedule([this](float) { overhangHeldTool(); }, "held tool overhangs");
     return *character_;
 }
 

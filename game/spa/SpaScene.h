@@ -196,6 +196,8 @@ public:
     // that moves with the nodes lying on it, never while the erase canvas
     // shows a picture of it. Call once its nodes exist.
     CharacterFace& bringToLife(pe::Node* body, std::initializer_list<pe::Node*> lyingOnIt);
+    // Marks the held tool as overhanging (every frame, from bringToLife).
+    void overhangHeldTool();
     // The face reacts (nothing in a scene without a character).
     void react(const Reaction& r) {
         if (character_) character_->react(r);
@@ -204,7 +206,8 @@ public:
     void smileAtPhaseDone() {
         if (character_) character_->reactNext(reactions::kPhaseDone);
     }
-    // The sprite of the tool held now, which the eyes follow (none: ahead).
+    // The sprite of the tool held now, which the eyes follow (none: ahead)
+    // and which a turned window draws whole at the scene's edge.
     virtual pe::Node* heldTool() const { return nullptr; }
 
     // Touch handlers: began always claims the touch.
@@ -376,6 +379,7 @@ protected:
     std::array<pe::MenuItemSprite*, 3> nav_{};
     CameraButton* camera_ = nullptr;  // once the activity is over
     std::unique_ptr<CharacterFace> character_;
+    pe::Node* overhanging_ = nullptr;  // the held tool, drawn whole at the scene's edge
 
 private:
     // Marks a departure among a node's actions (see isLeaving).

@@ -66,25 +66,33 @@ TEST_F(ViewTest, ImagesDrawAgainAfterTheRendererIsMadeAgain) {
 }
 
 // The scene made at 64 x 64 stays whole in a turned window; its backdrop, a
-// tall picture red on the left and green on the right, goes on mirrored
-// beside it and above and below it; what waits off the scene's edges stays unseen.
+// tall picture red on the left and green on the right with a yellow lamp in
+// its middle, goes on above and below it, and beside it as a band of its
+// edge's colour that dims away from the scene, with no second lamp; what
+// waits off the scene's edges stays unseen, and a sprite that may overhang
+// shows whole while part of it lies inside.
 TEST_F(ViewTest, ATurnedWindowShowsTheSceneWholeWithItsBackdropAroundIt) {
-    writePng(assets / "backdrop.png", kW, 2 * kH,
-             [](int x, int) { return x < kW / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255}; });
+    const Color4B lamp{255, 255, 0, 255};
+    writePng(assets / "backdrop.png", kW, 2 * kH, [lamp](int x, int y) {
+        if (std::abs(x - kW / 2) < 6 && std::abs(y - kH) < 6) return lamp;
+        return x < kW / 2 ? Color4B{255, 0, 0, 255} : Color4B{0, 255, 0, 255};
+    });
     image("white.png", 4, 4, {255, 255, 255, 255});
     image("blue.png", 4, 4, {0, 0, 255, 255});
     Sprite* backdrop = Sprite::create("backdrop.png");
     backdrop->setPosition(kW / 2, kH / 2);
     backdrop->setBackdrop(true);
     scene->addChild(backdrop);
-    auto add = [this](const char* image, Vec2 at) {
+    auto add = [this](const char* image, Vec2 at, bool overhangs = false) {
         Sprite* s = Sprite::create(image);
         s->setPosition(at);
+        s->setOverhangs(overhangs);
         scene->addChild(s);
     };
     add("blue.png", {10, 10});  // pixels 8..11 of the scene from its left and bottom
-    add("white.png", {80, 32});  // waiting beyond the right edge
+    add("white.png", {80, 32}, true);  // waiting beyond the right edge, even if it may overhang
     add("white.png", {32, 80});  // and above the top
+    add("blue.png", {64, 50}, true);  // held at the right edge: half of it in the room
 
     struct Turn {
         Size window;
@@ -95,9 +103,10 @@ TEST_F(ViewTest, ATurnedWindowShowsTheSceneWholeWithItsBackdropAroundIt) {
     const Color4B red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255};
     const Turn turns[] = {
         {{128, 64}, {32, 0}, {{32 + 9, 63 - 9, blue, "the scene, moved to the middle"},
-                              {5, 30, red, "the left room: the left edge mirrored"},
-                              {100, 30, green, "the right room: the right edge mirrored"},
-                              {112, 31, green, "no parked sprite in the room"}}},
+                              {31, 30, red, "the left room meets the scene in the left edge's colour"},
+                              {96, 30, green, "the right room meets it in the right edge's colour"},
+                              {112, 31, {0, 235, 0, 255}, "no parked sprite in the room, which dims outwards"},
+                              {32 + 65, 63 - 50, blue, "the overhanging sprite whole, over the room"}}},
         {{64, 128}, {0, 32}, {{9, 32 + 63 - 9, blue, "the scene, moved to the middle"},
                               {5, 4, red, "above: the tall backdrop itself"},
                               {60, 124, green, "below: the tall backdrop itself"},
@@ -110,7 +119,12 @@ TEST_F(ViewTest, ATurnedWindowShowsTheSceneWholeWithItsBackdropAroundIt) {
         EXPECT_EQ(view->getShownOrigin(), t.origin);
         PixelImage shown = frame();
         ASSERT_EQ(shown.width, t.window.width);
-        for (const auto& p : t.probes) EXPECT_TRUE(near(pixelOf(shown, p.x, p.row), p.want, 2, false)) << p.what;
+        for (const auto& p : t.probes) EXPECT_TRUE(near(pixelOf(shown, p.x, p.row), p.want, 12, false)) << p.what;
+        int lamps = 0;
+        for (int row = 0; row < t.window.height; ++row)
+            for (int x = 0; x < t.window.width; ++x) lamps += near(pixelOf(shown, x, row), lamp, 40, false);
+        EXPECT_LE(lamps, 12 * 12) << "the lamp shows once, in the scene, never again in the room";
+        EXPECT_GT(lamps, 0) << "the lamp shows in the scene";
         saveForLooking(t.window.width > t.window.height ? "turned-wide.png" : "turned-tall.png");
         EXPECT_EQ(view->screenToDesign({t.origin.x + 10, t.origin.y + 54}), (Vec2{10, 10}));
     }
