@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/host/GLContextAttrs.h"
 #include "engine/base/Log.h"
+#include "engine/host/Share.h"
+#include "overlays/Note.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ bool GameApp::applicationDidFinishLaunching() {
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        pe::ResolutionPolicy::FIXED_WIDTH);
     activities::checkChainAtStart();
+    // Notes for the grown-up are the game's own on every platform.
+    pe::setNoteHandler(Note::show);
     GameController::getInstance()->createScene(scenes::kSplash, 0, 0);
     return true;
 }

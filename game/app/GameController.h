@@ -83,6 +83,11 @@ public:
     // gate stays shut: it rests a moment after a wrong answer.
     double gateShutUntil() const { return gateShutUntil_; }
     void shutGateUntil(double gameTime) { gateShutUntil_ = gameTime; }
+    // Wrong answers given at the gate since its last right one (each rests
+    // it longer); a right answer forgets them.
+    int gateWrongAnswers() const { return gateWrongAnswers_; }
+    void countGateWrongAnswer() { ++gateWrongAnswers_; }
+    void forgetGateWrongAnswers() { gateWrongAnswers_ = 0; }
 
     // --- time and random numbers ---------------------------------------------
     static std::int64_t currentTimeMillis();
@@ -112,6 +117,7 @@ private:
     bool vibrateEnabled_ = false;
     std::unique_ptr<Extras> extras_;
     double gateShutUntil_ = 0;
+    int gateWrongAnswers_ = 0;
     int lastMDay_ = 0;
     int lastMonth_ = 0;
     int lastYear_ = 0;

@@ -50,7 +50,6 @@ void useBrowserServices(bool trace) {
     pe::setPicturesFolder(pe::web::picturesFolder());
     pe::setFileOfferHandler(pe::web::offerDownload);
     pe::setShareHandler(pe::web::share);
-    pe::setNoteHandler(pe::web::showNote);
     auto speakers = std::make_unique<pe::SdlMixerAudio>();
     if (trace) {
         auto recording = std::make_unique<pe::RecordingAudio>(std::move(speakers));
@@ -129,6 +128,10 @@ extern "C" const char* pimbrella_dump() {
     text = o.dump();
     return text.c_str();
 }
+
+// A note from the page's own script (the clipboard answers it late): shown
+// by the game, as every note is.
+extern "C" void pimbrella_show_note(const char* text) { pe::showNote(text ? text : ""); }
 
 int main() {
     // SDL draws into the page's canvas, never offscreen.

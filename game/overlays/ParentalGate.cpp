@@ -1,5 +1,7 @@
 #include "overlays/ParentalGate.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/AppSettings.h"
@@ -90,9 +92,14 @@ void ParentalGate::guard(const char* action, std::function<void()> onPass) {
         onPass();
         return;
     }
-    if (openGate() || gameTime() < GameController::getInstance()->gateShutUntil()) return;
+    if (openGate()) return;
     pe::Scene* scene = pe::Director::getInstance()->getRunningScene();
     if (!scene) return;
+    const double restLeft = GameController::getInstance()->gateShutUntil() - gameTime();
+    if (restLeft > 0) {
+        sayNotNow(scene, action, restLeft);
+        return;
+    }
     if (!picturesReadable()) {
         pe::log("gate: its pictures cannot be read; \"%s\" stays shut", action);
         return;
@@ -111,6 +118,33 @@ bool ParentalGate::picturesReadable() {
 }
 
 ParentalGate* ParentalGate::shown() { return openGate(); }
+
+float ParentalGate::restSeconds(int wrongInARow) {
+    constexpr float kRests[] = {kRestSeconds, 10, 60, 600};
+    constexpr int kLast = static_cast<int>(std::size(kRests)) - 1;
+    return kRests[std::clamp(wrongInARow - 1, 0, kLast)];
+}
+
+// The picture pops up over the screen a moment and goes; it takes no touch.
+// A new press while it shows starts it afresh.
+void ParentalGate::sayNotNow(pe::Scene* scene, const char* action, double restLeft) {
+    constexpr const char* kName = "gate resting";
+    if (pe::Node* shown = scene->getChildByName(kName)) shown->removeFromParent();
+    if (pe::TextureCache::instance().addImage(kWrongImage)) {
+        pe::Size win = pe::Director::getInstance()->getShownSize();
+        pe::Sprite* picture = pe::Sprite::create(kWrongImage);
+        picture->setPosition(win.width / 2, win.height / 2);
+        picture->setScale(0.3f);
+        picture->runAction(pe::Sequence::create(
+            {pe::ScaleTo::create(kPopSeconds, 1.06f), pe::ScaleTo::create(kSettleSeconds, 1.0f),
+             pe::DelayTime::create(kWrongShownSeconds), pe::ScaleTo::create(kCloseSeconds, 0.2f),
+             pe::RemoveSelf::create()}));
+        picture->setName(kName);
+        scene->addChild(picture, kGateZ);
+    }
+    GameController::getInstance()->playSFX(kWrongSound);
+    pe::trace::emit("rest", {{"action", action}, {"left", restLeft}});
+}
 
 ParentalGate::ParentalGate(std::string action, std::function<void()> onPass)
     : action_(std::move(action)), onPass_(std::move(onPass)) {
@@ -246,6 +280,7 @@ void ParentalGate::type(int digit) {
         refuseWrongAnswer();
         return;
     }
+    GameController::getInstance()->forgetGateWrongAnswers();
     end("pass");
     // The action may leave the scene; the gate has done its part by now.
     std::function<void()> pass = std::move(onPass_);
@@ -274,7 +309,8 @@ void ParentalGate::refuseWrongAnswer() {
     panel_->addChild(picture);
     GameController* gc = GameController::getInstance();
     gc->playSFX(kWrongSound);
-    gc->shutGateUntil(gameTime() + kRestSeconds);
+    gc->countGateWrongAnswer();
+    gc->shutGateUntil(gameTime() + restSeconds(gc->gateWrongAnswers()));
     end("fail", kWrongShownSeconds);
 }
 

@@ -39,13 +39,18 @@ class ParentalGate : public pe::Layer, public pe::StateReporter {
 public:
     // Runs `action` now when the gate is off; else opens the gate over the
     // running scene (traced as `action`: "rate", "share", ...) and runs
-    // `action` after the right answer. Ignored while a gate is open or
-    // resting after a wrong answer.
+    // `action` after the right answer. Ignored while a gate is open; while it
+    // rests after a wrong answer it shows its "not now" picture again
+    // (traced as {"ev":"rest","action":...,"left":seconds}).
     static void guard(const char* action, std::function<void()> onPass);
     // The gate open over the running scene and still answering, or null.
     static ParentalGate* shown();
 
-    // How long the gate stays shut after a wrong answer, seconds.
+    // How long the gate stays shut after the `wrongInARow`th wrong answer
+    // since the last right one (from 1), seconds: 3, then longer each time,
+    // so that a child hammering the keys gets few tries in a long while.
+    static float restSeconds(int wrongInARow);
+    // The first rest, after a single wrong answer.
     static constexpr float kRestSeconds = 3;
 
     int factorA() const { return a_; }
@@ -61,6 +66,8 @@ private:
     ~ParentalGate() override;
 
     static bool picturesReadable();
+    // Asked while resting: the "not now" picture and its sound again, briefly.
+    static void sayNotNow(pe::Scene* scene, const char* action, double restLeft);
     void drawSum();
     void addDimmer();
     void addPanel();

@@ -13,6 +13,8 @@ namespace {
 constexpr const char* kDesktopUniqueID = "1234567890";
 constexpr float kRumbleStrength = 0.75f;
 constexpr int kRumbleMillis = 300;
+constexpr const char* kNothingToShare = "There is nothing to share from this copy of Pimbrella.";
+const std::string kSendThis = "To share Pimbrella, send this: ";
 constexpr const char* kNotInAStore = "Pimbrella is not in an app store yet, so there is nowhere to rate it. Thank you!";
 }  // namespace
 
@@ -60,10 +62,14 @@ void ExtrasImplDesktop::showShareContent() {
     const AppSettings& s = appSettings();
     if (s.shareText.empty() && s.shareUrl.empty()) {
         pe::log("share: no share text in the app settings, nothing shared");
+        pe::showNote(kNothingToShare);
         return;
     }
-    // The last photo goes along where the platform takes pictures.
-    if (pe::share({s.shareText, s.shareUrl, pe::lastPictureOffered()})) pe::log("share: handed on");
+    // The last photo goes along where the platform takes pictures. Without
+    // a share sheet or a clipboard the grown-up reads the line to send.
+    pe::ShareRequest request{s.shareText, s.shareUrl, pe::lastPictureOffered()};
+    if (pe::share(request)) pe::log("share: handed on");
+    else pe::showNote(kSendThis + pe::shareLine(request));
 }
 
 // Without a store page there is nothing to rate: the grown-up who passed

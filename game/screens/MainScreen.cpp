@@ -15,6 +15,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/Share.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
 #include "overlays/ParentalGate.h"
@@ -349,7 +350,10 @@ void MainScreen::showSwitchImage(pe::MenuItemSprite* item, const char* format, b
 }
 
 void MainScreen::privacyCall(pe::Ref*) {
-    ParentalGate::guard("privacy", [] { pe::openURL(appSettings().privacyPolicyUrl); });
+    ParentalGate::guard("privacy", [] {
+        const std::string& url = appSettings().privacyPolicyUrl;
+        if (!pe::openURL(url)) pe::showNote("This page cannot be opened here: " + url);
+    });
 }
 
 void MainScreen::reportState(pe::trace::Object& state) const {

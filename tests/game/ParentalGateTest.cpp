@@ -18,6 +18,7 @@
 #include "GateAnswers.h"
 #include "ScreenFixture.h"
 #include "app/AppSettings.h"
+#include "app/GameController.h"
 #include "engine/io/Assets.h"
 #include "overlays/GateWords.h"
 #include "overlays/ParentalGate.h"
@@ -116,6 +117,9 @@ struct Exit {
     std::vector<std::string> sounds;      // what the game played when pressed
     // Where it went, as "host:CALL" and "url:ADDRESS", in order.
     std::function<std::vector<std::string>()> went;
+    // The start of the note the grown-up then reads on the screen (headless
+    // has no store page, share sheet, clipboard or browser).
+    std::vector<std::string> notes;
 };
 
 // Failures name the way out rather than the row's bytes.
@@ -127,9 +131,12 @@ void pressPrivacy(GateTest& t);
 
 const Exit kExits[] = {
     // The project sets no store address: the desktop opens nothing and says so in a note.
-    {"rate", pressRate, {"tap.wav"}, [] { return std::vector<std::string>{"host:openAppStore"}; }},
-    {"share", pressShare, {"tap.wav"}, [] { return std::vector<std::string>{"host:showShareContent"}; }},
-    {"privacy", pressPrivacy, {}, [] { return std::vector<std::string>{"url:" + appSettings().privacyPolicyUrl}; }},
+    {"rate", pressRate, {"tap.wav"}, [] { return std::vector<std::string>{"host:openAppStore"}; },
+     {"Pimbrella is not in an app store yet"}},
+    {"share", pressShare, {"tap.wav"}, [] { return std::vector<std::string>{"host:showShareContent"}; },
+     {"To share Pimbrella, send this: Spa day", "Copied to the clipboard: Spa day"}},
+    {"privacy", pressPrivacy, {}, [] { return std::vector<std::string>{"url:" + appSettings().privacyPolicyUrl}; },
+     {"This page cannot be opened here: privacy.html"}},
 };
 
 class GateExits : public GateTest, public ::testing::WithParamInterface<Exit> {
@@ -183,6 +190,13 @@ TEST_P(GateExits, TheRightAnswerLeavesAsTheGameDidBefore) {
     settle();
     EXPECT_TRUE(gateState().is_null()) << "the gate has closed";
     EXPECT_FALSE(gateKey(dump(), 5));
+    const std::string note = state().value("note", "");
+    std::vector<Json> traced = events("note");
+    ASSERT_EQ(traced.size(), 1u) << "one note on the screen";
+    EXPECT_EQ(traced[0]["text"], note);
+    bool expected = false;
+    for (const std::string& start : GetParam().notes) expected |= note.rfind(start, 0) == 0;
+    EXPECT_TRUE(expected) << note;
 }
 
 // A wrong answer says no gently and rests the gate; the close button and the
@@ -214,21 +228,31 @@ TEST_P(GateExits, EveryOtherEndLeavesNothing) {
     }
 }
 
+// Asked again while it rests, the gate says "not now" again (picture and
+// sound) and opens nothing.
 TEST_P(GateExits, AfterAWrongAnswerTheGateRestsAWhile) {
     press();
     typeAnswer(false);
+    game().wait(1.5);  // the panel has gone
     game().clearEvents();
-    // Asked again 0, 0.9, 1.8 and 2.7 s after.
-    for (int again = 0; again < 4; ++again) {
-        if (again > 0) game().wait(0.6);
+    // Asked again 1.5, 1.9 and 2.3 s after the answer.
+    for (int again = 0; again < 3; ++again) {
+        if (again > 0) game().wait(0.4);
+        game().clearEvents();
         press();
         EXPECT_TRUE(events("gate").empty()) << "asked again, time " << again;
+        std::vector<Json> rests = events("rest");
+        ASSERT_EQ(rests.size(), 1u) << "asked again, time " << again;
+        EXPECT_EQ(rests[0]["action"], GetParam().action);
+        EXPECT_EQ(sfxNames().back(), "no.mp3");
+        EXPECT_EQ(nodes("gate_not_now.png").size(), 1u) << "shown once, not piled up";
     }
     EXPECT_TRUE(exits().empty());
-    game().wait(0.2);
+    game().wait(0.5);
     game().clearEvents();
     press();
     EXPECT_EQ(gateOps(), std::vector<std::string>{"show"}) << "open again once the rest is over";
+    EXPECT_TRUE(events("rest").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GateExits, ::testing::ValuesIn(kExits),
@@ -322,13 +346,59 @@ TEST_F(GateTest, RandomTapsAlmostNeverPass) {
             }
             ended++;
             if (gateOps()[1] == "pass") passed++;
-            game().wait(ParentalGate::kRestSeconds + 0.2);
+            // Each gate as the first after a right answer: the odds of one gate.
+            GameController* gc = GameController::getInstance();
+            gc->forgetGateWrongAnswers();
+            gc->shutGateUntil(0);
+            game().wait(1.5);  // the "not now" panel has gone
         }
         EXPECT_EQ(ended, kGates);
         // One in a hundred is 1.5 of 150, and five or more come by chance
         // under 2 % of the time; a choice of four answers passes about 37.
         EXPECT_LE(passed, 4) << (keysOnly ? "keys only" : "anywhere on the panel");
     }
+}
+
+// Wrong answers in a row rest the gate longer each time, so that a child
+// hammering the keys for ten minutes answers a handful of gates, not a
+// hundred (bench/gate_hammer.py measures the odds); a right answer forgets
+// them, and a close neither counts nor rests.
+TEST_F(GateTest, WrongAnswersInARowRestItLongerUntilARightOne) {
+    launchToMainScreen();
+    openSettingsPanel();
+    auto answer = [this](bool right) {
+        game().clearEvents();
+        tapTag(kRateTag);
+        settle();
+        ASSERT_EQ(gateOps(), std::vector<std::string>{"show"});
+        typeAnswer(right);
+    };
+    // Shut just before the rest is over, open just after it (and closed
+    // again: a close neither counts nor rests).
+    auto restsFor = [this](float seconds) {
+        game().wait(seconds - 0.3);
+        game().clearEvents();
+        tapTag(kRateTag);
+        EXPECT_TRUE(events("gate").empty()) << "still resting";
+        EXPECT_EQ(events("rest").size(), 1u);
+        game().wait(0.4);
+        game().clearEvents();
+        tapTag(kRateTag);
+        EXPECT_EQ(gateOps(), std::vector<std::string>{"show"}) << "open again";
+        game().keyBack();
+        settle();
+    };
+    const float rests[] = {3, 10, 60, 600, 600};
+    for (int wrong = 1; wrong <= 5; ++wrong) {
+        SCOPED_TRACE(wrong);
+        EXPECT_EQ(ParentalGate::restSeconds(wrong), rests[wrong - 1]);
+        answer(false);
+        restsFor(rests[wrong - 1]);
+    }
+    answer(true);
+    settle();
+    answer(false);
+    restsFor(ParentalGate::kRestSeconds);  // the rests start again
 }
 
 TEST_F(GateTest, SwitchedOffInTheSettingsEveryWayOutLeavesAtOnce) {

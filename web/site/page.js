@@ -47,12 +47,11 @@
 
   // --- notes and sharing (the game's share item, past the grown-ups' gate) -----------------
 
-  var note = document.getElementById('note'), noteTimer = null;
+  // Notes are the game's own (drawn over the scene, away at the first
+  // touch); before the game runs they go to the console.
   window.pimbrellaNote = function (text) {
-    note.textContent = text;
-    note.hidden = false;
-    clearTimeout(noteTimer);
-    noteTimer = setTimeout(function () { note.hidden = true; }, 6000);
+    if (window.Module && Module.ccall && Module.calledRun) Module.ccall('pimbrella_show_note', null, ['string'], [text]);
+    else console.log(text);
   };
 
   // The text through a hidden text field, for browsers without the clipboard API here.

@@ -48,7 +48,7 @@ EM_JS(void, pimbrella_sync_store, (), {
     });
 });
 
-// The page's share and note (page.js); a page without them drops both with a line.
+// The page's share (page.js); a page without it drops it with a line.
 EM_JS(void, pimbrella_share, (const char* text, const char* url, const char* file), {
     var f = UTF8ToString(file), photo = null;
     if (f) {
@@ -58,10 +58,6 @@ EM_JS(void, pimbrella_share, (const char* text, const char* url, const char* fil
     else console.log('share: this page cannot share');
 });
 
-EM_JS(void, pimbrella_note, (const char* text), {
-    if (window.pimbrellaNote) window.pimbrellaNote(UTF8ToString(text));
-    else console.log(UTF8ToString(text));
-});
 
 // A page of the site by its bare name, as an address beside the page's own.
 EM_JS(void, pimbrella_open_site_page, (const char* name), {
@@ -178,8 +174,6 @@ bool share(const ShareRequest& request) {
     pimbrella_share(request.text.c_str(), request.url.c_str(), request.file.string().c_str());
     return true;
 }
-
-void showNote(std::string_view text) { pimbrella_note(std::string(text).c_str()); }
 
 bool openInNewTab(std::string_view url) {
     if (isSitePageName(url)) {

@@ -53,8 +53,6 @@ bool openInNewTab(std::string_view url);
 // has one, the picture only where it takes files; else copies the text and
 // address and says so in a note on the page.
 bool share(const ShareRequest& request);
-// A short note on the page, over the game, for a few seconds.
-void showNote(std::string_view text);
 
 // Where the player's pictures are written in the module's file system.
 std::filesystem::path picturesFolder();
