@@ -22,6 +22,8 @@ public:
     virtual void resumeMusic() = 0;
     // True while music plays and is not paused.
     virtual bool isMusicPlaying() const = 0;
+    // The music's volume from now on, 0 (silent) .. 1 (as recorded, the start).
+    virtual void setMusicVolume(float volume) = 0;
 
     virtual void preloadEffect(std::string_view file) = 0;
     // pitch 1 is unchanged; pan -1 (left) .. 1 (right); gain 0 .. 1.

@@ -13,6 +13,7 @@ public:
     void pauseMusic() override {}
     void resumeMusic() override {}
     bool isMusicPlaying() const override { return false; }
+    void setMusicVolume(float) override {}
     void preloadEffect(std::string_view) override {}
     unsigned playEffect(std::string_view, bool, float, float, float) override { return 0; }
     void stopAllEffects() override {}

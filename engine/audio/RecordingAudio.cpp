@@ -34,6 +34,12 @@ void RecordingAudio::playMusic(std::string_view file, bool loop) {
     if (forward_) forward_->playMusic(file, loop);
 }
 
+void RecordingAudio::setMusicVolume(float volume) {
+    musicVolume_ = volume;
+    record({"volume_bgm", {}, false, 1, 0, volume});
+    if (forward_) forward_->setMusicVolume(volume);
+}
+
 void RecordingAudio::stopMusic(bool releaseData) {
     musicPlaying_ = false;
     musicPaused_ = false;

@@ -18,12 +18,12 @@ struct AudioCall {
               float gain_ = 1)
         : op(std::move(op_)), name(std::move(name_)), loop(loop_), pitch(pitch_), pan(pan_), gain(gain_) {}
 
-    // "play_bgm", "play_sfx", "stop_bgm", "stop_sfx", "pause_bgm", "pause_sfx",
+    // "play_bgm", "play_sfx", "volume_bgm", "stop_bgm", "stop_sfx", "pause_bgm", "pause_sfx",
     // "resume_bgm", "resume_sfx", "preload_bgm", "preload_sfx"
     std::string op;
     std::string name;  // the file, for play and preload
     bool loop = false;
-    float pitch = 1, pan = 0, gain = 1;  // play_sfx only
+    float pitch = 1, pan = 0, gain = 1;  // play_sfx; gain also volume_bgm
     bool operator==(const AudioCall&) const = default;
 };
 
@@ -44,6 +44,9 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     bool isMusicPlaying() const override { return musicPlaying_ && !musicPaused_; }
+    void setMusicVolume(float volume) override;
+    // The music's volume now (1 until set): 0 is silence, whatever plays.
+    float musicVolume() const { return musicVolume_; }
     void preloadEffect(std::string_view file) override;
     unsigned playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
@@ -61,6 +64,7 @@ private:
     std::set<std::string, std::less<>> reportedMissing_;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
+    float musicVolume_ = 1;
     unsigned nextEffectId_ = 1;
 };
 

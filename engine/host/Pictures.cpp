@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/Log.h"
+
 namespace pe {
 
 namespace {
@@ -57,5 +59,22 @@ std::filesystem::path lastPictureOffered() {
 }
 
 void setFileOfferHandler(FileOfferHandler handler) { offerHandler() = std::move(handler); }
+
+namespace {
+FolderOpener& folderOpener() {
+    static FolderOpener opener;
+    return opener;
+}
+}  // namespace
+
+bool openFolder(const std::filesystem::path& folder) {
+    if (!folderOpener()) {
+        log("open folder: no file manager here (%s)", folder.string().c_str());
+        return false;
+    }
+    return folderOpener()(folder);
+}
+
+void setFolderOpener(FolderOpener opener) { folderOpener() = std::move(opener); }
 
 }  // namespace pe

@@ -28,6 +28,13 @@ void setPicturesFolder(std::optional<std::filesystem::path> folder);
 using FileOfferHandler = std::function<bool(const std::filesystem::path& file)>;
 bool offerFileToUser(const std::filesystem::path& file);
 void setFileOfferHandler(FileOfferHandler handler);
+// Shows a folder in the platform's file manager; false (with a log line)
+// where none is installed (headless, a browser) or it failed. The desktop
+// program installs one (SdlOpenUrl.h).
+using FolderOpener = std::function<bool(const std::filesystem::path& folder)>;
+bool openFolder(const std::filesystem::path& folder);
+void setFolderOpener(FolderOpener opener);
+
 // The last file handed on that is still there (what share sends along);
 // empty when none is.
 std::filesystem::path lastPictureOffered();

@@ -42,6 +42,8 @@ bool share(const ShareRequest& request) {
 
 void setShareHandler(ShareHandler handler) { shareHandler() = std::move(handler); }
 
+bool hasShareSheet() { return static_cast<bool>(shareHandler()); }
+
 void showNote(std::string_view text) {
     if (noteHandler()) noteHandler()(text);
     else log("note: %.*s", static_cast<int>(text.size()), text.data());

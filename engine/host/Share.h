@@ -21,6 +21,8 @@ using ShareHandler = std::function<bool(const ShareRequest&)>;
 // True when the platform took it (a share sheet opened, or the text was copied).
 bool share(const ShareRequest& request);
 void setShareHandler(ShareHandler handler);
+// Whether a host installed a share sheet (else share is the clipboard).
+bool hasShareSheet();
 
 using NoteHandler = std::function<void(std::string_view text)>;
 void showNote(std::string_view text);

@@ -185,11 +185,22 @@ std::string GameController::getStringForKey(const char* key, std::string def) { 
 // --- sound --------------------------------------------------------------------------
 
 void GameController::playSFX(const char* name) {
-    if (sfxEnabled_) pe::audio().playEffect(name, false, 1.0f, 0.0f, 1.0f);
+    if (!sfxEnabled_) return;
+    const float gain = grownUps_.gain(GrownUpSettings::kindOfEffect(name));
+    if (gain > 0) pe::audio().playEffect(name, false, 1.0f, 0.0f, gain);
 }
 
 void GameController::playBGM(const char* name, bool loop) {
-    if (bgmEnabled_) pe::audio().playMusic(name, loop);
+    if (!bgmEnabled_ || grownUps_.level(SoundKind::Music) == 0) return;
+    applyMusicVolume();
+    pe::audio().playMusic(name, loop);
+}
+
+void GameController::applyMusicVolume(float musicShare) {
+    const float volume = grownUps_.gain(SoundKind::Music) * musicShare;
+    if (volume == musicVolume_) return;
+    musicVolume_ = volume;
+    pe::audio().setMusicVolume(volume);
 }
 
 // Not gated: whatever plays stops, even after a switch went off.

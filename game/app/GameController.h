@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/GrownUpSettings.h"
+
 namespace pe {
 class Scene;
 }
@@ -69,11 +71,17 @@ public:
     std::string getStringForKey(const char* key, std::string def);
 
     // --- sound ---------------------------------------------------------------
+    // Every sound passes the switches, then the grown-up's level of its kind
+    // (GrownUpSettings): level 0 plays nothing, the others scale the gain.
     void playSFX(const char* name);
     void playBGM(const char* name, bool loop);
     void stopSounds();
     void pauseSounds();
     void resumeSounds();
+    // The music's volume: its level's gain times `musicShare` (1 unless
+    // something asks the music to make way); the engine is told only of changes.
+    void applyMusicVolume(float musicShare = 1);
+    GrownUpSettings& grownUps() { return grownUps_; }
 
     // --- platform --------------------------------------------------------------
     void doVibrate();
@@ -118,6 +126,8 @@ private:
     std::unique_ptr<Extras> extras_;
     double gateShutUntil_ = 0;
     int gateWrongAnswers_ = 0;
+    GrownUpSettings grownUps_;
+    float musicVolume_ = 1;  // what the engine was last told
     int lastMDay_ = 0;
     int lastMonth_ = 0;
     int lastYear_ = 0;

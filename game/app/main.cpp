@@ -13,11 +13,13 @@
 #include "autoplay/Autoplay.h"
 #include "engine/backends/sdl/DesktopLoop.h"
 #include "engine/backends/sdl/SdlMixerAudio.h"
+#include "engine/backends/sdl/SdlOpenUrl.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/SdlWindowView.h"
 #include "engine/core/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/Headless.h"
+#include "engine/host/Pictures.h"
 #include "engine/host/ReplayCommandLine.h"
 #include "engine/io/Assets.h"
 
@@ -34,6 +36,8 @@ bool has(const std::vector<std::string>& args, const char* flag) {
 // closes.
 int playInWindow() {
     pe::setAudioEngine(std::make_unique<pe::SdlMixerAudio>());
+    // The album's share shows the photos' folder (headless opens none).
+    pe::setFolderOpener(pe::openFolderWithSdl);
     pe::installWindowViewFactory(pe::fitWindowToDisplay(gameProfile().screen), true);
     pimbrellaNativeInit(nullptr);
     pe::Application* app = pe::Application::getInstance();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/AppSettings.h"
+#include "app/GameController.h"
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "overlays/FaceArt.h"
@@ -47,7 +48,9 @@ std::string_view expressionName(Expression e) {
 
 void setHostPrefersReducedMotion(bool prefers) { hostPrefersReducedMotion = prefers; }
 
-bool motionReduced() { return hostPrefersReducedMotion || appSettings().reducedMotion; }
+bool hostOrAppReducesMotion() { return hostPrefersReducedMotion || appSettings().reducedMotion; }
+
+bool motionReduced() { return GameController::getInstance()->grownUps().calm(); }
 
 CharacterFace::CharacterFace(pe::Node* clock, pe::Sprite* body, std::string_view faceName)
     : CharacterFace(clock, static_cast<pe::Node*>(body)) {

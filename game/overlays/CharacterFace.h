@@ -87,6 +87,8 @@ inline constexpr Reaction kToeWiggle{Expression::Open, 0.5f, Motion::Wriggle};  
 // user prefers it (the browser's prefers-reduced-motion).
 void setHostPrefersReducedMotion(bool prefers);
 bool motionReduced();
+// What the app setting and the host ask for, before a grown-up's calm mode.
+bool hostOrAppReducesMotion();
 
 class CharacterFace {
 public:

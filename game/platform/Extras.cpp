@@ -124,6 +124,11 @@ void Extras::openMoreGamePage() {
     if (impl_) impl_->openMoreGamePage();
 }
 
+void Extras::sharePhoto(std::string path) {
+    traceHost("sharePhoto", {path});
+    if (impl_) impl_->sharePhoto(std::move(path));
+}
+
 void Extras::savePhoto(std::string path) {
     traceHost("savePhoto", {path});
     if (impl_) impl_->savePhoto(std::move(path));

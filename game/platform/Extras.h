@@ -44,6 +44,7 @@ public:
     void showTwitterPage();
     void openMoreGamePage();
     void savePhoto(std::string path);
+    void sharePhoto(std::string path);
 
 private:
     std::unique_ptr<ExtrasImpl> impl_;

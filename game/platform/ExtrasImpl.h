@@ -32,6 +32,8 @@ public:
     // Hands a photo the game has written (a PNG at `path`) to the player:
     // the gallery on a phone, a download in a browser.
     virtual void savePhoto(std::string path) = 0;
+    // Shares a photo of the album (a grown-up asked, past the gate).
+    virtual void sharePhoto(std::string path) = 0;
     virtual ~ExtrasImpl() = default;
 };
 

@@ -148,8 +148,12 @@ void ExtrasImplAndroid::showFBPage() { callVoid("showFBPage"); }
 void ExtrasImplAndroid::showTwitterPage() { callVoid("showTwitterPage"); }
 void ExtrasImplAndroid::openMoreGamePage() { callVoid("openMoreGamePage"); }
 
-void ExtrasImplAndroid::savePhoto(std::string path) {
-    HostCall call(hostClass_, "savePhoto", "(Ljava/lang/String;)V");
+void ExtrasImplAndroid::savePhoto(std::string path) { callWithPath("savePhoto", path); }
+
+void ExtrasImplAndroid::sharePhoto(std::string path) { callWithPath("sharePhoto", path); }
+
+void ExtrasImplAndroid::callWithPath(const char* method, const std::string& path) {
+    HostCall call(hostClass_, method, "(Ljava/lang/String;)V");
     if (!call.found()) return;
     if (jstring jpath = call.string(path)) call.callVoid({objectArg(jpath)});
 }

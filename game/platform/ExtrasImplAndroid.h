@@ -35,10 +35,12 @@ public:
     void showTwitterPage() override;
     void openMoreGamePage() override;
     void savePhoto(std::string path) override;
+    void sharePhoto(std::string path) override;
 
 private:
     void callVoid(const char* method);
     void callVoidWithInt(const char* method, int value);
+    void callWithPath(const char* method, const std::string& path);
 
     Extras* owner_;
     std::string hostClass_;

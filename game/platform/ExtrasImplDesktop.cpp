@@ -1,5 +1,7 @@
 #include "platform/ExtrasImplDesktop.h"
 
+#include <filesystem>
+
 #include "app/AppSettings.h"
 #include "engine/base/Log.h"
 #include "engine/host/Device.h"
@@ -14,6 +16,7 @@ constexpr const char* kDesktopUniqueID = "1234567890";
 constexpr float kRumbleStrength = 0.75f;
 constexpr int kRumbleMillis = 300;
 constexpr const char* kNothingToShare = "There is nothing to share from this copy of Pimbrella.";
+const std::string kPhotoIsIn = "This photo is here: ";
 const std::string kSendThis = "To share Pimbrella, send this: ";
 constexpr const char* kNotInAStore = "Pimbrella is not in an app store yet, so there is nowhere to rate it. Thank you!";
 }  // namespace
@@ -88,6 +91,16 @@ void ExtrasImplDesktop::openMoreGamePage() { openSetting("more games page", appS
 
 void ExtrasImplDesktop::savePhoto(std::string path) {
     if (!pe::offerFileToUser(path)) pe::log("photo: %s could not be handed on; it stays where it was written", path.c_str());
+}
+
+void ExtrasImplDesktop::sharePhoto(std::string path) {
+    const std::filesystem::path photo(path);
+    if (pe::hasShareSheet()) {
+        pe::share({appSettings().shareText, appSettings().shareUrl, photo});
+        return;
+    }
+    pe::openFolder(photo.parent_path());
+    pe::showNote(kPhotoIsIn + photo.string());
 }
 
 void ExtrasImplDesktop::openSetting(const char* what, const std::string& url) {

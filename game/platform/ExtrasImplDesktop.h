@@ -34,6 +34,9 @@ public:
     // The photo already lies in the user's pictures folder; a host that
     // hands files on (a browser's download) gets it.
     void savePhoto(std::string path) override;
+    // The share sheet where the platform has one (a browser); else the
+    // photos' folder opens and a note says where it is.
+    void sharePhoto(std::string path) override;
 
 private:
     void openSetting(const char* what, const std::string& url);

@@ -18,6 +18,9 @@
 #include "engine/host/Share.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
+#include "engine/host/Language.h"
+#include "overlays/CornerWords.h"
+#include "overlays/GrownUpsCorner.h"
 #include "overlays/ParentalGate.h"
 #include "platform/Extras.h"
 
@@ -112,6 +115,10 @@ constexpr const char* kPrivacyFont = "fonts/Marker Felt.ttf";
 constexpr float kPrivacyFontSize = 20;
 constexpr pe::Size kPrivacyBox = {135, 70};
 constexpr WinPoint kPrivacyPosition = {1, -65, 1, -20};
+// The corner's way in: words, as the privacy label's, in the bottom right
+// corner under the settings button, where no child's target lies.
+constexpr pe::Size kGrownUpsBox = {160, 50};
+constexpr WinPoint kGrownUpsPosition = {1, -80, 0, 30};
 
 // What the sound and music buttons do, by the switches before the press
 // ([effects][music], 0 off, 1 on). Steps run in order; End fills the rest.
@@ -189,6 +196,7 @@ MainScreen::MainScreen() {
     addIdleSprites();
     addPanelMenu();
     addPrivacyMenu();
+    addGrownUpsMenu();
     listenForTouches();
 }
 
@@ -246,6 +254,18 @@ void MainScreen::addPrivacyMenu() {
     auto* item = pe::MenuItemLabel::create(label, [this](pe::Ref* sender) { privacyCall(sender); });
     item->setPosition(kPrivacyPosition.in(win_));
     item->setTag(kPrivacy);
+    pe::Menu* menu = pe::Menu::create({item});
+    menu->setPosition(0, 0);
+    addChild(menu, 1);
+}
+
+void MainScreen::addGrownUpsMenu() {
+    const std::string words(cornerWords(pe::systemLanguage()).entry);
+    pe::Label* label = pe::Label::createWithTTF(words, kPrivacyFont, kPrivacyFontSize, kGrownUpsBox,
+                                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
+    auto* item = pe::MenuItemLabel::create(label, [this](pe::Ref* sender) { grownUpsCall(sender); });
+    item->setPosition(kGrownUpsPosition.in(win_));
+    item->setTag(kGrownUps);
     pe::Menu* menu = pe::Menu::create({item});
     menu->setPosition(0, 0);
     addChild(menu, 1);
@@ -352,8 +372,15 @@ void MainScreen::showSwitchImage(pe::MenuItemSprite* item, const char* format, b
 void MainScreen::privacyCall(pe::Ref*) {
     ParentalGate::guard("privacy", [] {
         const std::string& url = appSettings().privacyPolicyUrl;
-        if (!pe::openURL(url)) pe::showNote("This page cannot be opened here: " + url);
+        if (pe::openURL(url)) return;
+        // A page of the site (no browser here to show it): the same words in the corner.
+        if (!pe::isWebUrl(url)) GrownUpsCorner::open(GrownUpsCorner::Page::Privacy);
+        else pe::showNote("This page cannot be opened here: " + url);
     });
+}
+
+void MainScreen::grownUpsCall(pe::Ref*) {
+    ParentalGate::guard("corner", [] { GrownUpsCorner::open(); });
 }
 
 void MainScreen::reportState(pe::trace::Object& state) const {

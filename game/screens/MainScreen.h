@@ -20,7 +20,7 @@ class Event;
 class MainScreen : public pe::Scene, public pe::StateReporter {
 public:
     // Tags of the menu items, which call_menu_img dispatches on.
-    enum ItemTag : int { kSettings = 0, kPrivacy = 1, kRate = 2, kShare = 3, kSound = 4, kMusic = 5 };
+    enum ItemTag : int { kSettings = 0, kPrivacy = 1, kRate = 2, kShare = 3, kSound = 4, kMusic = 5, kGrownUps = 6 };
     // The background's tag holds the state of the settings panel.
     enum PanelState : int { kPanelClosed = 0, kPanelOpen = 1 };
 
@@ -28,6 +28,8 @@ public:
 
     void call_menu_img(pe::Ref* sender);
     void privacyCall(pe::Ref* sender);
+    // The way into the grown-ups' corner, past the gate.
+    void grownUpsCall(pe::Ref* sender);
     bool onTouchBegan(pe::Touch* touch, pe::Event* event);
 
     void reportState(pe::trace::Object& state) const override;
@@ -38,6 +40,7 @@ private:
     void addIdleSprites();
     void addPanelMenu();
     void addPrivacyMenu();
+    void addGrownUpsMenu();
     void listenForTouches();
 
     pe::MenuItemSprite* makeItem(const char* image, pe::Vec2 position, int tag);

@@ -13,6 +13,7 @@
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
 #include "overlays/Nudge.h"
+#include "app/Voices.h"
 
 namespace spa {
 namespace {
@@ -40,11 +41,6 @@ constexpr int kBurstZ = 10000;
 constexpr At kCameraPlace = {1, -100, 0, 110};
 // When an end burst runs until stopped, the nudge waits this long.
 constexpr float kEndBurstFallbackSeconds = 1.5f;
-
-constexpr const char* kPraiseVoices[9] = {
-    "amazing.mp3", "hmmmm.mp3",  "euuuuuwww.mp3", "itisamazing.mp3", "greatjob.mp3",
-    "xcelent.mp3", "loveit.mp3", "thanku.mp3",    "itsgreat.mp3",
-};
 
 // The design frame the visited tables are drawn in.
 constexpr float kDesignHalfWidth = 384;

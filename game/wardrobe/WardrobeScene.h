@@ -25,6 +25,7 @@
 #include "engine/ui/Widget.h"
 #include "overlays/CharacterFace.h"
 #include "overlays/Photo.h"
+#include "app/Voices.h"
 
 namespace pe {
 class MenuItem;
@@ -91,12 +92,6 @@ struct WardrobeLayout {
     bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
     const char* face = nullptr;                 // the character's face in the pack (over the character's picture)
     const Reaction* dressed = nullptr;          // how the character takes a new item, as it is worn
-};
-
-// The nine praise voices, drawn with GameController::getRandom(0, 8).
-inline constexpr const char* kPraiseVoices[] = {
-    "amazing.mp3", "hmmmm.mp3",  "euuuuuwww.mp3", "itisamazing.mp3", "greatjob.mp3",
-    "xcelent.mp3", "loveit.mp3", "thanku.mp3",    "itsgreat.mp3",
 };
 
 // Seconds the chosen item takes to fly onto the character; touches of the

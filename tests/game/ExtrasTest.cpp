@@ -44,6 +44,7 @@ public:
     void showTwitterPage() override { add("showTwitterPage()"); }
     void openMoreGamePage() override { add("openMoreGamePage()"); }
     void savePhoto(std::string path) override { add("savePhoto(" + path + ")"); }
+    void sharePhoto(std::string path) override { add("sharePhoto(" + path + ")"); }
 
 private:
     void add(std::string s) { calls_.push_back(std::move(s)); }
@@ -77,6 +78,7 @@ const std::vector<Request>& everyRequest() {
         {"showTwitterPage()", [](Extras& e) { e.showTwitterPage(); }},
         {"openMoreGamePage()", [](Extras& e) { e.openMoreGamePage(); }},
         {"savePhoto(/tmp/a b.png)", [](Extras& e) { e.savePhoto("/tmp/a b.png"); }},
+        {"sharePhoto(/tmp/a b.png)", [](Extras& e) { e.sharePhoto("/tmp/a b.png"); }},
     };
     return requests;
 }

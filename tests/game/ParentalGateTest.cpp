@@ -136,7 +136,7 @@ const Exit kExits[] = {
     {"share", pressShare, {"tap.wav"}, [] { return std::vector<std::string>{"host:showShareContent"}; },
      {"To share Pimbrella, send this: Spa day", "Copied to the clipboard: Spa day"}},
     {"privacy", pressPrivacy, {}, [] { return std::vector<std::string>{"url:" + appSettings().privacyPolicyUrl}; },
-     {"This page cannot be opened here: privacy.html"}},
+     {}},
 };
 
 class GateExits : public GateTest, public ::testing::WithParamInterface<Exit> {
@@ -190,6 +190,10 @@ TEST_P(GateExits, TheRightAnswerLeavesAsTheGameDidBefore) {
     settle();
     EXPECT_TRUE(gateState().is_null()) << "the gate has closed";
     EXPECT_FALSE(gateKey(dump(), 5));
+    if (GetParam().notes.empty()) {  // the page's words in the corner instead
+        EXPECT_EQ(state()["corner"]["page"], "privacy");
+        return;
+    }
     const std::string note = state().value("note", "");
     std::vector<Json> traced = events("note");
     ASSERT_EQ(traced.size(), 1u) << "one note on the screen";

@@ -59,7 +59,7 @@ const wardrobe::WardrobeScene* runningWardrobe() {
     return nullptr;
 }
 
-const std::set<std::string> kPraiseVoices(std::begin(wardrobe::kPraiseVoices), std::end(wardrobe::kPraiseVoices));
+const std::set<std::string> kPraiseVoices(std::begin(::kPraiseVoices), std::end(::kPraiseVoices));
 
 class WardrobeScenes : public WardrobeTest, public ::testing::WithParamInterface<SceneCase> {};
 

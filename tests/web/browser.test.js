@@ -570,10 +570,10 @@ async function openPanel(game) {
   return waitGameTime(game, 1.7);
 }
 
-const noteText = (game) => game.page.evaluate(() => {
-  const note = document.getElementById('note');
-  return note.hidden ? '' : note.textContent;
-});
+// The game's note over the scene (its state), and the label that shows it.
+const noteText = async (game) => (await dump(game)).state.note || '';
+const noteLabel = (d) => d.nodes.filter((n) => n.kind === 'label' && n.visible).find((n) =>
+  n.text && n.text.replace(/\n/g, ' ') === d.state.note);
 
 // What the page hands the browser, recorded: the share sheet (where `sheet`,
 // taking PNG files; else none), the clipboard's text and new tabs.
@@ -615,6 +615,11 @@ test('share without a share sheet puts the text and the page\'s address on the c
       assert.equal(await game.page.evaluate(() => navigator.clipboard.readText()), line);
     }
     assert.ok(!/example\.(org|com|net)/.test(note), 'no stand-in address');
+    // Broken between words only: the address stays whole on one line.
+    const shown = noteLabel(await dump(game));
+    assert.ok(shown, 'the note is drawn by the game');
+    assert.ok(shown.text.split('\n').includes(new URL(env.origin).origin + '/') ||
+              shown.text.split('\n').some((l) => l.endsWith(' ' + new URL(env.origin).origin + '/')), shown.text);
     assert.deepEqual(game.errors, []);
   } finally {
     await ctx.close();
@@ -661,6 +666,17 @@ test('rate with no store address tells the grown-up so and opens nothing', async
     await tap(game, centre(item(d, 2)));
     await passGate(game);
     assert.match(await waitFor('the note', () => noteText(game)), /not in an app store yet/);
+    // Clear of the play button and the settings column; gone at the first
+    // touch, which the screen still gets.
+    let shown = await dump(game);
+    const note = noteLabel(shown).box, height = shown.nodes[0].box[3];
+    const apart = (a, b) => a[0] + a[2] <= b[0] || b[0] + b[2] <= a[0] || a[1] + a[3] <= b[1] || b[1] + b[3] <= a[1];
+    for (const n of shown.nodes.filter((n) => n.kind === 'item' || n.image === 'play_1.png' || n.image === 'play_2.png'))
+      if (n.visible && n.box[1] < height) assert.ok(apart(note, n.box), `the note covers ${n.image || n.text}`);
+    await tap(game, centre(item(shown, 0)));
+    shown = await waitGameTime(game, 0.7);
+    assert.equal(shown.state.note, undefined, 'gone at the first touch');
+    assert.equal(shown.state.panel, 'closed', 'the touch went on to the settings button');
     assert.deepEqual((await recorded(game)).opened, [], 'no tab opened');
     assert.ok(!game.events.some((e) => e.ev === 'url'), 'no address opened');
     assert.deepEqual(game.errors, []);

@@ -112,6 +112,10 @@ void SdlMixerAudio::playMusic(std::string_view file, bool loop) {
     currentMusic_ = file;
 }
 
+void SdlMixerAudio::setMusicVolume(float volume) {
+    if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
 void SdlMixerAudio::stopMusic(bool releaseData) {
     if (!open_) return;
     Mix_HaltMusic();

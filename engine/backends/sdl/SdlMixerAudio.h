@@ -32,6 +32,7 @@ public:
     void pauseMusic() override;
     void resumeMusic() override;
     bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
     void preloadEffect(std::string_view file) override;
     unsigned playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) override;
     void stopAllEffects() override;
