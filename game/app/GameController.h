@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GrownUpSettings.h"
+#include "app/Voices.h"
 
 namespace pe {
 class Scene;

@@ -13,7 +13,6 @@
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
 #include "overlays/Nudge.h"
-#include "app/Voices.h"
 
 namespace spa {
 namespace {

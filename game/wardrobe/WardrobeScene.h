@@ -25,7 +25,6 @@
 #include "engine/ui/Widget.h"
 #include "overlays/CharacterFace.h"
 #include "overlays/Photo.h"
-#include "app/Voices.h"
 
 namespace pe {
 class MenuItem;

@@ -3,6 +3,7 @@
 // praise voice and navigates.
 #include "WardrobeTest.h"
 #include "app/ActivityChain.h"
+#include "app/Voices.h"
 #include "engine/core/Director.h"
 
 #include <algorithm>
