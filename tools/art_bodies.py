@@ -415,9 +415,14 @@ def body_cloth(cv, p):
     cx, cy = cv.centre
     w, h = cv.w - 16, cv.h - 16
     col = p.get("colour", rgb("#9fd6f5"))
-    paint(ctx, lambda c: path_smooth(c, [(cx - w / 2, cy - h / 2), (cx - w / 2 + 30, cy + h * 0.15),
+    # the sides fall straight through the picture's bottom edge, so that a
+    # tall screen can carry the cape on down
+    below = cy - cv.h / 2 - 30
+    paint(ctx, lambda c: path_smooth(c, [(cx - w / 2, below), (cx - w / 2, cy - h * 0.3),
+                                         (cx - w / 2 + 30, cy + h * 0.15),
                                          (cx - 90, cy + h / 2 - 6), (cx, cy + h / 2 - 30), (cx + 90, cy + h / 2 - 6),
-                                         (cx + w / 2 - 30, cy + h * 0.15), (cx + w / 2, cy - h / 2)]),
+                                         (cx + w / 2 - 30, cy + h * 0.15), (cx + w / 2, cy - h * 0.3),
+                                         (cx + w / 2, below), (cx, below)]),
           col, width=4)
     for k in (-2, -1, 1, 2):
         curve(ctx, (cx + k * 70, cy + h * 0.3), (cx + k * 90, cy), (cx + k * 110, cy - h * 0.2),
@@ -425,7 +430,7 @@ def body_cloth(cv, p):
     # white dots pattern
     rng = random.Random(3)
     for _ in range(40):
-        x, y = rng.uniform(cx - w / 2 + 40, cx + w / 2 - 40), rng.uniform(cy - h / 2 + 10, cy + h * 0.2)
+        x, y = rng.uniform(cx - w / 2 + 40, cx + w / 2 - 40), rng.uniform(cy - h / 2 + 14, cy + h * 0.2)
         ctx.new_path()
         path_circle(ctx, x, y, 5)
         ctx.set_source_rgba(1, 1, 1, 0.7)
@@ -437,7 +442,7 @@ def body_cloth(cv, p):
 
 # The forearm carries on down under the footer of the tallest screen (21:9
 # shows down to y = -113 there); the treated area keeps to the hand.
-FOREARM_BELOW = [(310, 120), (490, 120), (500, -160), (300, -160)]
+FOREARM_BELOW = [(301, 190), (495, 190), (481, -160), (326, -160)]  # the forearm's sides, straight on
 # The hand's layers (dust, soap, mask) end at the bracelet's upper edge.
 BRACELET_TOP = 326
 

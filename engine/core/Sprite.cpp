@@ -83,6 +83,7 @@ void Sprite::setSpriteFrame(std::string_view frameName) {
 void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
     if (!r.drawsPixels() || !frame_ || !frame_->getTexture() || opacity <= 0) return;
     if (fillSavings().faintPicturesDropped && changesAtMostOne(blend_, alphaOf(opacity))) return;
+    if (carriesOnDown_) drawCarriedOn(r, world, {color_.r, color_.g, color_.b, alphaOf(opacity)});
     const Texture* tex = frame_->getTexture();
     Size texSize = tex->getPixelSize();
     Rect rect = frame_->getRect();
@@ -160,7 +161,30 @@ bool Sprite::addDrawState(DrawState& s) const {
     s.add(getTexture());
     s.add(uint64_t{flippedX_} | uint64_t{flippedY_} << 1 | uint64_t(uint32_t(blend_.src)) << 2 |
           uint64_t(uint32_t(blend_.dst)) << 34);
+    s.add(uint64_t{carriesOnDown_});
     return true;
+}
+
+// Farther than any screen reaches below a picture.
+constexpr float kCarriedOnPoints = 4096;
+
+void Sprite::drawCarriedOn(Renderer& r, const Affine& world, Color4B c) const {
+    if (frame_->isRotated() || flippedY_) return;
+    const Texture* tex = frame_->getTexture();
+    Size texSize = tex->getPixelSize();
+    Rect rect = frame_->getRect();
+    Size orig = frame_->getOriginalSize();
+    float x0 = (orig.width - rect.size.width) / 2 + frame_->getOffset().x;
+    float y0 = (orig.height - rect.size.height) / 2 + frame_->getOffset().y;
+    float x1 = x0 + rect.size.width;
+    float u0 = rect.origin.x / texSize.width, u1 = rect.getMaxX() / texSize.width;
+    if (flippedX_) std::swap(u0, u1);
+    float v = (rect.getMaxY() - 0.5f) / texSize.height;  // the middle of the bottom row
+    Vertex q[4] = {{world.apply({x0, y0 - kCarriedOnPoints}), {u0, v}, c},
+                   {world.apply({x1, y0 - kCarriedOnPoints}), {u1, v}, c},
+                   {world.apply({x0, y0}), {u0, v}, c},
+                   {world.apply({x1, y0}), {u1, v}, c}};
+    r.drawQuad(tex, q, blend_);
 }
 
 bool Sprite::addFrameState(DrawState& s) const {

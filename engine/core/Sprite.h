@@ -30,6 +30,10 @@ public:
 
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc getBlendFunc() const { return blend_; }
+    // The picture's bottom row goes on down below it, stretched: a bust or a
+    // cape that a tall screen shows further down than the picture reaches.
+    void setCarriesOnDown(bool on) { carriesOnDown_ = on; }
+    bool carriesOnDown() const { return carriesOnDown_; }
     void setFlippedX(bool f) { flippedX_ = f; }
     void setFlippedY(bool f) { flippedY_ = f; }
     bool isFlippedX() const { return flippedX_; }
@@ -56,6 +60,9 @@ private:
     std::string imageName_;
     BlendFunc blend_ = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     bool flippedX_ = false, flippedY_ = false;
+    bool carriesOnDown_ = false;
+
+    void drawCarriedOn(Renderer& r, const Affine& world, Color4B c) const;
 };
 
 }  // namespace pe

@@ -120,6 +120,7 @@ pe::Scene* BoySaloon::createScene(const scenes::SceneRow& row) { return makeSpaS
 void BoySaloon::createSceneNodes() {
     boy_ = addSprite(kBoy);
     cape_ = addSprite(kCape);
+    cape_->setCarriesOnDown(true);  // on tall screens it goes on down under the footer
     headHair_ = addSprite(kHeadHair);
     footer_ = addSprite(kFooter);
     stubble_ = addSprite(kStubble);

@@ -9,7 +9,7 @@ constexpr float kListMargin = 50;
 
 constexpr SpriteSpec kBackdrop[] = {
     {"mackup_ps.png", fromCentre(0, 0), 0},
-    {"mackup_psgirl.png", fromCentre(0, 30), 1, true},
+    {"mackup_psgirl.png", fromCentre(0, 30), 1, true, true},
     {"futter_panel.png", {0.5f, 0, 0, 136}, 2},
     {"mackup_psside_penal.png", {1, -100, 0.5f, 100}, 0},  // behind the thumbnail column
 };

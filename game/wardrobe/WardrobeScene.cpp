@@ -81,6 +81,7 @@ void WardrobeScene::addBackdrop() {
         sprite->setPosition(s.place.at(win_));
         sprite->setBackdrop(&s == &layout_.backdrop.front());  // the background comes first
         sprite->setStill(true);
+        sprite->setCarriesOnDown(s.carriesOn);
         addChild(sprite, s.z);
         if (s.character) character_ = sprite;
     }

@@ -53,6 +53,7 @@ struct SpriteSpec {
     Place place;
     int z;
     bool character = false;  // the character: what the camera's photos are framed on (with what it wears)
+    bool carriesOn = false;  // its bottom row goes on down to the screen's bottom (a bust)
 };
 
 // One category: its name names its images ("%s_btn.png", "%s_thumb_%d.png",
