@@ -93,6 +93,20 @@ void CharacterFace::carry(pe::Node* node) {
     carried_.push_back(node);
 }
 
+void CharacterFace::foldWithLids(pe::Node* node) {
+    if (!node) return;
+    carry(node);
+    onLids_.push_back(node);
+}
+
+// Shut, the lids come down as far below the eye line as the lashes rose above it, a little less.
+pe::Affine CharacterFace::lidFold(const pe::Node* n) const {
+    constexpr float kFold = -0.45f;
+    if (!art_ || lookOf(showing()).eyes == "open" || !n->getParent()) return {};
+    float eyeLine = n->getParent()->convertToNodeSpace(body_->convertToWorldSpace(art_->eyes)).y;
+    return {1, 0, 0, kFold, 0, (1 - kFold) * eyeLine};
+}
+
 void CharacterFace::reactNext(const Reaction& r) {
     if (!reaction_) return react(r);
     next_ = r;
@@ -247,4 +261,5 @@ void CharacterFace::moveBody() {
     }
     body_->setDrawTransform(t);
     for (pe::Node* n : carried_) n->setDrawTransform(t);
+    for (pe::Node* n : onLids_) n->setDrawTransform(t * lidFold(n));
 }

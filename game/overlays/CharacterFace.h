@@ -105,6 +105,9 @@ public:
     // Nodes that lie on the body and move with it (layers, pimples, drops).
     void carry(std::initializer_list<pe::Node*> nodes);
     void carry(pe::Node* node);
+    // A carried node that lies on the upper lids (worn lashes): while the
+    // eyes are shut it is drawn folded down about the eye line, with the lids.
+    void foldWithLids(pe::Node* node);
     // Where the pupils look (a world point), asked every frame; none: ahead.
     void watch(std::function<std::optional<pe::Vec2>()> target) { watch_ = std::move(target); }
     // While this holds the body does not move (a picture of it lies over it).
@@ -137,6 +140,7 @@ private:
     pe::Sprite* picture(const std::string& image);
     void showFace(float dt = 0);
     void moveBody();
+    pe::Affine lidFold(const pe::Node* n) const;
     bool blinking() const;
 
     pe::Node* clock_;
@@ -144,6 +148,7 @@ private:
     pe::Node* body_;
     const FaceArt* art_ = nullptr;
     std::vector<pe::Node*> carried_;
+    std::vector<pe::Node*> onLids_;  // among carried_
     std::map<std::string, pe::Sprite*> pictures_;  // retained
     std::vector<pe::Node*> shown_;                  // the pictures on the body now
     std::function<std::optional<pe::Vec2>()> watch_;

@@ -18,7 +18,7 @@ constexpr CategorySpec kCategories[] = {
     // name                  worn position          z   button position       column     margin       pulses
     {"mackup_psearing",    fromCentre(-27, 35),  10, {0.5f, -300, 0, 200}, kListPlace, kListMargin, true},
     {"mackup_pseye",       fromCentre(-22, 134),  9, {0.5f, -150, 0, 200}, kListPlace, kListMargin, true},
-    {"mackup_pseyelashes", fromCentre(-28, 155),  6, {0.5f, 0, 0, 200},    kListPlace, kListMargin, true},
+    {"mackup_pseyelashes", fromCentre(-28, 155),  6, {0.5f, 0, 0, 200},    kListPlace, kListMargin, true, true},
     {"mackup_pslips",      fromCentre(-25, 22),   7, {0.5f, 150, 0, 200},  kListPlace, kListMargin, true},
     {"mackup_pscheekglow", fromCentre(-25, 29),   8, {0.5f, 300, 0, 200},  kListPlace, kListMargin, true},
 };

@@ -316,7 +316,10 @@ void WardrobeScene::call_menu_img(pe::Ref* sender) {
 void WardrobeScene::bringCharacterToLife() {
     if (!layout_.face || !character_) return;
     life_ = std::make_unique<CharacterFace>(this, character_, layout_.face);
-    for (pe::Sprite* worn : wornItems_) life_->carry(worn);
+    for (size_t k = 0; k < wornItems_.size(); ++k) {
+        if (category(k).onLids) life_->foldWithLids(wornItems_[k]);
+        else life_->carry(wornItems_[k]);
+    }
     life_->watch([this]() -> std::optional<pe::Vec2> {
         if (!flyingItem_ || flyingItem_->getScaleX() == 0) return std::nullopt;
         return flyingItem_->getWorldPosition();

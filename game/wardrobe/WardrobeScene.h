@@ -66,6 +66,7 @@ struct CategorySpec {
     Place list;        // lower left corner of the thumbnail column while this category is shown
     float listMargin;  // gap between thumbnails while this category is shown, points
     bool pulses;       // choosing this category starts its button's pulse
+    bool onLids = false;  // worn on the upper lids: it closes with the eyes (lashes)
 };
 
 // The thumbnail column as it is set up on arrival.

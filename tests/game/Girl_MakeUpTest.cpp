@@ -1,3 +1,4 @@
+#include "RunningSprites.h"
 #include "WardrobeTest.h"
 
 namespace game_test {
@@ -31,6 +32,33 @@ TEST_F(Girl_MakeUpTest, LipstickChoiceIsWornAtItsPlace) {
     EXPECT_FLOAT_EQ(lips["y"].get<float>(), H / 2 + 22);
     EXPECT_EQ(lips["z"], 7);
     EXPECT_EQ(game().stored("mackup_pslips"), "5");
+}
+
+// The worn lashes close with the eyes: at an idle blink they are drawn
+// folded down about the eye line, and open again with the eyes.
+TEST_F(Girl_MakeUpTest, WornLashesCloseWithTheEyes) {
+    enterWardrobe(kGirlMakeUp);
+    chooseCategory("mackup_pseyelashes");
+    chooseThumbnail("mackup_pseyelashes", 3);
+    game().wait(2.0);  // the mirror look has played
+    pe::Sprite* lashes = runningSprite("mackup_pseyelashes_3.png");
+    ASSERT_NE(lashes, nullptr);
+    bool folded = false, openAgain = false;
+    for (int frame = 0; frame < 60 * 6 && !(folded && openAgain); ++frame) {
+        game().frames(1);
+        std::string face = state()["face"];
+        bool shut = face != "open" && face != "smile" && face != "o";  // the eyes' pictures then are not open
+        const pe::Affine& t = lashes->getDrawTransform();
+        if (shut) {
+            folded = folded || t.d < 0;
+            EXPECT_LT(t.d, 0) << "shut eyes, lashes still up (frame " << frame << ", face " << face << ")";
+        } else {
+            openAgain = openAgain || folded;
+            EXPECT_GT(t.d, 0) << "open eyes, lashes folded (frame " << frame << ")";
+        }
+    }
+    EXPECT_TRUE(folded) << "no blink in six seconds";
+    EXPECT_TRUE(openAgain);
 }
 
 }  // namespace
