@@ -154,7 +154,7 @@ def fill_table(fill):
     return lines
 
 
-def table(results, rounds, peer_note, pinning=""):
+def table(results, rounds, peer_note, pinning="", side=()):
     stroke = load(results, "stroke")
     frame_doc = load(results, "frame")
     scenes = load(results, "scenes")
@@ -260,8 +260,102 @@ def table(results, rounds, peer_note, pinning=""):
             lines.append(f"| {i + 1} | {cell(s[0])} | {cell(s[1])} | {rat(s[2])} | "
                          f"{cell(f[0])} | {cell(f[1])} | {rat(f[2])} |")
         lines.append("")
+    lines += side_table(results, list(side))
     lines.append(END)
     return "\n".join(lines)
+
+
+def side_table(results, labels):
+    """Each figure of the goals for ours and each earlier build, side by side
+    (run_all.sh with BASELINES); ratios are ours over the last build named."""
+    if not labels:
+        return []
+    side = results / "side"
+
+    def read(label, name):
+        path = side / label / name
+        return path.read_text().strip() if path.exists() else None
+
+    def num(label, name):
+        text = read(label, name)
+        try:
+            return float(text.split()[-1]) if text else None
+        except ValueError:
+            return None
+
+    def doc(label, name):
+        text = read(label, name)
+        return json.loads(text) if text else None
+
+    def window(label, n, key):
+        d = doc(label, "window.json")
+        for s in (d or {}).get("screens", []):
+            if s["n"] == n:
+                return s.get(key)
+        return None
+
+    def fill_worst(label, kind):
+        d = doc(label, "overdraw.json")
+        if not d:
+            return None
+        frames = [s[kind] for s in d["screens"] if s.get(kind)]
+        return max(f["blended"] + f["opaque"] for f in frames) if frames else None
+
+    def stroke(label, pattern):
+        return median_ms(one(doc(label, "stroke.json"), pattern))
+
+    def peer_ratio(label):
+        ours, peer = stroke(label, "gl_drawn"), median_ms(one(doc(label, "peer-stroke.json"), "CoverMove/drawn"))
+        return ours / peer if ours and peer else None
+
+    def cold_worst(label):
+        b = builds(doc(label, "scenes.json"), "cold")
+        return max(b.values()) if b else None
+
+    def peak(label):
+        v = num(label, "autoplay.maxrss")
+        return v / 1024 if v else None
+
+    base = labels[-1]
+    rows = [
+        ("processor time a frame, main screen at rest, 1080 × 2340 (ms)", lambda l: num(l, "rest1.ms"),
+         lambda v, b: v / b <= 0.3, "≤ 0.3 of " + base, 2),
+        ("the same, activity strip (ms)", lambda l: num(l, "rest2.ms"), lambda v, b: v / b <= 0.05,
+         "≤ 0.05 of " + base, 2),
+        ("screens of pixels, worst frame of any screen at rest", lambda l: fill_worst(l, "rest"),
+         lambda v, b: v <= 2.0, "≤ 2.0", 2),
+        ("screens of pixels, worst busiest frame of any screen", lambda l: fill_worst(l, "busiest"),
+         lambda v, b: v <= 2.0, "≤ 2.0", 2),
+        ("shown window 768 × 1024, main screen at rest: processor-seconds a second",
+         lambda l: window(l, 1, "cpu_per_s"), lambda v, b: v / b <= 0.3, "≤ 0.3 of " + base, 3),
+        ("the same, activity strip", lambda l: window(l, 2, "cpu_per_s"), lambda v, b: v / b <= 0.05,
+         "≤ 0.05 of " + base, 3),
+        ("shown window, main screen: frame interval median (ms)", lambda l: window(l, 1, "median_ms"),
+         lambda v, b: abs(v - 16.7) <= 0.5, "16.7 ± 0.5", 2),
+        ("shown window, main screen: frame interval 99th percentile (ms)", lambda l: window(l, 1, "p99_ms"),
+         lambda v, b: v <= 20, "≤ 20", 2),
+        ("shown window, main screen: frames stepped in 5 s", lambda l: window(l, 1, "stepped"), None, "", 0),
+        ("cold build to the first frame, worst of 13 (ms)", cold_worst, lambda v, b: v <= 30, "≤ 30", 1),
+        ("peak memory of the autoplay with drawing (MB)", peak, lambda v, b: v <= b * 1.02,
+         f"no higher than {base} (within 2 %)", 1),
+        ("move event until drawn, GL (ms)", lambda l: stroke(l, "gl_drawn"), None, "", 3),
+        ("the same, ours / peer", peer_ratio, lambda v, b: v <= 0.6, "≤ 0.6", 2),
+        ("move event, null renderer (µs)", lambda l: (stroke(l, "/null/") or 0) * 1000 or None,
+         lambda v, b: v <= 5, "≤ 5", 1),
+    ]
+    head = "| figure | goal | " + " | ".join(labels) + " | within goal |"
+    lines = ["Side by side with earlier builds (each program run for ours, then each of them in turn, "
+             "pinned alike):", "", head, "|---|---|" + "---|" * len(labels) + "---|"]
+    for name, get, ok, goal, digits in rows:
+        values = [get(l) for l in labels]
+        cells = ["" if v is None else f"{v:.{digits}f}" for v in values]
+        mine, b = values[0], values[-1]
+        if ok is None or mine is None or (b is None and "of" in goal):
+            within = ""
+        else:
+            within = "yes" if ok(mine, b or 1) else "**no**"
+        lines.append(f"| {name} | {goal} | " + " | ".join(cells) + f" | {within} |")
+    return lines + [""]
 
 
 def main():
@@ -271,13 +365,14 @@ def main():
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--peer-note", default="")
     ap.add_argument("--pinning", default="", help="the processors and GL threads the run was held to")
+    ap.add_argument("--side", default="", help="the labels of the builds measured side by side, ours first")
     ap.add_argument("--fill-table", action="store_true",
                     help="print the fill and picture table of RESULTS (an overdraw JSON file) and stop")
     args = ap.parse_args()
     if args.fill_table:
         print("\n".join(fill_table(json.loads(args.results.read_text()))))
         return
-    block = table(args.results, args.rounds, args.peer_note, args.pinning)
+    block = table(args.results, args.rounds, args.peer_note, args.pinning, args.side.split())
     page = args.page.read_text() if args.page.exists() else "# Performance\n"
     if BEGIN in page and END in page:
         head, rest = page.split(BEGIN, 1)

@@ -6,6 +6,10 @@
 #   bench/run_all.sh            build in $BUILD_DIR (default build/) and run all
 #   ROUNDS=9 bench/run_all.sh   more rounds of the paired runs against the peer
 #   PIN_CPUS=4-7 bench/run_all.sh   on other processors (default 0-3)
+#   BASELINES="e671b7b=../wt-e671b7b/build" bench/run_all.sh
+#                               the figures of earlier builds side by side with
+#                               ours (each LABEL=BUILD_DIR of a build of this
+#                               project; what a build lacks is left out)
 #
 # Every program runs on the same few processors (taskset -c $PIN_CPUS) and
 # the software GL draws with as many threads (LP_NUM_THREADS, default one a
@@ -30,7 +34,7 @@ if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 targets=(pimbrella bench_game_stroke bench_game_scenes bench_game_frame bench_game_startup bench_game_memory
-  bench_game_overdraw)
+  bench_game_overdraw bench_game_window)
 grep -q "^build bench_peer_sfml:" "$build_dir/build.ninja" && targets+=(bench_peer_sfml)
 cmake --build "$build_dir" --target "${targets[@]}"
 
@@ -94,6 +98,9 @@ else
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do [ -s "$out/xvfb.display" ] && break; sleep 0.1; done
   display=":$(head -1 "$out/xvfb.display")"
+  echo "== a shown window at rest: frame intervals and processor time"
+  pinned env DISPLAY="$display" "$build_dir/bench_game_window" "$out/window.json" >"$out/window.txt" 2>&1 ||
+    echo "the window run did not finish (see $out/window.txt)"
   for r in $(seq "$rounds"); do
     echo "== pair round $r of $rounds"
     run "pair$r-ours-stroke" "$build_dir/bench_game_stroke" --benchmark_filter=gl_drawn
@@ -105,6 +112,51 @@ else
   DISPLAY=$display "$build_dir/bench_peer_sfml" --frame "$out/frame-draws.txt" --shot "$out/frame-peer.png" || true
 fi
 
+# --- earlier builds side by side ---------------------------------------------------
+# Each figure of the goals, for ours and each baseline in turn (so that the
+# machine's load moves them alike), into $out/side/LABEL/.
+rest_cpu() {  # rest_cpu BINARY SCREEN: processor ms a frame at rest at 1080 x 2340 (600 frames, less a run without them)
+  local t=() script
+  for frames in 600 0; do
+    script="$out/side/rest-$2-$frames.txt"
+    printf 'wait 1\nroute %s\nwait 3\nframes %s\n' "$2" "$frames" >"$script"
+    pinned /usr/bin/time -f "%U %S" -o "$out/side/time.txt" "$1" --headless --render --screen 1080x2340 --seed 1 \
+      --script "$script" >/dev/null 2>&1 || return 1
+    t+=("$(awk '{print $1 + $2}' "$out/side/time.txt")")
+  done
+  python3 -c "import sys; print((float(sys.argv[1]) - float(sys.argv[2])) / 600 * 1000)" "${t[0]}" "${t[1]}"
+}
+side_run() {  # side_run LABEL BUILD_DIR
+  local d="$out/side/$1" b=$2
+  mkdir -p "$d"
+  echo "== side by side: $1"
+  for screen in 1 2; do rest_cpu "$b/pimbrella" "$screen" >"$d/rest$screen.ms" || echo "rest $screen of $1 failed"; done
+  pinned "$b/bench_game_scenes" --benchmark_filter=cold --benchmark_out="$d/scenes.json" --benchmark_out_format=json \
+    >/dev/null 2>&1 || echo "cold builds of $1 failed"
+  pinned "$b/bench_game_stroke" --benchmark_filter='null|gl_drawn' --benchmark_out="$d/stroke.json" \
+    --benchmark_out_format=json >/dev/null 2>&1 || echo "stroke of $1 failed"
+  if [ -n "${display:-}" ] && [ -x "$build_dir/bench_peer_sfml" ]; then
+    pinned env DISPLAY="$display" "$build_dir/bench_peer_sfml" --benchmark_filter=CoverMove/drawn \
+      --benchmark_out="$d/peer-stroke.json" --benchmark_out_format=json >/dev/null 2>&1 || true
+  fi
+  pinned "$b/bench_game_overdraw" "$d/overdraw.json" >/dev/null 2>&1 || echo "fill count of $1 failed"
+  if [ -n "${display:-}" ] && [ -x "$b/bench_game_window" ]; then
+    pinned env DISPLAY="$display" "$b/bench_game_window" "$d/window.json" >/dev/null 2>&1 || echo "window of $1 failed"
+  fi
+  pinned /usr/bin/time -f "%M" -o "$d/autoplay.maxrss" "$b/pimbrella" --headless --autoplay --render >/dev/null 2>&1 ||
+    echo "autoplay of $1 failed"
+}
+side_labels=()
+if [ -n "${BASELINES:-}" ]; then
+  mkdir -p "$out/side"
+  side_run ours "$build_dir"
+  side_labels+=(ours)
+  for spec in $BASELINES; do
+    side_run "${spec%%=*}" "${spec#*=}"
+    side_labels+=("${spec%%=*}")
+  done
+fi
+
 python3 bench/perf_report.py "$out" docs/performance.md --rounds "$rounds" --peer-note "$peer_note" \
-  --pinning "$(cat "$out/pinning.txt")"
+  --pinning "$(cat "$out/pinning.txt")" --side "${side_labels[*]:-}"
 echo "wrote docs/performance.md"
