@@ -113,10 +113,15 @@ TEST_F(DesktopLoopTest, EventsBecomeTouchesKeysAndAppStatesUntilTheWindowCloses)
     EXPECT_EQ(released, std::vector<KeyCode>{KeyCode::BACK});
     EXPECT_EQ(states, (std::vector<std::string>{"background", "foreground"}));
     ASSERT_EQ(steps.size(), 3u);
+    // Paced by deadline: a frame late on a busy machine is followed by an
+    // early one, but the three end no sooner than three intervals in.
+    float total = 0;
     for (float dt : steps) {
-        EXPECT_GT(dt, 0.5f / 60);
+        EXPECT_GT(dt, 0);
         EXPECT_LE(dt, 0.1f);
+        total += dt;
     }
+    EXPECT_GE(total, 3.0f / 60 - 1e-3f);
 }
 
 }  // namespace
