@@ -6,6 +6,8 @@
 #   bench/run_all.sh            build in $BUILD_DIR (default build/) and run all
 #   ROUNDS=9 bench/run_all.sh   more rounds of the paired runs against the peer
 #   PIN_CPUS=4-7 bench/run_all.sh   on other processors (default 0-3)
+#   SCENES_FILTER=cold bench/run_all.sh   only the cold builds of every screen (the warm and
+#                               revisit ones take many minutes on a loaded machine)
 #   BASELINES="e671b7b=../wt-e671b7b/build" bench/run_all.sh
 #                               the figures of earlier builds side by side with
 #                               ours (each LABEL=BUILD_DIR of a build of this
@@ -67,7 +69,7 @@ run() {  # run NAME BINARY [ARGS...]: one benchmark program, JSON into $out/NAME
 }
 
 run stroke "$build_dir/bench_game_stroke"
-run scenes "$build_dir/bench_game_scenes"
+run scenes "$build_dir/bench_game_scenes" --benchmark_filter="${SCENES_FILTER:-.}"
 run frame "$build_dir/bench_game_frame"
 run startup "$build_dir/bench_game_startup"
 run memory "$build_dir/bench_game_memory"
