@@ -34,7 +34,7 @@ struct Activity {
 // readable.
 inline constexpr const char* kBareNames = "";
 
-// In the strip's order, from the girl back spa to the boy dress-up.
+// In the strip's order.
 std::span<const Activity> chain();
 // The number of activities.
 inline int activityCount() { return static_cast<int>(chain().size()); }

@@ -220,4 +220,10 @@ private:
     int lastSlot_ = 0;
 };
 
+// The chain row's making of a back spa variant: its scene from the
+// parameters, and the play of the back spa whose tools and pictures it uses
+// (autoplay/Activities.h).
+template <const BackSpaParams& (*Params)(), autoplay::Play (*PlayOf)()>
+inline constexpr activities::Making backActivity{&paramScene<BackSpa, Params>, PlayOf};
+
 }  // namespace spa

@@ -233,4 +233,10 @@ private:
     pe::RefPtr<pe::Animation> pluck_;
 };
 
+// The chain row's making of a face spa variant: its scene from the
+// parameters, and the play of the face spa whose tools and pictures it uses
+// (autoplay/Activities.h).
+template <const FaceSpaParams& (*Params)(), autoplay::Play (*PlayOf)()>
+inline constexpr activities::Making faceActivity{&paramScene<FaceSpa, Params>, PlayOf};
+
 }  // namespace spa

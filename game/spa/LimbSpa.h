@@ -27,8 +27,8 @@
 //      spa::limbActivity<&spa::boyHandSpaParams> as the making: the framework
 //      builds the scene from the parameters and gives the autoplay player its
 //      seven phases from the same values;
-//   3. its strip picture "<strip>.png" in assets/ (docs/architecture.md
-//      says how the asset tool makes one);
+//   3. its strip card "<strip>.png" in assets/ (docs/architecture.md says
+//      how the asset tool has the game draw it);
 //   4. a test in tests/game/ that opens it from the strip and plays it.
 // The chain's check (activities::checkChain) says by row what is missing.
 #pragma once
@@ -199,15 +199,9 @@ autoplay::Play limbPlay() {
     return {phases};
 }
 
-// A limb spa made from the parameters `Params` returns, with no class of its own.
-template <const LimbSpaParams& (*Params)()>
-pe::Scene* limbScene(const scenes::SceneRow& row) {
-    return makeSpaSceneOf<LimbSpa>(row, Params());
-}
-
 // The chain row's making of a limb spa variant: its scene and its play, both
 // from the parameters.
 template <const LimbSpaParams& (*Params)()>
-inline constexpr activities::Making limbActivity{&limbScene<Params>, &limbPlay<Params>};
+inline constexpr activities::Making limbActivity{&paramScene<LimbSpa, Params>, &limbPlay<Params>};
 
 }  // namespace spa

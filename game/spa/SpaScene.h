@@ -417,6 +417,12 @@ template <class T>
 pe::Scene* makeSpaScene(const scenes::SceneRow& row) {
     return makeSpaSceneOf<T>(row);
 }
+// A scene of framework class T (LimbSpa, FaceSpa, BackSpa) made from the
+// parameters `Params` returns, with no class of its own: a variant's factory.
+template <class T, auto Params>
+pe::Scene* paramScene(const scenes::SceneRow& row) {
+    return makeSpaSceneOf<T>(row, Params());
+}
 
 // Visited points and brush-stamp placement as plain functions (shared by the
 // scene and its tests).

@@ -1,4 +1,4 @@
-// Boy dress-up: hair, trousers and T-shirt for the boy; the last activity.
+// Boy dress-up: hair, trousers and T-shirt for the boy.
 #pragma once
 
 #include "wardrobe/WardrobeScene.h"

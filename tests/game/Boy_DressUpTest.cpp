@@ -54,7 +54,7 @@ TEST_F(Boy_DressUpTest, ColumnGapPositionAndPulsePerCategory) {
 }
 
 // The last of the ten activities: a next item only if the chain goes on after it.
-TEST_F(Boy_DressUpTest, LastActivityHasNoNextItem) {
+TEST_F(Boy_DressUpTest, NextItemOnlyWhereTheChainGoesOn) {
     enterScene(kBoyDressUp);
     EXPECT_TRUE(findNode("setting_btn.png"));
     EXPECT_TRUE(findNode("right_btn.png"));
