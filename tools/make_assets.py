@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from art import Canvas, save_png  # noqa: E402
 import art_faces  # noqa: E402
 import art_icons  # noqa: E402
+import art_looks  # noqa: E402
 import assets_manifest  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -127,6 +128,7 @@ def main():
     write_listing(entries)
     write_catalog(entries)
     art_faces.write_face_table(ROOT, assets_manifest.face_rows())
+    art_looks.write_look_table(ROOT, names)
     print(f"made {made} of {len(entries)} assets and {web_files} of the web app's files")
 
 

@@ -159,6 +159,8 @@ bool Sprite::addDrawState(DrawState& s) const {
     if (!Node::addDrawState(s)) return false;
     s.add(frame_);
     s.add(getTexture());
+    // A picture decoded in other colours draws otherwise.
+    if (const Texture* t = getTexture(); t && t->pixelsVersion()) s.add(uint64_t{t->pixelsVersion()});
     s.add(uint64_t{flippedX_} | uint64_t{flippedY_} << 1 | uint64_t(uint32_t(blend_.src)) << 2 |
           uint64_t(uint32_t(blend_.dst)) << 34);
     s.add(uint64_t{carriesOnDown_});

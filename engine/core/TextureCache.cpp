@@ -72,6 +72,13 @@ Texture* Texture::createFromEncoded(std::string name, std::vector<uint8_t> encod
     return t;
 }
 
+void Texture::setRecolour(Recolour r) {
+    if (r == recolour_) return;
+    recolour_ = std::move(r);
+    ++pixelsVersion_;
+    backend.reset();
+}
+
 SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
     auto* f = autoreleased(new SpriteFrame());
     f->texture_ = texture;
@@ -125,8 +132,14 @@ Texture* TextureCache::addImage(std::string_view name) {
         return nullptr;
     }
     Texture* t = Texture::createFromAsset(std::string(name), *size);
+    if (recolourSource_) t->setRecolour(recolourSource_(name));
     textures_[std::string(name)] = t;
     return asked(t);
+}
+
+void TextureCache::recolourAgain() {
+    for (auto& [name, t] : textures_)
+        if (!t->getAssetName().empty()) t->setRecolour(recolourSource_ ? recolourSource_(name) : Recolour{});
 }
 
 namespace {

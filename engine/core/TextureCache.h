@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Recolour.h"
 #include "engine/core/Ref.h"
 #include "engine/base/Types.h"
 
@@ -71,9 +73,18 @@ public:
     // Set by the renderer that decoded the pixels; kept when its GPU copy goes.
     AlphaFacts alpha;
 
+    // The colours its pixels take as they are decoded (none: as drawn). A
+    // change drops the GPU copy, so the next draw decodes it anew.
+    void setRecolour(Recolour r);
+    const Recolour& recolour() const { return recolour_; }
+    // Changes with every new colouring (what a picture of still nodes keeps).
+    unsigned pixelsVersion() const { return pixelsVersion_; }
+
 private:
     friend class TextureCache;
     uint64_t lastAsked_ = 0;  // the cache's clock when it was last asked for
+    Recolour recolour_;
+    unsigned pixelsVersion_ = 0;
     std::string name_;
     std::string assetName_;
     std::filesystem::path path_;
@@ -137,6 +148,13 @@ public:
         size_t unusedBytes = 0;  // uploaded pictures only the cache holds
     };
     Usage usage() const;
+    // Where the colours of an image asset come from: asked for each asset as
+    // it is loaded, and for every loaded one by recolourAgain(). None: every
+    // picture shows as drawn.
+    using RecolourSource = std::function<Recolour(std::string_view assetName)>;
+    void setRecolourSource(RecolourSource source) { recolourSource_ = std::move(source); }
+    // Asks the source again for every loaded asset (its answers have changed).
+    void recolourAgain();
     // Names asked for that could not be loaded (each reported once).
     const std::vector<std::string>& missing() const { return missing_; }
 
@@ -147,6 +165,7 @@ private:
     std::vector<std::string> missing_;
     size_t unusedBudget_ = 0;
     uint64_t clock_ = 0;
+    RecolourSource recolourSource_;
 };
 
 class SpriteFrameCache {

@@ -21,6 +21,7 @@
 #include "engine/host/Language.h"
 #include "overlays/CornerWords.h"
 #include "overlays/GrownUpsCorner.h"
+#include "overlays/Look.h"
 #include "overlays/ParentalGate.h"
 #include "platform/Extras.h"
 
@@ -390,4 +391,5 @@ void MainScreen::reportState(pe::trace::Object& state) const {
     state["effects"] = gc->isSFXEnabled();
     state["music"] = gc->isBGMEnabled();
     state["faces"] = {{"girl", girl_->showingName()}, {"boy", boy_->showingName()}};
+    Looks::instance().reportState(state);
 }

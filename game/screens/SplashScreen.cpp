@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/TextureCache.h"
+#include "overlays/Look.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void SplashScreen::loadStoredData() {
     // The counter stays at its top rather than overflow after 2^31 - 1 launches.
     int launches = gc->getIntegerForKey("gameCounter", 0);
     gc->setIntegerForKey("gameCounter", launches < INT_MAX ? launches + 1 : INT_MAX);
+    Looks::instance().restore();
 }
 
 bool SplashScreen::loadAsset(unsigned index) {

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
+#include "overlays/Look.h"
 #include "overlays/Nudge.h"
 
 namespace spa {
@@ -466,6 +467,7 @@ void SpaScene::reportState(pe::trace::Object& state) const {
     state["visited"] = visitedCount_;
     reportSceneState(state);
     if (character_ && config_.face) state["face"] = character_->showingName();
+    Looks::instance().reportState(state);
 }
 
 void SpaScene::overhangHeldTool() {

@@ -11,6 +11,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
+#include "overlays/Look.h"
 #include "overlays/Nudge.h"
 
 namespace wardrobe {
@@ -335,6 +336,7 @@ void WardrobeScene::reportState(pe::trace::Object& state) const {
     for (size_t k = 0; k < wornItems_.size(); ++k) worn[category(k).name] = wornItems_[k]->getImageName();
     state["worn"] = worn;
     if (life_) state["face"] = life_->showingName();
+    Looks::instance().reportState(state);
 }
 
 pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row) {

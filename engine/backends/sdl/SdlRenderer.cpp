@@ -333,6 +333,9 @@ SDL_Texture* SdlRenderer::textureOf(SDL_Surface* surface, Texture& texture) {
             return nullptr;
         }
     }
+    // A picture shown in other colours takes them here (every buffer above
+    // is this upload's own: the decoded surface, the kept buffer, the copy).
+    texture.recolour().applyTo(static_cast<uint8_t*>(const_cast<void*>(pixels)), w, h, pitch);
     texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(pixels), w, h, pitch);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
