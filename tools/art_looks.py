@@ -4,12 +4,9 @@ look), and the pictures of the look picker (swatches, hair portraits, the
 glasses and hearing-aid buttons, surprise and done)."""
 
 import fnmatch
-import math
 import os
 
-import art_tools as tools
-from art import (HAIR_BROWN, HAIR_DARK, INK, SKIN, SKIN_BOY, WHITE, curve, darker, highlight, lighter, paint,
-                 path_circle, path_ellipse, path_round_rect, path_star, rgb)
+import art_cast as cast
 
 # Pictures showing a child's skin or own hair, as globs over the pack's names.
 # Pupils, eye whites and the wardrobe's hair pieces are left out: they keep
@@ -26,7 +23,7 @@ CHILD_PICTURES = {
             "salon_boy_mouth_*.png", "boy_dress_eyes_*.png", "boy_dress_mouth_*.png",
             "title_boy_dress_eyes_*.png", "title_boy_dress_mouth_*.png"],
 }
-CHILD_COLOURS = {"girl": (SKIN, HAIR_BROWN), "boy": (SKIN_BOY, HAIR_DARK)}
+CHILD_COLOURS = {"girl": (cast.GIRL.skin, cast.GIRL.hair_colour), "boy": (cast.BOY.skin, cast.BOY.hair_colour)}
 # Pictures of both children: the girl stands left of the boy. Where each one's
 # part ends is the widest empty gap between their faces' centres.
 SHARED_PICTURES = {"girl-&-boy.png": ("title_girl_dress", "title_boy_dress")}

@@ -14,7 +14,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr int kPeach = 1, kSand = 2;       // kSkinTones
-constexpr int kDarkBrown = 1, kBrown = 2;  // kHairColours
+constexpr int kChestnut = 2, kBrown = 3;  // kHairColours
 
 // The hair's swap leaves out its darkest shades: the pupils and the outlines
 // lie near the dark hair's line there.
@@ -50,8 +50,8 @@ std::optional<bool> flag(std::string_view text) {
 std::string_view childName(Child c) { return c == Child::Girl ? "girl" : "boy"; }
 
 Look defaultLook(Child c) {
-    if (c == Child::Girl) return {kPeach, *hairStyleIndex("bun"), kBrown};
-    return {kSand, *hairStyleIndex("short"), kDarkBrown};
+    if (c == Child::Girl) return {kPeach, *hairStyleIndex("long"), kBrown};
+    return {kSand, *hairStyleIndex("tufty"), kChestnut};
 }
 
 std::optional<int> hairStyleIndex(std::string_view name) {

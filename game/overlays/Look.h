@@ -48,15 +48,16 @@ inline constexpr std::array<Swatch, 8> kSkinTones = {{
     {"ebony", {0x4c, 0x30, 0x2a}},      // very deep, cool
 }};
 
-// "bun" is the girl's in the pack and "short" the boy's; any style is open
-// to either child.
-inline constexpr std::array<std::string_view, 7> kHairStyles = {"short", "bun",  "puffs",   "braids",
-                                                                "locs",  "curly", "straight"};
+// "long" (straight, to the shoulders) is the girl's in the pack and "tufty"
+// (short) the boy's; any style is open to either child.
+inline constexpr std::array<std::string_view, 7> kHairStyles = {"long", "tufty", "puffs",  "braids",
+                                                                "locs", "curly", "cropped"};
 
-inline constexpr std::array<Swatch, 6> kHairColours = {{
+inline constexpr std::array<Swatch, 7> kHairColours = {{
     {"black", {0x24, 0x1c, 0x1c}},
-    {"dark brown", {0x3d, 0x2a, 0x22}},  // the boy's in the pack
-    {"brown", {0x7a, 0x4a, 0x2a}},       // the girl's in the pack
+    {"dark brown", {0x3d, 0x2a, 0x22}},
+    {"chestnut", {0x6e, 0x43, 0x28}},  // the boy's in the pack
+    {"brown", {0x7a, 0x4a, 0x2a}},     // the girl's in the pack
     {"auburn", {0x8e, 0x3e, 0x22}},
     {"ginger", {0xc4, 0x6a, 0x30}},
     {"blonde", {0xd8, 0xb0, 0x68}},

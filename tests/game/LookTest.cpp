@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "overlays/Look.h"
+#include "overlays/LookArt.h"
 
 namespace game_test {
 namespace {
@@ -28,6 +29,16 @@ TEST(LookTextTest, EveryLookReadsBackAsItWasWritten) {
               (Look{7, *hairStyleIndex("locs"), 5, false, true}));
 }
 
+TEST(LookTextTest, TheDefaultLookIsThePacksOwn) {
+    // The pack's colours come from its generator: a redrawn child whose
+    // colours left the swatches would recolour at the default look.
+    for (Child c : kChildren) {
+        EXPECT_EQ(kSkinTones[defaultLook(c).skin].colour, lookArt(c).skin) << childName(c);
+        EXPECT_EQ(kHairColours[defaultLook(c).hairColour].colour, lookArt(c).hair) << childName(c);
+        EXPECT_TRUE(Looks::instance().recolourFor(lookArt(c).pictures.front().name).empty());
+    }
+}
+
 TEST(LookTextTest, ANearLookIsNoLook) {
     const char* broken[] = {
         "",
@@ -36,7 +47,7 @@ TEST(LookTextTest, ANearLookIsNoLook) {
         "skin=8 hair=puffs hairColour=2 glasses=1 hearingAids=0",              // out of range
         "skin=-1 hair=puffs hairColour=2 glasses=1 hearingAids=0",
         "skin=3 hair=mohawk hairColour=2 glasses=1 hearingAids=0",             // no such style
-        "skin=3 hair=puffs hairColour=6 glasses=1 hearingAids=0",
+        "skin=3 hair=puffs hairColour=7 glasses=1 hearingAids=0",
         "skin=3 hair=puffs hairColour=2 glasses=yes hearingAids=0",
         "skin=3x hair=puffs hairColour=2 glasses=1 hearingAids=0",
         "skin=3 hair=puffs hairColour=2 glasses=1 hearingAids=0 hat=1",        // something else
