@@ -1,6 +1,7 @@
 #include "engine/io/Store.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <sstream>
@@ -151,11 +152,13 @@ size_t valuesCost(const Values& values) {
 
 // Drops the largest entries until the rest costs at most `budget`: the
 // app's own short values outlast any large one. How many were dropped.
-size_t keepWithin(Values& values, size_t budget) {
+// Entries `kept` names are never dropped.
+size_t keepWithin(Values& values, size_t budget, const std::function<bool(const std::string&)>& kept = {}) {
     size_t cost = valuesCost(values);
     if (cost <= budget) return 0;
     std::vector<Values::iterator> largestFirst;
-    for (auto it = values.begin(); it != values.end(); ++it) largestFirst.push_back(it);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (!kept || !kept(it->first)) largestFirst.push_back(it);
     std::sort(largestFirst.begin(), largestFirst.end(), [](Values::iterator a, Values::iterator b) {
         return entryCost(a->first, a->second) > entryCost(b->first, b->second);
     });
@@ -239,7 +242,9 @@ void KeyValueStore::load() {
     StoreFileRead read = readStoreFile(file_, kMaxFileBytes);
     target_ = read.target;
     using Kind = StoreFileRead::Kind;
-    if (read.kind == Kind::Absent || read.kind == Kind::Writable) removeLeftoverTemporaries(target_);
+    // Another process writing the store: its values are read, never written.
+    bool writer = (read.kind == Kind::Absent || read.kind == Kind::Writable) && holdLock();
+    if (writer) removeLeftoverTemporaries(target_);
     if (read.kind == Kind::Absent) return;  // nothing stored yet
     if (read.kind == Kind::Unusable) {
         keepInMemory(read.why);
@@ -263,13 +268,24 @@ void KeyValueStore::load() {
         }
         values_ = std::move(parsed.values);
         if (!parsed.damage.empty()) {
-            if (read.kind == Kind::ReadOnly)
+            if (read.kind == Kind::ReadOnly || !writer)
                 log("store %s is damaged (%s): kept %zu entries, lost %zu; left as it is", file_.c_str(),
                     parsed.damage.c_str(), values_.size(), parsed.lost);
             else keepDamagedFileAside(parsed.damage, parsed.lost);
         }
     }
     if (read.kind == Kind::ReadOnly) keepInMemory(read.why);
+}
+
+// False when another process holds the store's lock: this one then keeps
+// its values in memory. A folder where no lock can be made (not there yet,
+// read-only) leaves the store unlocked, and the next save tries again.
+bool KeyValueStore::holdLock() {
+    if (lock_ && lock_->state() == StoreLock::State::Held) return true;
+    lock_ = std::make_unique<StoreLock>(target_);
+    if (lock_->state() != StoreLock::State::HeldElsewhere) return true;
+    keepInMemory("another copy of the app is using it (" + lock_->file().string() + " is locked)");
+    return false;
 }
 
 void KeyValueStore::keepInMemory(const std::string& why) {
@@ -288,18 +304,42 @@ void KeyValueStore::keepDamagedFileAside(const std::string& damage, size_t lost)
     log("store %s is damaged (%s): kept %zu entries, lost %zu; the damaged file is kept as %s", file_.c_str(),
         damage.c_str(), values_.size(), lost, aside->c_str());
     // What was kept is on disk again at once, not only after the next write.
-    if (!values_.empty()) unsaved_ = !save(serializeStore(values_));
+    if (!values_.empty()) {
+        std::string bytes = serializeStore(values_);
+        unsaved_ = !save(bytes);
+        if (unsaved_) pending_ = std::move(bytes);
+    }
 }
 
 std::optional<std::string> KeyValueStore::get(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
+    used_.emplace(key);
     return it->second;
 }
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view def) const {
     auto it = values_.find(key);
-    return it == values_.end() ? std::string(def) : it->second;
+    if (it == values_.end()) return std::string(def);
+    used_.emplace(key);
+    return it->second;
+}
+
+// Makes room for the app's own values when that is enough: drops the
+// entries this run has not used, the largest first, until the rest leaves
+// the room a recovered file leaves, and gives the file's new bytes; nothing
+// when even the app's own values would not fit (then nothing is dropped).
+std::optional<std::string> KeyValueStore::dropUnusedEntries(std::string_view keep) {
+    auto used = [&](const std::string& key) { return key == keep || used_.count(key) > 0; };
+    Values kept = values_;
+    size_t dropped = keepWithin(kept, kMaxRecoveredBytes, used);
+    if (dropped == 0) return std::nullopt;
+    std::string bytes = serializeStore(kept);
+    if (bytes.size() > kMaxFileBytes) return std::nullopt;
+    values_ = std::move(kept);
+    log("store %s: %zu entries this app does not use were dropped, the largest first, to make room for \"%.64s\"",
+        file_.c_str(), dropped, std::string(keep).c_str());
+    return bytes;
 }
 
 void KeyValueStore::setString(std::string_view key, std::string_view value) {
@@ -311,6 +351,8 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
         std::optional<std::string> before = it == values_.end() ? std::nullopt : std::optional(it->second);
         values_[std::string(key)] = value;
         std::string bytes = serializeStore(values_);
+        if (bytes.size() > kMaxFileBytes)
+            if (std::optional<std::string> roomier = dropUnusedEntries(key)) bytes = std::move(*roomier);
         if (bytes.size() > kMaxFileBytes) {
             if (before) values_[std::string(key)] = std::move(*before);
             else values_.erase(values_.find(key));
@@ -320,22 +362,28 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
         }
         pending_ = std::move(bytes);
     }
+    used_.emplace(key);
     if (onWrite) onWrite(key, value);
 }
 
 bool KeyValueStore::flush() {
     if (!pending_) return !unsaved_;
-    std::string bytes = std::move(*pending_);
+    if (!savesToFile_) {
+        pending_.reset();
+        return false;
+    }
+    unsaved_ = !save(*pending_);
+    if (unsaved_) return false;  // still pending: the next flush tries again
     pending_.reset();
-    if (!savesToFile_) return false;
-    unsaved_ = !save(bytes);
-    if (!unsaved_ && onSaved) onSaved();
-    return !unsaved_;
+    if (onSaved) onSaved();
+    return true;
 }
 
 KeyValueStore::~KeyValueStore() { flush(); }
 
 bool KeyValueStore::save(const std::string& bytes) {
+    // A store whose folder came only later is locked at its first save.
+    if (!holdLock()) return false;
     std::string error;
     if (writeFileAtomically(target_, bytes, error)) {
         lastSaveError_.clear();

@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
 namespace pe {
+
+class StoreLock;
 
 class KeyValueStore {
 public:
@@ -37,6 +41,11 @@ public:
     // device), cannot be read or is read-only is never moved, replaced or
     // opened for writing: the store keeps its values in memory for the run
     // and says so once. A symbolic link is followed; writes go to its target.
+    //
+    // One process at a time writes a store: the first holds an advisory
+    // lock ("<file>.lock" beside it) while the store is open; a second
+    // process reads the same values but keeps its own writes in memory,
+    // saying so once, so that neither silently undoes the other's saves.
     explicit KeyValueStore(std::filesystem::path file);
     // Saves what flush() has not yet.
     ~KeyValueStore();
@@ -47,14 +56,17 @@ public:
     std::string getString(std::string_view key, std::string_view def = {}) const;
     // Stores the value in memory; the next flush() writes it. A value equal
     // to the stored one leaves the file as it is. A write that would make
-    // the file larger than kMaxFileBytes is refused with a log line (the old
-    // value stays, and onWrite is not called).
+    // the file larger than kMaxFileBytes first drops the entries this run
+    // has neither read nor written (other programs' leftovers), the largest
+    // first, with a log line; if the app's own values alone are too large,
+    // it is refused with a log line (the old value stays, and onWrite is
+    // not called).
     void setString(std::string_view key, std::string_view value);
     // Rewrites the file if a value changed since the last flush (a temporary
     // file of its own, fsync, rename): the hosts call it when a frame ends,
     // when the app leaves the screen and at exit. A failed save logs once
-    // for each cause and is tried again by the next change. False when the
-    // file lags behind the values.
+    // for each cause and stays pending: every later flush tries again until
+    // one lands. False when the file lags behind the values.
     bool flush();
 
     const std::filesystem::path& file() const { return file_; }
@@ -72,6 +84,8 @@ private:
     void keepInMemory(const std::string& why);
     void keepDamagedFileAside(const std::string& damage, size_t lost);
     bool save(const std::string& bytes);
+    bool holdLock();
+    std::optional<std::string> dropUnusedEntries(std::string_view keep);
 
     std::filesystem::path file_;
     std::filesystem::path target_;  // where file_'s links lead: what is read and written
@@ -80,6 +94,9 @@ private:
     bool unsaved_ = false;  // the last save failed: the file lags behind values_
     std::optional<std::string> pending_;  // the file's next bytes, until flush()
     std::string lastSaveError_;           // said once, until a save succeeds
+    std::unique_ptr<StoreLock> lock_;     // held while this process writes the file
+    // Keys this run has read or written: the app's own, kept when room is made.
+    mutable std::set<std::string, std::less<>> used_;
 };
 
 // The app profile's store file (AppProfile::storeFileName) in the user's data

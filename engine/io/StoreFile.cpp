@@ -227,6 +227,28 @@ size_t removeLeftoverTemporaries(const std::filesystem::path& file) {
     return removed;
 }
 
+StoreLock::StoreLock(const std::filesystem::path& target) : file_(target) {
+    file_ += ".lock";
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    struct stat st {};
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && ::fcntl(fd_, F_SETLK, &lock) == 0) {
+        state_ = State::Held;
+        return;
+    }
+    if (regular && (errno == EACCES || errno == EAGAIN)) state_ = State::HeldElsewhere;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+StoreLock::~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock; the file stays for the next run
+}
+
 std::optional<std::filesystem::path> moveFileAside(const std::filesystem::path& file, std::string& error) {
     std::filesystem::path aside = file;
     aside += ".corrupt";

@@ -46,6 +46,27 @@ bool writeFileAtomically(const std::filesystem::path& file, std::string_view byt
 // versions); only regular files, never a link or a FIFO. How many went.
 size_t removeLeftoverTemporaries(const std::filesystem::path& file);
 
+// An advisory lock on the store at `target`, held while the returned object
+// lives: a file "<target>.lock" beside it, locked with fcntl. Such locks
+// belong to the process, so one process may open its store twice; another
+// process's try fails (HeldElsewhere). A folder where no lock can be made
+// (read-only, or a file system without locks) gives Unavailable.
+class StoreLock {
+public:
+    enum class State { Held, HeldElsewhere, Unavailable };
+    explicit StoreLock(const std::filesystem::path& target);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    State state() const { return state_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+};
+
 // Renames the file to "<file>.corrupt", or to the first free "<file>.corrupt.N"
 // so that an earlier damaged file is never overwritten; the new name, or
 // nullopt with `error` set.

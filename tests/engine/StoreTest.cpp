@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "ServicesTestSupport.h"
 #include "engine/io/Store.h"
+#include "support/FileSizeLimit.h"
 
 using namespace pe;
 using pe::test::LogCapture;
@@ -101,7 +103,7 @@ TEST(StoreTest, WritesReachTheFileTogetherAtFlush) {
         }
         EXPECT_EQ(std::filesystem::exists(file) ? readFile(file) : "", before) << "written before the flush";
         EXPECT_TRUE(store.flush());
-        EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml"}));
+        EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml", "s.xml.lock"}));
         KeyValueStore fromDisk(file);
         EXPECT_EQ(fromDisk.size(), written.size());
         for (const auto& [k, v] : written) EXPECT_EQ(fromDisk.get(k), v) << k;
@@ -194,7 +196,7 @@ TEST(StoreTest, DamagedFileKeepsItsReadableEntriesAndIsKeptAside) {
         store.setString("a", "9");
         store.flush();
         EXPECT_EQ(KeyValueStore(file).get("a"), "9");
-        EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.corrupt"}));
+        EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"UserDefault.xml", "UserDefault.xml.corrupt", "UserDefault.xml.lock"}));
         EXPECT_EQ(capture.lines.size(), 1u);
     }
 }
@@ -415,7 +417,7 @@ TEST(StoreTest, EmptyFileIsAnEmptyStoreNotDamage) {
     KeyValueStore store(dir / "s.xml");
     EXPECT_EQ(store.size(), 0u);
     EXPECT_TRUE(capture.lines.empty());
-    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml"}));
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml", "s.xml.lock"}));
 }
 
 // A store that cannot be written keeps working from memory and says why,
@@ -492,4 +494,115 @@ TEST(StoreTest, DefaultFileLiesInTheUsersDataFolder) {
     EXPECT_EQ(std::filesystem::weakly_canonical(path.parent_path()),
               std::filesystem::weakly_canonical(dir / "pimbrella" / "pimbrella"));
     EXPECT_TRUE(std::filesystem::is_directory(path.parent_path()));
+}
+
+// A save that failed on a full disk stayed failed: once space came back
+// nothing was written until another value changed, and the store kept
+// saying 1 after dress 2 was picked. The failed save is pending; every
+// flush point (end of frame, background, exit) tries it again.
+TEST(StoreTest, SaveThatFailedOnAFullDiskLandsAtTheNextFlush) {
+    TempDir dir;
+    const auto file = dir / "s.xml";
+    KeyValueStore store(file);
+    store.setString("dress", "1");
+    ASSERT_TRUE(store.flush());
+    LogCapture capture;
+    {
+        test_support::FileSizeLimit fullDisk(16);
+        store.setString("dress", "2");
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush()) << "still full";
+    }
+    EXPECT_EQ(capture.count("store not saved"), 1u);
+    EXPECT_EQ(KeyValueStore(file).get("dress"), "1");
+    EXPECT_TRUE(store.flush()) << "space came back";
+    EXPECT_EQ(KeyValueStore(file).get("dress"), "2");
+    EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"s.xml", "s.xml.lock"}));
+}
+
+// A well-formed store near the bound refused the app's own keys for good:
+// one foreign value of 1,048,200 characters, or 57,000 empty entries
+// (compact in the file, 1.48 MB as this store writes them). What the app
+// has not read or written goes first, the largest first, with one line.
+TEST(StoreTest, TheAppsOwnKeysAlwaysFitBesideForeignEntries) {
+    std::string manyEmpty = "<store format=\"1\"><entry key=\"gameCounter\">4</entry>";
+    for (int i = 0; manyEmpty.size() < 1'000'000; ++i) manyEmpty += "<entry key=\"k" + std::to_string(i) + "\"/>";
+    manyEmpty += "</store>";
+    const Text kCases[] = {
+        {"one large foreign value", "<store format=\"1\"><entry key=\"gameCounter\">4</entry><entry key=\"x\">" +
+                                        std::string(1'048'200, 'x') + "</entry></store>"},
+        {"57,000 empty entries", manyEmpty},
+    };
+    for (const Text& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.text.size(), KeyValueStore::kMaxFileBytes) << "a well-formed store within the bound";
+        TempDir dir;
+        const auto file = dir / "s.xml";
+        writeFile(file, c.text);
+        LogCapture capture;
+        {
+            KeyValueStore store(file);
+            EXPECT_EQ(store.get("gameCounter"), "4");
+            for (const char* key : {"cap", "hire", "shoes", "dress", "necklace", "hair", "pent", "t_shirt",
+                                    "isSFXEnable", "isBGMEnable"})
+                store.setString(key, "2");
+            EXPECT_TRUE(store.flush());
+        }
+        EXPECT_EQ(capture.count("is not stored"), 0u);
+        EXPECT_EQ(capture.count("does not use were dropped, the largest first"), 1u);
+        EXPECT_LE(std::filesystem::file_size(file), KeyValueStore::kMaxFileBytes);
+        KeyValueStore kept(file);
+        EXPECT_EQ(kept.get("gameCounter"), "4") << "a key the app read is its own";
+        for (const char* key : {"cap", "t_shirt", "isBGMEnable"}) EXPECT_EQ(kept.get(key), "2") << key;
+    }
+}
+
+// Two copies of the app on one store: the last writer silently undid the
+// other's saves. The first to open it writes it; a second process reads
+// the same values and keeps its own writes in memory, and says so.
+TEST(StoreTest, ASecondProcessOnTheStoreKeepsItsWritesInMemory) {
+    TempDir dir;
+    const auto file = dir / "s.xml";
+    writeFile(file, "<store format=\"1\"><entry key=\"dress\">3</entry></store>");
+    int toParent[2], toChild[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    ASSERT_EQ(pipe(toChild), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(toParent[0]);
+        close(toChild[1]);
+        setLogToStderr(false);
+        KeyValueStore first(file);
+        first.setString("dress", "4");
+        char c = first.flush() ? 'y' : 'n';
+        if (write(toParent[1], &c, 1) != 1) std::_Exit(2);
+        if (read(toChild[0], &c, 1) < 0) std::_Exit(3);  // until the parent has tried
+        std::_Exit(0);
+    }
+    close(toParent[1]);
+    close(toChild[0]);
+    char saved = 0;
+    ASSERT_EQ(read(toParent[0], &saved, 1), 1);
+    EXPECT_EQ(saved, 'y');
+    {
+        LogCapture capture;
+        KeyValueStore second(file);
+        EXPECT_EQ(second.get("dress"), "4") << "the values are read";
+        EXPECT_FALSE(second.savesToFile());
+        EXPECT_EQ(capture.count("another copy of the app is using it"), 1u);
+        second.setString("dress", "9");
+        EXPECT_FALSE(second.flush());
+        EXPECT_EQ(second.get("dress"), "9");
+    }
+    EXPECT_EQ(KeyValueStore(file).get("dress"), "4") << "the first copy's save stands";
+    close(toChild[1]);
+    close(toParent[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    KeyValueStore after(file);
+    EXPECT_TRUE(after.savesToFile()) << "the lock went with its process";
+    after.setString("dress", "5");
+    EXPECT_TRUE(after.flush());
 }

@@ -123,7 +123,8 @@ TEST(StoreDurability, EveryKeyKeepsItsOldOrNewValueThroughSigkill) {
         ASSERT_FALSE(std::filesystem::exists(dir / "UserDefault.xml.corrupt")) << "round " << round;
         // The temporary file of a write the kill cut short is gone again.
         size_t files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.is_regular_file() ? 1 : 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            files += entry.is_regular_file() && entry.path().extension() != ".lock" ? 1 : 0;
         ASSERT_LE(files, 1u) << "round " << round << ": a temporary file was left behind";
 
         bool inFlight = begun != finished;
