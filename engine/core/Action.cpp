@@ -20,6 +20,13 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
+    // The step that makes the action done is its last: it runs the end
+    // itself (t = 1), even when the frames summed to a hair below the
+    // duration, or a sequence's last part (a RemoveSelf) would never run.
+    if (ActionInterval::isDone()) {
+        update(1);
+        return;
+    }
     double t = elapsed_ / std::max<double>(duration_, FLT_EPSILON);
     update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
 }

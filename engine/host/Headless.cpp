@@ -150,6 +150,8 @@ void HeadlessSession::start() {
 
 void HeadlessSession::frame() { impl_->step->frame(kFrame); }
 
+void HeadlessSession::frameOf(float seconds) { impl_->step->frame(seconds); }
+
 void HeadlessSession::frames(int n) {
     for (int i = 0; i < n; ++i) frame();
 }
@@ -187,6 +189,12 @@ void HeadlessSession::background() { impl_->step->background(); }
 void HeadlessSession::foreground() { impl_->step->foreground(); }
 
 void HeadlessSession::route(int n) {
+    // A number that names no screen would be taken as a change of scene
+    // while the old one stays.
+    if (hooks_.isScreen && !hooks_.isScreen(n)) {
+        log("route %d: no screen has that number; the running screen stays", n);
+        return;
+    }
     impl_->step->deliver([&] {
         if (hooks_.route) hooks_.route(n);
     });

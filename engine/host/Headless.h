@@ -35,6 +35,7 @@ struct HeadlessOptions {
 struct HeadlessHooks {
     std::function<void()> start;                // the platform's start-up: entry point, launch finished
     std::function<void(int)> route;             // go to a screen by number
+    std::function<bool(int)> isScreen;          // whether a number names a screen route may go to
     std::function<int()> currentScreen;         // the screen number now shown
     std::function<void(unsigned)> seed;         // reseed the app's random numbers
     std::function<void()> background;           // the app leaves the screen
@@ -64,6 +65,8 @@ public:
     void frames(int n);
     // Runs frames until `seconds` more seconds of game time have passed.
     void wait(double seconds);
+    // One frame of `seconds`, as a host that follows the display gives it.
+    void frameOf(float seconds);
 
     // One touch event of `finger` (0 the first, 1 a second beside it).
     void down(Vec2 p, int finger = 0);

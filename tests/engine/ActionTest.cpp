@@ -3,9 +3,11 @@
 #include "EngineFixture.h"
 #include "engine/core/Action.h"
 #include "engine/core/Sprite.h"
+#include "support/BrowserFrames.h"
 
 using namespace pe;
 using pe::test::EngineTest;
+using test_support::browserFrames;
 
 class ActionTest : public EngineTest {};
 
@@ -141,4 +143,52 @@ TEST_F(ActionTest, FrameAnimationShowsEachFrameForItsDelayAndRestsOnTheLast) {
     frames(60);
     EXPECT_EQ(s->getImageName(), "play_2.png");
     EXPECT_EQ(s->getContentSize(), (Size{20, 10}));
+}
+
+namespace {
+
+struct FrameTimes {
+    std::string what;
+    std::vector<float> dts;
+};
+
+std::vector<FrameTimes> frameTimeTable() {
+    std::vector<FrameTimes> table;
+    for (int phase = 0; phase < 40; ++phase) {
+        table.push_back({"60 Hz, rounded, phase " + std::to_string(phase), browserFrames(60, phase * 0.41, 80)});
+        table.push_back({"144 Hz, rounded, phase " + std::to_string(phase), browserFrames(144, phase * 0.17, 160)});
+    }
+    table.push_back({"one long frame", {0.6f}});
+    table.push_back({"many tiny frames", std::vector<float>(6000, 0.0001f)});
+    table.push_back({"uneven frames", {0.001f, 0.05f, 0.0333f, 0.0001f, 0.1f, 0.2f, 0.016f, 0.3f}});
+    return table;
+}
+
+}  // namespace
+
+// Browser frame sums land a few ULPs below a duration; the action then
+// counted as done after an update with t < 1, so a sequence's last step
+// (the gate panel's RemoveSelf) never ran and the panel stayed on screen.
+// Whatever the frame times, the last update is at t = 1 and the last step runs.
+TEST_F(ActionTest, EveryActionEndsExactlyAndEverySequenceRunsItsLastStep) {
+    for (const FrameTimes& f : frameTimeTable()) {
+        for (float seconds : {0.15f, 0.25f, 0.5f}) {
+            SCOPED_TRACE(f.what + ", " + std::to_string(seconds) + " s");
+            Node* moved = box({0, 0}, {10, 10});
+            RefPtr<Node> panel = box({0, 0}, {10, 10});
+            int calls = 0;
+            moved->runAction(Sequence::create({MoveTo::create(seconds, {100, 0}), CallFunc::create([&] { ++calls; })}));
+            panel->runAction(Sequence::create({ScaleTo::create(seconds, 0.2f), RemoveSelf::create()}));
+            for (float dt : f.dts) {
+                if (moved->getNumberOfRunningActions() == 0 && panel->getNumberOfRunningActions() == 0) break;
+                Director::getInstance()->mainLoop(dt);
+            }
+            ASSERT_EQ(moved->getNumberOfRunningActions(), 0u) << "the frames outlast every action";
+            EXPECT_EQ(moved->getPositionX(), 100) << "the last update was not at t = 1";
+            EXPECT_EQ(calls, 1);
+            EXPECT_FLOAT_EQ(panel->getScale(), 0.2f);
+            EXPECT_EQ(panel->getParent(), nullptr) << "the sequence's last step did not run";
+            moved->removeFromParent();
+        }
+    }
 }

@@ -17,6 +17,7 @@
 
 #include "GateAnswers.h"
 #include "ScreenFixture.h"
+#include "support/BrowserFrames.h"
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "engine/io/Assets.h"
@@ -263,6 +264,31 @@ INSTANTIATE_TEST_SUITE_P(Table, GateExits, ::testing::ValuesIn(kExits),
                          [](const auto& info) { return std::string(info.param.action); });
 
 // --- the panel over the screen -----------------------------------------------------------
+
+// A browser's frame times (0.1 ms stamps, float sums) left the closed panel
+// on the main screen now and then, a fifth of its size, until the screen
+// changed; the main screen's fade could stop short of its end the same way.
+TEST_F(GateTest, ThePanelAndTheFadeEndWhateverTheFrameTimes) {
+    launchToMainScreen();
+    openSettingsPanel();
+    auto browserSecond = [&](int phase) {
+        for (float dt : test_support::browserFrames(60, phase * 0.41, 60)) game().frameOf(dt);
+    };
+    for (int phase = 0; phase < 40; ++phase) {
+        SCOPED_TRACE(phase);
+        tapTag(kRateTag);
+        ASSERT_FALSE(gateState().is_null()) << "the gate opened";
+        game().keyBack();
+        browserSecond(phase);
+        EXPECT_FALSE(findNode("gate_panel.png")) << "the closed panel stayed";
+    }
+    for (int phase = 0; phase < 100; ++phase) {
+        SCOPED_TRACE(phase);
+        game().route(1);
+        browserSecond(phase);
+        EXPECT_EQ(dump()["scene"], "MainScreen") << "the fade did not end";
+    }
+}
 
 TEST_F(GateTest, TouchesAndKeysUnderThePanelDoNothing) {
     launchToMainScreen();
