@@ -25,6 +25,15 @@ std::string exampleScreen() {
     return std::to_string(static_cast<int>(s.width)) + "x" + std::to_string(static_cast<int>(s.height));
 }
 
+// Reads every line of the script, running none; false with the first fault.
+bool checkScript(std::istream& in, std::string& error) {
+    ScriptLines lines(in);
+    std::optional<ScriptCommand> command;
+    for (ScriptLines::Next n; (n = lines.next(command, error)) != ScriptLines::Next::End;)
+        if (n == ScriptLines::Next::Fault) return false;
+    return true;
+}
+
 }  // namespace
 
 std::optional<unsigned> parseSeed(const std::string& text) {
@@ -122,17 +131,19 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
         }
         in = &file;
     }
-    // A script read from a file is checked whole before anything runs, and
-    // before the trace file is opened, so that a rejected script leaves an
-    // earlier trace as it was; from standard input each line runs as it
-    // comes, so a program can talk to us.
-    std::optional<std::vector<ScriptCommand>> script;
-    if (scriptFile != "-") {
-        script = parseScript(*in, error);
-        if (!script) {
+    // A script read from a regular file is checked line by line before
+    // anything runs, and before the trace file is opened, so that a rejected
+    // script leaves an earlier trace as it was; then it is read again from
+    // its start and each line runs as it is read, so that a long script never
+    // sits whole in memory. From standard input (or a pipe) each line runs as
+    // it comes, so a program can talk to us.
+    if (scriptFile != "-" && std::filesystem::is_regular_file(scriptFile)) {
+        if (!checkScript(*in, error)) {
             std::cerr << programName() << scriptFile << ": " << error << "\n";
             return 2;
         }
+        in->clear();
+        in->seekg(0);
     }
     std::ofstream traceOut;
     std::ostream* out = &std::cout;
@@ -164,13 +175,6 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
     session.setEventCallback(write);
     session.start();
     if (!flushed()) return 1;
-    if (script) {
-        for (const ScriptCommand& c : *script) {
-            runCommand(session, c);
-            if (!flushed()) return 1;
-        }
-        return 0;
-    }
     ScriptLines lines(*in);
     std::optional<ScriptCommand> command;
     for (ScriptLines::Next n; (n = lines.next(command, error)) != ScriptLines::Next::End;) {
@@ -178,8 +182,14 @@ int runReplayCommandLine(const std::vector<std::string>& args, const HeadlessHoo
             std::cerr << programName() << error << "\n";
             return 2;
         }
-        if (command) runCommand(session, *command);
+        bool done = !command || runCommand(session, *command);
         if (!flushed()) return 1;
+        // A shot that was not saved ends the run: its reader would miss the picture.
+        if (!done) {
+            std::cerr << programName() << "line " << command->line << ": " << command->name << " " << command->text
+                      << " failed\n";
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/host/ReplayScript.h"
 
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -38,8 +39,29 @@ const CommandShape* findShape(const std::string& name) {
     return nullptr;
 }
 
+// Decimal notation only: a sign, digits with an optional fraction, an
+// optional exponent; never hex ("0x10"), "inf" or "nan".
+bool isDecimal(const std::string& word) {
+    size_t i = word[0] == '+' || word[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    for (bool point = false; i < word.size(); ++i) {
+        if (std::isdigit(static_cast<unsigned char>(word[i]))) ++digits;
+        else if (word[i] == '.' && !point) point = true;
+        else break;
+    }
+    if (digits == 0) return false;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        ++i;
+        if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+        size_t start = i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i;
+        if (i == start) return false;
+    }
+    return i == word.size();
+}
+
 bool parseNumber(const std::string& word, double& out) {
-    if (word.empty()) return false;
+    if (word.empty() || !isDecimal(word)) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     // Coordinates become floats, so a number must fit one.
@@ -203,7 +225,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
 // The finger of the "...2" touch commands (the plain ones are finger 0).
 constexpr int kSecondFinger = 1;
 
-void runCommand(HeadlessSession& s, const ScriptCommand& c) {
+bool runCommand(HeadlessSession& s, const ScriptCommand& c) {
     auto p = [&](int i) { return Vec2{static_cast<float>(c.numbers[i]), static_cast<float>(c.numbers[i + 1])}; };
     const std::string& n = c.name;
     if (n == "frames") s.frames(static_cast<int>(c.numbers[0]));
@@ -223,8 +245,9 @@ void runCommand(HeadlessSession& s, const ScriptCommand& c) {
     else if (n == "route") s.route(static_cast<int>(c.numbers[0]));
     else if (n == "set") s.setStored(c.text, c.text2);
     else if (n == "dump") s.dump();
-    else if (n == "shot") s.shot(c.text);
+    else if (n == "shot") return s.shot(c.text);
     else if (n == "resize") s.resize({static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1])});
+    return true;
 }
 
 }  // namespace pe

@@ -50,6 +50,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(std::istream& in, std::str
 // `text` in quotes for a message: at most `maxBytes` of it, bytes outside
 // printable ASCII as \xNN, and the whole length when it was cut.
 std::string quotedExcerpt(std::string_view text, size_t maxBytes = 60);
-void runCommand(HeadlessSession& session, const ScriptCommand& c);
+// Runs one command; false when it failed (a shot that was not saved).
+bool runCommand(HeadlessSession& session, const ScriptCommand& c);
 
 }  // namespace pe

@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/GameApp.h"
 #include "app/GameController.h"
+#include "app/SceneRegistry.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ pe::HeadlessHooks gameHeadlessHooks() {
     pe::HeadlessHooks h;
     h.start = startLikeThePlatform;
     h.route = [](int n) { GameController::getInstance()->createScene(n, 0, 0); };
+    h.isScreen = [](int n) { return n >= scenes::kFirst && n <= scenes::lastScene(); };
     h.currentScreen = [] { return GameController::getInstance()->getCurrentSceneNumber(); };
     h.seed = GameController::seedRandom;
     h.background = [] { pe::Application::getInstance()->applicationDidEnterBackground(); };

@@ -105,8 +105,8 @@ Replay replay(const ScratchFolder& dir, const std::string& script, std::vector<s
 TEST(Findings, TextThatIsNotUtf8ReachesTheTraceReplaced) {
     ScratchFolder dir;
     const std::string store = (dir / "st\xff" / "s.xml").string();  // a folder that is not there: a log line
-    Replay r = replay(dir, "set hair \xff\xfe" "7\nshot bad\xc3.png\nframes 1\ndump\n", {"--store", store});
-    EXPECT_EQ(r.status, 0);
+    Replay r = replay(dir, "set hair \xff\xfe" "7\nframes 1\ndump\nshot bad\xc3.png\n", {"--store", store});
+    EXPECT_EQ(r.status, 1) << "the shot could not be taken (no --render)";
     bool valueReplaced = false;
     for (const Json& e : r.of("store"))
         valueReplaced |= e["key"] == "hair" && e["value"] == std::string(kReplacement) + kReplacement + "7";
@@ -342,9 +342,12 @@ TEST(Findings, TheStoresTemporaryFileIsNeverALinkOrAFifo) {
 }
 
 // Two processes on one store shared its one temporary name, and 159 and 175
-// of their 400 saves failed. Each save now lands whole or fails alone, and
-// the file holds the last complete write of one of them.
-TEST(Findings, TwoProcessesOnOneStoreEachLandEverySave) {
+// of their 400 saves failed; later each save landed whole, but the last
+// writer silently undid the other's 150 saves. Now the first copy to open
+// the store writes it and every one of its saves lands; a second copy
+// started beside it says the store is in use and keeps its own writes in
+// memory, so nothing either reports as saved is undone.
+TEST(Findings, TwoProcessesOnOneStoreNeverUndoEachOthersSaves) {
     constexpr int kSaves = 200;
     ScratchFolder dir;
     const std::filesystem::path store = dir / "UserDefault.xml";
@@ -354,6 +357,8 @@ TEST(Findings, TwoProcessesOnOneStoreEachLandEverySave) {
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
             pe::setLogToStderr(false);
+            bool inUse = false;
+            int sink = pe::addLogSink([&](std::string_view line) { inUse |= line.find("is using it") != line.npos; });
             pe::KeyValueStore kv(store);
             int failed = 0;
             for (int i = 1; i <= kSaves; ++i) {
@@ -361,15 +366,21 @@ TEST(Findings, TwoProcessesOnOneStoreEachLandEverySave) {
                 kv.setString("last", std::to_string(w) + ":" + std::to_string(i));
                 failed += kv.flush() ? 0 : 1;
             }
-            std::_Exit(std::min(failed, 100));
+            pe::removeLogSink(sink);
+            // 0: every save landed; 1: the store was in use, said so, and none did.
+            std::_Exit(failed == 0 ? 0 : inUse && failed == kSaves && !kv.savesToFile() ? 1 : 2);
         }
     }
-    for (pid_t writer : writers) {
+    int landed = -1, inMemory = 0;
+    for (int w = 0; w < 2; ++w) {
         int status = 0;
-        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_EQ(waitpid(writers[w], &status, 0), writers[w]);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed";
+        ASSERT_LE(WEXITSTATUS(status), 1) << "writer " << w << " lost saves it reported, or said nothing";
+        if (WEXITSTATUS(status) == 0) landed = w;
+        else ++inMemory;
     }
+    ASSERT_GE(landed, 0) << "neither copy could write the store";
     std::vector<std::string> lines;
     pe::setLogToStderr(false);
     int sink = pe::addLogSink([&](std::string_view line) { lines.emplace_back(line); });
@@ -377,11 +388,18 @@ TEST(Findings, TwoProcessesOnOneStoreEachLandEverySave) {
     pe::removeLogSink(sink);
     pe::setLogToStderr(true);
     EXPECT_TRUE(lines.empty()) << lines.front();
-    std::optional<std::string> last = kv.get("last");
-    ASSERT_TRUE(last == "0:200" || last == "1:200") << last.value_or("(none)");
-    EXPECT_EQ(kv.get("writer" + last->substr(0, 1)), "200");
+    EXPECT_EQ(kv.get("writer" + std::to_string(landed)), "200") << "a save that reported success was undone";
+    if (inMemory == 0) {
+        // One copy ended before the other opened the store: the later one's saves are the file's.
+        std::optional<std::string> last = kv.get("last");
+        ASSERT_TRUE(last == "0:200" || last == "1:200") << last.value_or("(none)");
+    } else {
+        EXPECT_EQ(kv.get("last"), std::to_string(landed) + ":200");
+        EXPECT_EQ(kv.get("writer" + std::to_string(1 - landed)), std::nullopt);
+    }
     size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(store.parent_path())) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(store.parent_path()))
+        files += e.is_regular_file() && e.path().extension() != ".lock";
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
 }
 
@@ -477,6 +495,37 @@ TEST(Findings, ScreenSizesAreBoundedAndTheExtremesPlay) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.of("dump").size(), 1u);
     }
+}
+
+// "route 99999" traced a change of scene and set the scene number while the
+// old screen stayed; a shot that was not saved ended the run with status 0;
+// "frames 0x10" ran 16 frames. A number that names no screen is refused
+// with a log line, a failed shot ends the run with status 1, and numbers
+// are decimal.
+TEST(Findings, RoutesToNoScreenFailedShotsAndHexNumbersAreRefused) {
+    ScratchFolder dir;
+    Replay routed = replay(dir, "wait 2\nroute 99999\nroute -1\nroute 2147483647\nframes 1\ndump\n");
+    EXPECT_EQ(routed.status, 0);
+    for (const Json& e : routed.of("scene")) EXPECT_LE(e["n"].get<int>(), 1) << e.dump();
+    EXPECT_TRUE(routed.logged("route 99999: no screen has that number"));
+    EXPECT_TRUE(routed.logged("route -1: no screen has that number"));
+    ASSERT_EQ(routed.of("dump").size(), 1u);
+    EXPECT_EQ(routed.of("dump")[0]["n"], 1) << "the main screen stays, and so does its number";
+
+    Replay shot = replay(dir, "frames 1\nshot " + (dir / "x.png").string() + "\nframes 1\ndump\n");
+    EXPECT_EQ(shot.status, 1);
+    EXPECT_TRUE(shot.of("dump").empty()) << "the script went on after the failed shot";
+
+    for (const char* line : {"frames 0x10", "wait inf", "wait nan", "down 0x1p3 5", "frames .",
+                             "wait 1e", "frames 16abc", "frames --1"}) {
+        std::istringstream in(std::string("frames 1\n") + line + "\n");
+        std::string error;
+        EXPECT_FALSE(pe::parseScript(in, error)) << line;
+        EXPECT_NE(error.find("line 2: bad number"), std::string::npos) << line << ": " << error;
+    }
+    std::istringstream decimal("frames 16\nwait 0.5\nwait 1e1\ndown -3.25 +4\nframes 016\n");
+    std::string error;
+    EXPECT_TRUE(pe::parseScript(decimal, error)) << error;
 }
 
 // --seed wrapped past 32 bits (4294967296 played as 0, " -1" and 2^64 as
