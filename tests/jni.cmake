@@ -34,3 +34,24 @@ if(JNI_TEST_SOURCES)
   gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
 endif()
+
+# The Android host's plain Java (HostSettings) against the native game's
+# tables, run on the machine's JVM.
+find_package(Java REQUIRED COMPONENTS Runtime)
+set(HOST_TEST_CLASS_DIR ${CMAKE_BINARY_DIR}/host-test-classes)
+set(HOST_TEST_JAVA_SOURCES
+  ${CMAKE_SOURCE_DIR}/android/app/src/main/java/org/pimbrella/app/HostSettings.java
+  ${CMAKE_SOURCE_DIR}/tests/android/WebAddressTableTest.java)
+add_custom_command(
+  OUTPUT ${HOST_TEST_CLASS_DIR}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${HOST_TEST_CLASS_DIR}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${HOST_TEST_CLASS_DIR}
+  COMMAND ${Java_JAVAC_EXECUTABLE} --release 11 -Xlint:all -Werror -encoding UTF-8 -d ${HOST_TEST_CLASS_DIR} ${HOST_TEST_JAVA_SOURCES}
+  COMMAND ${CMAKE_COMMAND} -E touch ${HOST_TEST_CLASS_DIR}.stamp
+  DEPENDS ${HOST_TEST_JAVA_SOURCES}
+  COMMENT "Compiling the Android host's settings classes"
+  VERBATIM)
+add_custom_target(host_test_classes ALL DEPENDS ${HOST_TEST_CLASS_DIR}.stamp)
+add_test(NAME host.web_addresses
+  COMMAND ${Java_JAVA_EXECUTABLE} -cp ${HOST_TEST_CLASS_DIR} org.pimbrella.app.WebAddressTableTest
+          ${CMAKE_SOURCE_DIR}/tests/fixtures/addresses/web_addresses.tsv)

@@ -21,7 +21,15 @@ void setBrowserOpener(OpenUrlHandler opener);
 // anything else is refused, and so is every URL when no opener is
 // installed, each with a log line.
 bool openUrlInBrowser(std::string_view url);
-// Whether the default handler would pass the URL on.
+// Whether the default handler would pass the URL on: an http:// or
+// https:// address whose host can be read (ASCII letters, digits, dots,
+// dashes and underscores, or an IPv6 literal in brackets, then an optional
+// numeric port), with no whitespace, control character or backslash
+// anywhere. The Android host applies the same rule (HostSettings).
 bool isWebUrl(std::string_view url);
+// Whether the address's host is a name kept for examples and tests
+// (example, example.com, .net, .org, invalid, and names under them), in any
+// case and with or without the trailing dot of a fully qualified name.
+bool isStandInAddress(std::string_view url);
 
 }  // namespace pe

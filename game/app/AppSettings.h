@@ -2,9 +2,9 @@
 // game opens and the texts it hands to the platform. That file is the one a
 // deployer edits (README, "Addresses a deployer sets"). A missing or damaged
 // file logs one line and leaves the settings empty; nothing then opens. An
-// address on a name kept for examples (example.org, .com, .net, *.example,
-// *.invalid) counts as not set, with a log line, so that no stand-in ever
-// reaches a player.
+// address on a name kept for examples (pe::isStandInAddress: example.org,
+// .com, .net, *.example, *.invalid) counts as not set, with a log line, so
+// that no stand-in ever reaches a player.
 #pragma once
 
 #include <string>
@@ -24,9 +24,6 @@ struct AppSettings {
     bool parentalGate = true;      // a grown-ups' question before anything leaves the game
     bool reducedMotion = false;    // characters keep their faces but neither wiggle nor hop
 };
-
-// Whether an address is one of the names kept for examples and tests.
-bool isPlaceholderAddress(std::string_view url);
 
 // Read from the asset folder on first use and kept.
 const AppSettings& appSettings();

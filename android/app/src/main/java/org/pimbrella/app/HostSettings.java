@@ -60,11 +60,80 @@ final class HostSettings {
 
     /**
      * Only web pages leave the app: a settings value of another scheme
-     * (intent:, file:, content:) could start anything on the device.
+     * (intent:, file:, content:) could start anything on the device, and an
+     * address on a name kept for examples is a stand-in, not a page. The
+     * native game applies the same rule (OpenUrl.h): a readable host, no
+     * whitespace, control character or backslash.
      */
     static boolean isWebAddress(String url) {
+        return isWebUrl(url) && !isStandInAddress(url);
+    }
+
+    /** An http:// or https:// address whose host can be read. */
+    static boolean isWebUrl(String url) {
+        for (int i = 0; i < url.length(); i++) {
+            char c = url.charAt(i);
+            if (c <= 0x20 || c == 0x7f || c == '\\') return false;
+        }
+        return !hostOf(url).isEmpty();
+    }
+
+    /** Whether the host is example, example.com, .net, .org, invalid or a name under them. */
+    static boolean isStandInAddress(String url) {
+        String host = hostOf(url).toLowerCase(Locale.ROOT);
+        if (host.endsWith(".")) host = host.substring(0, host.length() - 1);
+        if (host.isEmpty()) return false;
+        for (String name : STAND_IN_NAMES) {
+            if (host.equals(name) || host.endsWith("." + name)) return true;
+        }
+        return false;
+    }
+
+    private static final String[] STAND_IN_NAMES = {"example", "example.com", "example.net", "example.org", "invalid"};
+
+    /** The host as written (an IPv6 literal with its brackets), or "" when it cannot be read. */
+    private static String hostOf(String url) {
         String lower = url.toLowerCase(Locale.ROOT);
-        return lower.startsWith("https://") || lower.startsWith("http://");
+        String rest;
+        if (lower.startsWith("https://")) rest = url.substring(8);
+        else if (lower.startsWith("http://")) rest = url.substring(7);
+        else return "";
+        int end = rest.length();
+        for (char stop : new char[] {'/', '?', '#'}) {
+            int at = rest.indexOf(stop);
+            if (at >= 0 && at < end) end = at;
+        }
+        String authority = rest.substring(0, end);
+        int at = authority.lastIndexOf('@');
+        if (at >= 0) authority = authority.substring(at + 1);
+        int hostEnd;
+        if (authority.startsWith("[")) {
+            hostEnd = authority.indexOf(']');
+            if (hostEnd < 0) return "";
+            hostEnd++;
+            for (char c : authority.substring(1, hostEnd - 1).toCharArray()) {
+                if (Character.digit(c, 16) < 0 && c != ':' && c != '.') return "";
+                if (c > 0x7f) return "";
+            }
+        } else {
+            int colon = authority.indexOf(':');
+            hostEnd = colon >= 0 ? colon : authority.length();
+            String name = authority.substring(0, hostEnd);
+            // Labels are never empty; one trailing dot names the same host.
+            if (name.startsWith(".") || name.contains("..")) return "";
+            for (char c : name.toCharArray()) {
+                boolean ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                if (!ascii && c != '-' && c != '.' && c != '_') return "";
+            }
+        }
+        String port = authority.substring(hostEnd);
+        if (!port.isEmpty()) {
+            if (port.charAt(0) != ':') return "";
+            for (char c : port.substring(1).toCharArray()) {
+                if (c < '0' || c > '9') return "";
+            }
+        }
+        return authority.substring(0, hostEnd);
     }
 
     private static Map<String, String> stringsOf(Element dict) {
