@@ -166,6 +166,15 @@ int GameController::getIntegerForKey(const char* key, int def) {
     return parseInt(store().getString(key, std::to_string(def)));
 }
 
+int GameController::getChoiceForKey(const char* key, int items) {
+    constexpr int kFirst = 1;
+    const int value = getIntegerForKey(key, kFirst);
+    if (value >= kFirst && value <= items) return value;
+    pe::log("store: %s holds \"%.32s\", not a choice from %d to %d; the first is worn", key,
+            store().getString(key).c_str(), kFirst, items);
+    return kFirst;
+}
+
 void GameController::setFloatForKey(const char* key, float value) { store().setString(key, formatted("%f", value)); }
 
 float GameController::getFloatForKey(const char* key, float def) {

@@ -64,6 +64,9 @@ public:
     void setIntegerForKey(const char* key, int value);
     // Numbers beyond the 32-bit range read as INT_MAX / INT_MIN.
     int getIntegerForKey(const char* key, int def);
+    // A stored wardrobe choice read as an int, 1..items; anything else (0,
+    // -1, 99999, "abc", "") reads as the first item, with one log line.
+    int getChoiceForKey(const char* key, int items);
     void setFloatForKey(const char* key, float value);
     float getFloatForKey(const char* key, float def);
     void setDoubleForKey(const char* key, double value);

@@ -19,7 +19,6 @@ constexpr const char* kMusic = "BgM.mp3";
 constexpr float kMinimumSeconds = 1.0f;
 const std::string kLoadingKey = "updateLoading";
 
-constexpr int kFirstWardrobeItem = 1;
 
 }  // namespace
 
@@ -52,9 +51,10 @@ SplashScreen::SplashScreen(std::vector<scenes::StoredChoice> choices) : choices_
 void SplashScreen::loadStoredData() {
     GameController* gc = GameController::getInstance();
     gc->initLastDay();
+    // A choice out of range or not a number would show nothing: the first item is stored instead.
     for (const scenes::StoredChoice& c : choices_) {
         const char* key = c.key.c_str();
-        gc->setIntegerForKey(key, gc->getIntegerForKey(key, kFirstWardrobeItem));
+        gc->setIntegerForKey(key, gc->getChoiceForKey(key, c.count));
     }
     gc->setSFXEnabled(gc->getBoolForKey("isSFXEnable", true));
     gc->setBGMEnabled(gc->getBoolForKey("isBGMEnable", true));

@@ -131,7 +131,7 @@ void WardrobeScene::addThumbnailList() {
 
 void WardrobeScene::addWornItems() {
     for (size_t k = 0; k < layout_.categories.size(); ++k) {
-        const int stored = game()->getIntegerForKey(row_.key(category(k).name).c_str(), 1);
+        const int stored = game()->getChoiceForKey(row_.key(category(k).name).c_str(), layout_.thumbnails);
         auto* worn = pe::Sprite::create(wornImage(static_cast<int>(k), stored));
         worn->setPosition(category(k).worn.at(win_));
         worn->setStill(true);  // changes only when the child picks another

@@ -107,14 +107,19 @@ TEST_F(Girl_DressUpTest, TouchThatDoesNotEndOnACategoryStopsEveryPulse) {
     }
 }
 
-TEST_F(Girl_DressUpTest, StoredItemOutsideTheRangeShowsNothingAndTheSceneGoesOn) {
+// A stored item that does not exist showed her in her underwear; it is
+// worn as the first item, with one log line, and the scene goes on.
+TEST_F(Girl_DressUpTest, StoredItemOutsideTheRangeIsWornAsTheFirstAndTheSceneGoesOn) {
     for (const char* text : {"0", "11", "-3", "dress"}) {
         SCOPED_TRACE(text);
         startGame();
         game().setStored("dress", text);
         enterWardrobe(kGirlDressUp);
-        EXPECT_EQ(wornImage("dress"), "") << "no picture for an item that does not exist";
+        EXPECT_EQ(wornImage("dress"), "dress_1.png");
         EXPECT_EQ(wornImage("cap"), "cap_1.png");
+        size_t lines = 0;
+        for (const Json& e : events("log")) lines += e["text"].get<std::string>().find("dress holds") != std::string::npos;
+        EXPECT_EQ(lines, 1u);
 
         chooseCategory("dress");
         chooseThumbnail("dress", 2);

@@ -69,6 +69,25 @@ TEST_F(SplashScreenTest, DamagedTextsAreNormalised) {
     EXPECT_EQ(stored("hair"), "7");
 }
 
+// A stored choice that names no item showed the girl bald and barefoot,
+// and was stored back at every launch. It reads as the first item, says so
+// once, and the first item is stored; the wardrobe then wears it.
+TEST_F(SplashScreenTest, ChoicesThatNameNoItemBecomeTheFirst) {
+    launch();
+    for (const char* text : {"0", "-1", "11", "99999", "abc", ""}) {
+        SCOPED_TRACE(text);
+        game().setStored("dress", text);
+        game().setStored("shoes", "10");
+        launch();
+        EXPECT_EQ(stored("dress"), "1");
+        EXPECT_EQ(stored("shoes"), "10");
+        size_t lines = 0;
+        for (const Json& e : events("log"))
+            lines += e["text"].get<std::string>().find("dress holds") != std::string::npos;
+        EXPECT_EQ(lines, 1u);
+    }
+}
+
 // The counter saturates at the top of its range (an overflow there is
 // undefined) and a number beyond the range reads as that top.
 TEST_F(SplashScreenTest, LaunchCounterStopsAtTheTopOfItsRange) {
