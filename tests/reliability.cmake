@@ -10,6 +10,7 @@
 #
 #   PIMBRELLA_RELIABILITY=OFF   leave the sanitized tree out (a quicker build)
 #   PIMBRELLA_RANDOM_EVENTS     events of random play in ctest (default below)
+#   PIMBRELLA_DRAWN_RANDOM_EVENTS  events of the random play drawn with GL
 #   scripts/long-reliability.sh the long runs
 
 include_guard(GLOBAL)  # tests/fuzz.cmake includes this file first
@@ -72,19 +73,29 @@ if(NOT DEFINED PIMBRELLA_RANDOM_EVENTS)
   set(PIMBRELLA_RANDOM_EVENTS 200000)
 endif()
 
-# One ctest entry per gtest group, so that ctest -j spreads them.
+if(NOT DEFINED PIMBRELLA_DRAWN_RANDOM_EVENTS)
+  set(PIMBRELLA_DRAWN_RANDOM_EVENTS 24000)
+endif()
+
+# One ctest entry per gtest group, so that ctest -j spreads them; more
+# settings of the environment may follow the filter.
 function(pimbrella_reliability_test name filter)
   add_test(NAME reliability.${name}
     COMMAND ${PIMBRELLA_SANITIZED_DIR}/reliability_tests --gtest_filter=${filter})
   set_tests_properties(reliability.${name} PROPERTIES
-    ENVIRONMENT "${PIMBRELLA_SANITIZER_ENV};PIMBRELLA_RANDOM_EVENTS=${PIMBRELLA_RANDOM_EVENTS}"
+    ENVIRONMENT "${PIMBRELLA_SANITIZER_ENV};PIMBRELLA_RANDOM_EVENTS=${PIMBRELLA_RANDOM_EVENTS};${ARGN}"
     LABELS reliability)
 endfunction()
 
-# The four shards of RandomPlayTest.cpp (kShards there).
+# The four shards of RandomPlayTest.cpp (kShards there), with resizes; and
+# the first shard again drawn with GL, at fewer events (drawing is slow
+# under the sanitizers).
 foreach(shard 0 1 2 3)
-  pimbrella_reliability_test(random_play.${shard} "Shards/RandomPlayTest.*/${shard}")
+  pimbrella_reliability_test(random_play.${shard} "Shards/RandomPlayTest.*/${shard}" PIMBRELLA_RANDOM_RESIZE=1)
 endforeach()
+math(EXPR drawn_total "${PIMBRELLA_DRAWN_RANDOM_EVENTS} * 4")  # one shard of four plays
+pimbrella_reliability_test(random_play.drawn "Shards/RandomPlayTest.*/0" PIMBRELLA_RANDOM_EVENTS=${drawn_total}
+  PIMBRELLA_RANDOM_RESIZE=1 PIMBRELLA_RANDOM_RENDER=1 PIMBRELLA_RANDOM_SEED=2000)
 pimbrella_reliability_test(findings "Findings.*")
 pimbrella_reliability_test(store_kill "StoreDurability.*")
 pimbrella_reliability_test(damaged_assets "Assets/DamagedAssetsTest.*")

@@ -377,6 +377,16 @@ void RandomPlay::route(int n) {
     afterEvent(format("route %d", n));
 }
 
+// Windows of phones and tablets both ways up, a desktop window, and sizes
+// no device has (a sliver, a single pixel).
+void RandomPlay::resizeWindow() {
+    constexpr pe::Size kWindows[] = {{768, 1024},  {1024, 768},  {1080, 2340}, {2340, 1080}, {1536, 2048},
+                                     {2048, 1536}, {360, 780},   {1920, 1080}, {4000, 300},  {1, 1}};
+    pe::Size size = kWindows[between(0, static_cast<int>(std::size(kWindows)) - 1)];
+    session_.resize(size);
+    afterEvent(format("resize %d %d", static_cast<int>(size.width), static_cast<int>(size.height)));
+}
+
 // Each episode begins on the next screen of a shuffled round of them all.
 void RandomPlay::episodeStart() {
     if (episodeOrder_.empty()) {
@@ -539,6 +549,7 @@ RandomPlayReport RandomPlay::run() {
         else if (pick < 0.92) pressKey();
         else if (pick < 0.96) leaveAndReturn();
         else if (pick < 0.975) patient_ ? frames(1) : routeSomewhere();
+        else if (options_.resize && pick < 0.985) resizeWindow();
         else frames(1);
     }
     session_.setEventCallback({});
@@ -549,6 +560,7 @@ std::string replayCommand(const RandomPlayOptions& options, const std::optional<
     std::ostringstream out;
     out << "pimbrella --headless --seed " << options.seed;
     if (assets) out << " --assets " << assets->string();
+    if (options.render) out << " --render";
     if (options.script) out << " --script " << options.script->string();
     return out.str();
 }

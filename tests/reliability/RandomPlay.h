@@ -49,6 +49,12 @@ struct RandomPlayOptions {
     // Nodes a screen may gain over its size when built (the screens build
     // every node up front; a screen that keeps adding them leaks).
     int nodeGrowthAllowance = 32;
+    // Now and then the window takes another size (a turned phone, a
+    // resized window); off, the play is event for event as without it.
+    bool resize = false;
+    // The session draws every frame with GL (HeadlessOptions::render): the
+    // replay command then asks for --render too.
+    bool render = false;
 };
 
 struct RandomPlayReport {
@@ -123,6 +129,7 @@ private:
     void background();
     void foreground();
     void route(int n);
+    void resizeWindow();
     void afterEvent(const std::string& line);
     void checkClock(double before);
 

@@ -1,8 +1,10 @@
 // Random play over every screen, in shards that ctest runs side by
 // side. PIMBRELLA_RANDOM_EVENTS sets the events of all shards together
 // (scripts/long-reliability.sh asks for two million), PIMBRELLA_RANDOM_SEED
-// the first shard's seed; PIMBRELLA_RANDOM_KEEP_SCRIPT keeps the scripts of
-// passing runs too (they lie in the temporary folder).
+// the first shard's seed; PIMBRELLA_RANDOM_RESIZE=1 mixes in window
+// resizes, PIMBRELLA_RANDOM_RENDER=1 draws every frame with GL;
+// PIMBRELLA_RANDOM_KEEP_SCRIPT keeps the scripts of passing runs too (they
+// lie in the temporary folder).
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,12 +49,16 @@ class RandomPlayReplay : public game_test::GameTest {};
 TEST_P(RandomPlayTest, EveryInvariantHoldsAfterEveryEvent) {
     const std::uint64_t total = environmentNumber("PIMBRELLA_RANDOM_EVENTS", 200000);
     const std::uint64_t seed = environmentNumber("PIMBRELLA_RANDOM_SEED", 1000) + GetParam();
-    reliability::RandomPlayOptions options{.seed = seed, .events = (total + kShards - 1) / kShards};
+    reliability::RandomPlayOptions options{.seed = seed,
+                                           .events = (total + kShards - 1) / kShards,
+                                           .resize = environmentNumber("PIMBRELLA_RANDOM_RESIZE", 0) != 0,
+                                           .render = environmentNumber("PIMBRELLA_RANDOM_RENDER", 0) != 0};
     options.script = std::filesystem::temp_directory_path() /
                      ("pimbrella-random-play-" + std::to_string(seed) + ".script");
 
     pe::HeadlessOptions session;
     session.seed = static_cast<unsigned>(seed);
+    session.render = options.render;
     startGame(session);
     reliability::RandomPlay play(game(), options);
     reliability::RandomPlayReport report = play.run();
@@ -77,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayTest, ::testing::Range(0, kShards));
 // run by the replay driver's commands from the same start, ends in the same
 // state, node for node.
 TEST_F(RandomPlayReplay, TheWrittenScriptReplaysThePlayExactly) {
-    reliability::RandomPlayOptions options{.seed = 77, .events = 3000};
+    reliability::RandomPlayOptions options{.seed = 77, .events = 3000, .resize = true};
     options.script = std::filesystem::temp_directory_path() / ("pimbrella-replay-" + std::to_string(getpid()));
     pe::HeadlessOptions session;
     session.seed = 77;
