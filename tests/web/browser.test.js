@@ -24,12 +24,14 @@ const { PNG } = require('pngjs');
 const {
   DESIGN_WIDTH, PHONE, TABLET, serve, startBrowser, waitFor, dump, waitForScene, waitGameTime, canvasBox, centre, findNode,
   touch, takeTool, tap, enterActivity, enterFromStrip, openStrip, setHidden, reopen, openGame: openGameIn,
+  touchContext: touchContextIn,
 } = require('./page');
 
 let env;
 before(async () => { env = await startBrowser(site); });
 after(async () => { if (env) await env.close(); });
 const openGame = (...args) => openGameIn(env, ...args);
+const touchContext = (...args) => touchContextIn(env, ...args);
 // What the engine cannot do: a string saying why, else nothing.
 const abilities = require('./engines').can(require('./page').engineName());
 const cannot = (what) => (abilities[what] === true ? null : abilities[what]);
@@ -373,6 +375,137 @@ for (const [input, give] of FIRST_INPUTS) {
     }
   });
 }
+
+// --- the store in IndexedDB ----------------------------------------------------------------
+
+const STORE_FILE = '/store/UserDefault.xml';
+
+// The store file's text as IndexedDB holds it (null when it holds none).
+const storedText = (game) => game.page.evaluate((file) => new Promise((resolve) => {
+  const open = indexedDB.open('/store');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(file);
+    get.onsuccess = () => {
+      db.close();
+      const r = get.result;
+      resolve(r && ArrayBuffer.isView(r.contents) ? new TextDecoder().decode(r.contents) : null);
+    };
+    get.onerror = () => { db.close(); resolve(null); };
+  };
+}), STORE_FILE);
+
+// Puts records into the store's database as they are, as another program
+// (or an older build) could have left them.
+const plantRecords = (game, records) => game.page.evaluate((list) => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/store');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const db = open.result;
+    const tx = db.transaction(['FILE_DATA'], 'readwrite');
+    const files = tx.objectStore('FILE_DATA');
+    for (const r of list) {
+      const record = { mode: r.mode, timestamp: r.timestamp === 'date' ? new Date() : r.timestamp };
+      if (r.contents) record.contents = new TextEncoder().encode(r.contents);
+      files.put(record, r.key);
+    }
+    tx.oncomplete = () => { db.close(); resolve(); };
+    tx.onabort = () => { db.close(); reject(tx.error); };
+  };
+}), records);
+
+const launches = (text) => Number(((text || '').match(/key="gameCounter">(\d+)</) || [])[1]);
+const copied = (game) => game.page.evaluate(() => Module.pimbrellaStore.mounted && !Module.pimbrellaStore.busy);
+
+test('records the store cannot load are dropped with a line each, and the store is written back', async () => {
+  let game = await openGame(TABLET, '?trace');
+  try {
+    await waitForScene(game, 1);
+    await waitFor('the launch kept', () => copied(game));
+    assert.equal(launches(await storedText(game)), 1);
+    const kRegular = 0o100644, kFolder = 0o40755, kFifo = 0o10644;
+    const rounds = [
+      { what: 'beside the store', launches: 2, records: [
+        { key: '/store/empty.xml', mode: kRegular, timestamp: 'date' },
+        { key: '/store/pipe', mode: kFifo, timestamp: 'date' },
+        { key: '/store/gone/orphan.xml', mode: kRegular, timestamp: 'date', contents: 'x' },
+        { key: '/store/late.xml', mode: kRegular, timestamp: 1767225600000, contents: 'x' },
+      ] },
+      // The store's own record replaced: a fresh store is written and the next visit has it.
+      { what: 'in the store\'s place', launches: 1, records: [{ key: STORE_FILE, mode: kFolder, timestamp: 'date' }] },
+    ];
+    for (const round of rounds) {
+      await plantRecords(game, round.records);
+      game = await reopen(game, '?trace');
+      await waitForScene(game, 1);
+      await waitFor(`the launch kept (${round.what})`, () => copied(game));
+      const dropped = game.warnings.filter((w) => /^the stored record .* it is dropped$/.test(w));
+      assert.deepEqual(dropped.map((w) => w.split(' ')[3]).sort(), round.records.map((r) => r.key).sort(), round.what);
+      assert.equal(launches(await storedText(game)), round.launches, `${round.what}: the store written back`);
+      assert.deepEqual(game.errors, [], round.what);
+    }
+    game = await reopen(game, '?trace');
+    await waitForScene(game, 1);
+    await waitFor('the next launch kept', () => copied(game));
+    assert.equal(launches(await storedText(game)), 2, 'the next visit has the store written back');
+    assert.deepEqual(game.warnings.filter((w) => /dropped/.test(w)), []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+// The settings panel's music switch: one store write a press.
+async function pressMusic(game) {
+  const writes = game.events.filter((e) => e.ev === 'store').length;
+  await tap(game, centre(findNode(await dump(game), (n) => n.kind === 'item' && n.tag === 5, 'music switch')));
+  await waitFor('the music switch stored', async () => game.events.filter((e) => e.ev === 'store').length > writes);
+}
+
+test('a full quota ends the store\'s copy, says so once, and the next save copies again', { skip: cannot('quota') || false }, async () => {
+  // The quota is cut before the page opens its database (a quota cut later
+  // is not applied to a connection already open), from a tab of its own
+  // whose DevTools session holds the override while it lives.
+  const ctx = await touchContext(TABLET);
+  const holder = await ctx.newPage();
+  const setQuota = (bytes) => holder.cdp.send('Storage.overrideQuotaForOrigin', { origin: env.origin, quotaSize: bytes });
+  await setQuota(1);
+  const game = await openGame(TABLET, '?trace', ctx);
+  try {
+    const failures = () => game.warnings.filter((w) => /^the store could not be kept in this browser/.test(w));
+    const ended = (behind) => game.page.evaluate((b) => !Module.pimbrellaStore.busy && Module.pimbrellaStore.behind === b, behind);
+    await waitForScene(game, 1);
+    await waitFor('the launch\'s copy ended', () => ended(true));
+    await waitGameTime(game, 1);
+    await tap(game, centre(findNode(await dump(game), (n) => n.kind === 'item' && n.tag === 0, 'settings')));
+    await waitGameTime(game, 1.7);
+    await pressMusic(game);
+    await waitFor('the copy ended', () => ended(true));
+    assert.equal(failures().length, 1, 'said once');
+    await setQuota(100 << 20);
+    await pressMusic(game);
+    await waitFor('the copy kept', () => ended(false));
+    assert.equal(await storedText(game), await game.page.evaluate((file) => FS.readFile(file, { encoding: 'utf8' }), STORE_FILE));
+    assert.equal(failures().length, 1);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await ctx.close();
+  }
+});
+
+// The page's ?seed takes what the native --seed takes, and nothing else.
+test('?seed is read as the native program reads --seed', async () => {
+  for (const [query, taken] of [['4294967296', false], ['%205', false], ['-1', false], ['4294967295', true]]) {
+    const game = await openGame(PHONE, `?trace&seed=${query}`);
+    try {
+      await waitForScene(game, 1);
+      const refused = game.lines.some((l) => /\?seed needs a whole number from 0 to 4294967295/.test(l));
+      assert.equal(refused, !taken, `?seed=${query}`);
+    } finally {
+      await game.ctx.close();
+    }
+  }
+});
 
 test('the game\'s own log lines reach the console as info, and nothing warns', async () => {
   const game = await openGame(PHONE, '?trace');

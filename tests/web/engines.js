@@ -20,7 +20,7 @@
 //
 // `can` says what an engine does not do, so that a case it cannot run is
 // skipped with the reason: can.multiTouch, can.exactPixelRatio, can.offlineFlag,
-// can.downloads, can.locale (each true, or why not).
+// can.downloads, can.locale, can.quota (each true, or why not).
 'use strict';
 
 const fs = require('node:fs');
@@ -30,9 +30,10 @@ const { spawn, execFileSync } = require('node:child_process');
 
 // What each engine does not do here, and why.
 const CAN = {
-  chromium: { multiTouch: true, exactPixelRatio: true, offlineFlag: true, downloads: true, locale: true },
+  chromium: { multiTouch: true, exactPixelRatio: true, offlineFlag: true, downloads: true, locale: true, quota: true },
   firefox: {
     multiTouch: true, exactPixelRatio: true, offlineFlag: true,
+    quota: 'WebDriver BiDi cannot shrink an origin\'s storage quota while the page runs (a fixed limit is a profile setting)',
     downloads: 'WebDriver BiDi hands no download over to its client here',
     locale: 'Firefox takes its languages from the profile, one for the whole browser',
   },
@@ -42,6 +43,7 @@ const CAN = {
     offlineFlag: 'WebDriver classic cannot take the page offline (the server is cut off instead)',
     downloads: 'WebDriver classic hands no download over to its client',
     locale: 'MiniBrowser takes its languages from the environment, one for the whole browser',
+    quota: 'WebDriver classic cannot shrink an origin\'s storage quota',
   },
 };
 

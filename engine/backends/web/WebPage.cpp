@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/ReplayCommandLine.h"
 
 namespace pe::web {
 
@@ -34,18 +35,11 @@ EM_JS(void, pimbrella_console_line, (const char* line, int info), {
     else console.log(text);
 });
 
-// The store's folder is mounted on IndexedDB before the game starts
-// (store.pre.js); this writes it back, one transaction per copy.
+// The store's folder is mounted on IndexedDB before the game starts; this
+// writes it back (store.pre.js: one copy at a time, a failure said once and
+// tried again at the next save).
 EM_JS(void, pimbrella_sync_store, (), {
-    var store = Module.pimbrellaStore;
-    if (!store || !store.mounted) return;
-    if (store.busy) { store.again = true; return; }
-    store.busy = true;
-    FS.syncfs(false, function(err) {
-        store.busy = false;
-        if (err) console.warn('the store could not be kept in this browser: ' + err);
-        if (store.again) { store.again = false; _pimbrella_store_synced_again(); }
-    });
+    if (Module.pimbrellaSyncStore) Module.pimbrellaSyncStore();
 });
 
 // The page's share (page.js); a page without it drops it with a line.
@@ -136,11 +130,11 @@ PageOptions pageOptions() {
     o.trace = queryValue("trace").has_value();
     o.autoplay = queryValue("autoplay").has_value();
     o.frameTimes = queryValue("frametimes").has_value();
+    // The replay driver's --seed rule, so that a seed means the same run in both.
     if (std::optional<std::string> seed = queryValue("seed")) {
-        char* end = nullptr;
-        unsigned long v = std::strtoul(seed->c_str(), &end, 10);
-        if (!seed->empty() && *end == '\0' && seed->front() != '-' && v <= 0xffffffffUL) o.seed = static_cast<unsigned>(v);
-        else log("page: ?seed needs a whole number, not \"%s\"; the game's own seed stays", seed->c_str());
+        if (std::optional<unsigned> v = parseSeed(*seed)) o.seed = *v;
+        else log("page: ?seed needs a whole number from 0 to 4294967295, not \"%s\"; the game's own seed stays",
+                 seed->c_str());
     }
     return o;
 }
@@ -225,5 +219,3 @@ void onVisibilityChange(std::function<void(bool)> callback) {
 
 }  // namespace pe::web
 
-// A store write came while a copy was under way: copy again now that it ended.
-extern "C" EMSCRIPTEN_KEEPALIVE void pimbrella_store_synced_again() { pe::web::syncStore(); }
