@@ -19,7 +19,6 @@ constexpr const char* kMusic = "BgM.mp3";
 constexpr float kMinimumSeconds = 1.0f;
 const std::string kLoadingKey = "updateLoading";
 
-
 }  // namespace
 
 std::vector<std::string> SplashScreen::imageList = {"Z_waterShowerHead.png"};
