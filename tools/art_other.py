@@ -8,6 +8,8 @@ import shutil
 import subprocess
 import tempfile
 
+import art_sounds as sounds
+
 from art import Canvas, WATER, WHITE, highlight, paint, path_circle, path_drop, path_heart, path_star, save_png, \
     soft_disc
 
@@ -166,10 +168,10 @@ def encode_mp3(wav, path, kbps):
 
 # Festival with its natural HMM voice (Debian's festival and
 # festvox-us-slt-hts). The two interjections get spoken forms of their own:
-# the lexicon would read "Hmmm" as a clipped "hm" and "Euuuwww" as vowels.
+# the lexicon would read "Hmmm" as a clipped "hm" and "Ooooh" as letters.
 FESTIVAL_SETUP = """(voice_cmu_us_slt_arctic_hts)
 (lex.add.entry '("hmmm" nil (((hh m m m m) 1))))
-(lex.add.entry '("euuuwww" nil (((iy) 0) ((uw uw uw) 1))))
+(lex.add.entry '("ooooh" nil (((uw uw uw) 1))))
 """
 
 # sox after the voice, in order: 22.05 kHz mono, the silence at both ends
@@ -187,25 +189,31 @@ VOICE_ENDS = ["norm", "-1.5", "fade", "q", "0.01", "-0", "0.06", "pad", "0.03", 
 
 
 def voice(path, entry):
-    """A praise line spoken warm and bright (Festival's HMM voice, then sox)."""
+    """A praise line spoken warm and bright (Festival's HMM voice, then sox),
+    levelled as a voice; `bend` (sox bend points) gives a line its own tune."""
     p = entry["params"]
     with tempfile.TemporaryDirectory() as tmp:
         setup, line_ = os.path.join(tmp, "setup.scm"), os.path.join(tmp, "line.txt")
-        raw, shaped, clean = (os.path.join(tmp, n) for n in ("raw.wav", "shaped.wav", "clean.wav"))
+        raw, shaped, clean, levelled = (os.path.join(tmp, n) for n in ("raw.wav", "shaped.wav", "clean.wav",
+                                                                          "levelled.wav"))
         with open(setup, "w") as f:
             f.write(FESTIVAL_SETUP)
         with open(line_, "w") as f:
             f.write(p["text"] + "\n")
         run("text2wave", "-eval", setup, "-o", raw, line_)
-        run("sox", raw, shaped, *VOICE_SOX)
+        run("sox", raw, shaped, *VOICE_SOX, *(["bend"] + p["bend"] if p.get("bend") else []))
         run("sox", shaped, clean, *VOICE_ENDS)
-        encode_mp3(clean, path, 48)
+        sounds.level_file(clean, levelled, "voice")
+        encode_mp3(levelled, path, 48)
 
 
 def tap(path, entry):
-    """A short soft click."""
-    run("sox", "-n", "-r", "44100", "-c", "1", "-b", "16", path, "synth", "0.045", "sine", "1500-500",
-        "fade", "q", "0.002", "0.045", "0.04", "gain", "-9")
+    """A short soft click, levelled as an effect."""
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        run("sox", "-n", "-r", "44100", "-c", "1", "-b", "16", raw, "synth", "0.045", "sine", "1500-500",
+            "fade", "q", "0.002", "0.045", "0.04", "gain", "-9")
+        sounds.level_file(raw, path, "effect")
 
 
 def effect(path, entry):
@@ -221,7 +229,9 @@ def effect(path, entry):
             run("sox", *parts, joined)
         else:
             shutil.copy(parts[0], joined)
-        encode_mp3(joined, path, 64)
+        levelled = os.path.join(tmp, "levelled.wav")
+        sounds.level_file(joined, levelled, "effect")
+        encode_mp3(levelled, path, 64)
 
 
 NOTE_FREQ = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -265,7 +275,9 @@ def music(path, entry):
             tracks.append(t)
         mixed = os.path.join(tmp, "mix.wav")
         run("sox", "-m", *tracks, mixed, "norm", "-4", "fade", "t", "0.02", "24", "0.05")
-        encode_mp3(mixed, path, 64)
+        levelled = os.path.join(tmp, "levelled.wav")
+        sounds.level_file(mixed, levelled, "music")
+        encode_mp3(levelled, path, 64)
 
 
 # ------------------------------------------------------------------- font

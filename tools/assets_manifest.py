@@ -14,6 +14,7 @@ import subprocess
 import art_bodies as bodies
 import art_faces as faces
 import art_other as other_files
+import art_sounds as own_sounds
 import art_overlays as overlays
 import art_screens as screens
 import art_tools as tools
@@ -486,15 +487,45 @@ def particles_and_sheet():
           other_files.shower_sheet_plist, texture="Z_waterShowerHead.png")
 
 
-PRAISE = [("amazing.mp3", "Amazing!"), ("hmmmm.mp3", "Hmmm!"), ("euuuuuwww.mp3", "Euuuwww!"),
+PRAISE = [("amazing.mp3", "Amazing!"), ("hmmmm.mp3", "Hmmm!"), ("euuuuuwww.mp3", "Ooooh!"),
           ("itisamazing.mp3", "It is amazing!"), ("greatjob.mp3", "Great job!"), ("xcelent.mp3", "Excellent!"),
           ("loveit.mp3", "Love it!"), ("thanku.mp3", "Thank you!"), ("itsgreat.mp3", "It's great!")]
+
+
+# "Ooooh!" is wonder: the voice rises, then falls away slowly.
+VOICE_BENDS = {"Ooooh!": ["0.05,350,0.25", "0.35,-500,0.45"]}
+
+# The game's own sounds (app/Sounds.h): file, what it is, its drawer in art_sounds.
+OWN_SOUNDS = [
+    ("work_squish.wav", "a soft wet squelch with small bubbles, looping (soap, foam, a shaving brush)", "squish"),
+    ("work_water.wav", "a gentle rush of water with a few droplets, looping (the shower)", "water"),
+    ("work_rub.wav", "a soft low rub to and fro, looping (a towel)", "rub"),
+    ("work_brush.wav", "soft bristles swept, looping (a mask brush)", "brush"),
+    ("work_steam.wav", "a soft breathing hiss, looping (the steamer)", "steam"),
+    ("work_buzz.wav", "a warm hum with soft harmonics, looping (the salon's trimmer)", "buzz"),
+    ("work_razor.wav", "a soft fine scrape in small strokes, looping (the razor through foam)", "razor"),
+    ("stone_clack.wav", "a round wooden tock (a hot stone set down or dropped in the basket)", "clack"),
+    ("foam_squirt.wav", "a soft psst and a blob (shaving foam from the tubes)", "squirt"),
+    ("snip.wav", "two small bright ticks (the scissors through a tuft)", "snip"),
+    ("whoosh.wav", "air through a sweeping band (a wardrobe item flying)", "whoosh"),
+    ("sparkle.wav", "a quick rising twinkle of bells (a wardrobe item landing)", "sparkle"),
+    ("giggle_girl.wav", "a high sung giggle, hee-hee (the girl poked)", "giggle_girl"),
+    ("giggle_boy.wav", "a lower sung giggle, hee-hee (the boy poked)", "giggle_boy"),
+    ("boing.wav", "a wobbling spring 'doing' dying away (a jester poked)", "boing"),
+    ("fanfare.wav", "a soft toy fanfare up to a held chord, 1.35 s (an activity's end burst)", "fanfare"),
+    ("jingle.wav", "a music-box tune, 1.45 s (the title screen, first shown)", "jingle"),
+    ("bubble.wav", "a quick rising bloop (a bubble popped in the title's sky)", "bubble"),
+    ("dot_pop.wav", "a tiny pop (a step dot filling)", "dot_pop"),
+]
 
 
 def sounds():
     other("tap.wav", "sound", "a short soft click (every button)", other_files.tap)
     for name, line_ in PRAISE:
-        other(name, "sound", f"a bright voice saying \"{line_}\"", other_files.voice, text=line_)
+        other(name, "sound", f"a bright voice saying \"{line_}\"", other_files.voice, text=line_,
+              bend=VOICE_BENDS.get(line_))
+    for name, shows, drawer in OWN_SOUNDS:
+        other(name, "sound", shows, own_sounds.synth, synth=drawer)
     other("PimplePop.mp3", "sound", "a quick bubbly pop", other_files.effect, parts=[
         ["synth", "0.05", "sine", "900-180", "fade", "q", "0.002", "0.05", "0.03", "gain", "-4"],
         ["synth", "0.04", "pinknoise", "fade", "q", "0.001", "0.04", "0.035", "gain", "-18"]])

@@ -33,6 +33,20 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
+
+    // --- sounds a caller keeps and fades (a working loop, a cue) -------------
+    // The trace leaves these to their caller, which traces them as its own.
+    // Starts `file` once or looping at `gain` (0 .. 1), rising from silence
+    // over `fadeIn` seconds so that it never starts with a click. Returns its
+    // id, 0 when nothing plays; stopAllEffects stops it too.
+    virtual unsigned startSound(std::string_view file, bool loop, float gain, float fadeIn) = 0;
+    // Fades the sound out over `seconds` and stops it; an id that has ended,
+    // or was never given, is ignored.
+    virtual void fadeOutSound(unsigned id, float seconds) = 0;
+    // While the effect `effectId` plays (a voice), the music plays at `share`
+    // of the volume setMusicVolume gave, then comes back; a later call moves
+    // the dip to its effect.
+    virtual void duckMusicWhile(unsigned effectId, float share) = 0;
 };
 
 // The current engine; a silent one until setAudioEngine installs another.

@@ -19,6 +19,9 @@ public:
     void stopAllEffects() override {}
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
+    unsigned startSound(std::string_view, bool, float, float) override { return 0; }
+    void fadeOutSound(unsigned, float) override {}
+    void duckMusicWhile(unsigned, float) override {}
 };
 
 }  // namespace pe

@@ -73,6 +73,7 @@ unsigned RecordingAudio::playEffect(std::string_view file, bool loop, float pitc
 }
 
 void RecordingAudio::stopAllEffects() {
+    kept_.clear();
     record({"stop_sfx"});
     if (forward_) forward_->stopAllEffects();
 }
@@ -85,6 +86,35 @@ void RecordingAudio::pauseAllEffects() {
 void RecordingAudio::resumeAllEffects() {
     record({"resume_sfx"});
     if (forward_) forward_->resumeAllEffects();
+}
+
+unsigned RecordingAudio::startSound(std::string_view file, bool loop, float gain, float fadeIn) {
+    bool present = checkFile(file);
+    unsigned id = 0;
+    if (forward_) id = forward_->startSound(file, loop, gain, fadeIn);
+    else if (present) id = nextEffectId_++;
+    if (id) kept_.insert(id);
+    AudioCall call{"start_sound", std::string(file), loop, 1, 0, gain};
+    call.id = id;
+    call.seconds = fadeIn;
+    record(std::move(call));
+    return id;
+}
+
+void RecordingAudio::fadeOutSound(unsigned id, float seconds) {
+    kept_.erase(id);
+    AudioCall call{"fade_sound"};
+    call.id = id;
+    call.seconds = seconds;
+    record(std::move(call));
+    if (forward_) forward_->fadeOutSound(id, seconds);
+}
+
+void RecordingAudio::duckMusicWhile(unsigned effectId, float share) {
+    AudioCall call{"duck_music", {}, false, 1, 0, share};
+    call.id = effectId;
+    record(std::move(call));
+    if (forward_) forward_->duckMusicWhile(effectId, share);
 }
 
 }  // namespace pe

@@ -19,11 +19,14 @@ struct AudioCall {
         : op(std::move(op_)), name(std::move(name_)), loop(loop_), pitch(pitch_), pan(pan_), gain(gain_) {}
 
     // "play_bgm", "play_sfx", "volume_bgm", "stop_bgm", "stop_sfx", "pause_bgm", "pause_sfx",
-    // "resume_bgm", "resume_sfx", "preload_bgm", "preload_sfx"
+    // "resume_bgm", "resume_sfx", "preload_bgm", "preload_sfx", and the kept
+    // sounds' "start_sound", "fade_sound" and the music's "duck_music"
     std::string op;
-    std::string name;  // the file, for play and preload
+    std::string name;  // the file, for play, start and preload
     bool loop = false;
-    float pitch = 1, pan = 0, gain = 1;  // play_sfx; gain also volume_bgm
+    float pitch = 1, pan = 0, gain = 1;  // play_sfx; gain also start_sound, volume_bgm, duck_music (its share)
+    unsigned id = 0;                     // start_sound: the id given; fade_sound, duck_music: the id named
+    float seconds = 0;                   // start_sound: the fade in; fade_sound: the fade out
     bool operator==(const AudioCall&) const = default;
 };
 
@@ -52,6 +55,13 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    unsigned startSound(std::string_view file, bool loop, float gain, float fadeIn) override;
+    void fadeOutSound(unsigned id, float seconds) override;
+    void duckMusicWhile(unsigned effectId, float share) override;
+
+    // The kept sounds started and not yet faded out or stopped (as far as
+    // calls tell: a sound played once is not known to end).
+    const std::set<unsigned>& soundsKept() const { return kept_; }
 
 private:
     void record(AudioCall call);
@@ -66,6 +76,7 @@ private:
     bool musicPaused_ = false;
     float musicVolume_ = 1;
     unsigned nextEffectId_ = 1;
+    std::set<unsigned> kept_;
 };
 
 }  // namespace pe

@@ -14,7 +14,9 @@ int emitLogLines();
 void emitStoreWrite(std::string_view key, std::string_view value);
 // "url" {url, opened}: whether the address was opened, or refused.
 void emitUrl(std::string_view url, bool opened);
-// "sfx" {name}, "bgm" {name, loop}, or "audio" {op} for the other calls.
+// "sfx" {name}, "bgm" {name, loop}, or "audio" {op} for the other calls;
+// nothing for the kept sounds and the music's dip (start_sound, fade_sound,
+// duck_music), which their caller traces.
 void emitAudioCall(const AudioCall& call);
 
 }  // namespace pe::trace

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 523> kAssetNames = {
+constexpr std::array<std::string_view, 542> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -438,6 +438,25 @@ constexpr std::array<std::string_view, 523> kAssetNames = {
     "loveit.mp3"sv,
     "thanku.mp3"sv,
     "itsgreat.mp3"sv,
+    "work_squish.wav"sv,
+    "work_water.wav"sv,
+    "work_rub.wav"sv,
+    "work_brush.wav"sv,
+    "work_steam.wav"sv,
+    "work_buzz.wav"sv,
+    "work_razor.wav"sv,
+    "stone_clack.wav"sv,
+    "foam_squirt.wav"sv,
+    "snip.wav"sv,
+    "whoosh.wav"sv,
+    "sparkle.wav"sv,
+    "giggle_girl.wav"sv,
+    "giggle_boy.wav"sv,
+    "boing.wav"sv,
+    "fanfare.wav"sv,
+    "jingle.wav"sv,
+    "bubble.wav"sv,
+    "dot_pop.wav"sv,
     "PimplePop.mp3"sv,
     "eyebrocut.mp3"sv,
     "BgM.mp3"sv,

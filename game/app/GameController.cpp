@@ -8,9 +8,9 @@
 
 #include "app/SceneRegistry.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
-#include "engine/base/Log.h"
 #include "engine/host/Trace.h"
 #include "engine/io/Store.h"
 #include "platform/Extras.h"
@@ -136,6 +136,7 @@ void GameController::showScene(int sceneNumber) {
 // --- switches --------------------------------------------------------------------
 
 void GameController::setSFXEnabled(bool on) {
+    if (!on) stopWorking();
     sfxEnabled_ = on;
     setBoolForKey("isSFXEnable", on);
 }
@@ -195,8 +196,11 @@ std::string GameController::getStringForKey(const char* key, std::string def) { 
 
 void GameController::playSFX(const char* name) {
     if (!sfxEnabled_) return;
-    const float gain = grownUps_.gain(GrownUpSettings::kindOfEffect(name));
-    if (gain > 0) pe::audio().playEffect(name, false, 1.0f, 0.0f, gain);
+    const SoundKind kind = GrownUpSettings::kindOfEffect(name);
+    const float gain = grownUps_.gain(kind);
+    if (gain <= 0) return;
+    unsigned id = pe::audio().playEffect(name, false, 1.0f, 0.0f, gain);
+    if (kind == SoundKind::Voices && id) pe::audio().duckMusicWhile(id, kMusicUnderVoice);
 }
 
 void GameController::playBGM(const char* name, bool loop) {
@@ -216,6 +220,41 @@ void GameController::applyMusicVolume(float musicShare) {
 void GameController::stopSounds() {
     pe::audio().stopMusic(false);
     pe::audio().stopAllEffects();
+    working_.clear();
+    workingId_ = 0;
+}
+
+// --- the game's own sounds ------------------------------------------------------------
+
+namespace {
+// A loop rises this fast from silence, so that it never starts with a click.
+constexpr float kWorkingFadeIn = 0.02f;
+
+void traceFeel(const char* name, const char* op) { pe::trace::emit("feel", {{"name", name}, {"op", op}}); }
+}  // namespace
+
+void GameController::playFeel(const char* name) {
+    const float gain = grownUps_.gain(SoundKind::Effects);
+    if (!sfxEnabled_ || gain <= 0) return;
+    pe::audio().startSound(name, false, gain, 0);
+    traceFeel(name, "play");
+}
+
+void GameController::startWorking(const char* name) {
+    const float gain = grownUps_.gain(SoundKind::Effects);
+    if (!sfxEnabled_ || gain <= 0 || working_ == name) return;
+    stopWorking();
+    workingId_ = pe::audio().startSound(name, true, gain, kWorkingFadeIn);
+    working_ = name;
+    traceFeel(name, "start");
+}
+
+void GameController::stopWorking() {
+    if (working_.empty()) return;
+    pe::audio().fadeOutSound(workingId_, kWorkingFade);
+    traceFeel(working_.c_str(), "stop");
+    working_.clear();
+    workingId_ = 0;
 }
 
 void GameController::pauseSounds() {

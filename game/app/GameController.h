@@ -18,6 +18,7 @@ class Scene;
 }
 class Extras;
 
+
 class GameController {
 public:
     // The shared controller, created on first use; creating it seeds the C
@@ -87,6 +88,24 @@ public:
     void applyMusicVolume(float musicShare = 1);
     GrownUpSettings& grownUps() { return grownUps_; }
 
+    // While a voice plays the music dips to this share of its volume (the
+    // engine brings it back as the voice ends), whatever its level.
+    static constexpr float kMusicUnderVoice = 0.45f;
+
+    // --- the game's own sounds (working sounds, pokes, fanfares) ------------------
+    // Silenced by the sound-effects switch as playSFX is and played at the
+    // effects' level (level 0 plays nothing), traced as "feel" {name, op} and never as "sfx"; they draw no
+    // random number. Once: op "play".
+    void playFeel(const char* name);
+    // The working loop `name` plays (op "start"): the one playing goes on
+    // when it is the same sound, else it fades out first; never two at once.
+    void startWorking(const char* name);
+    // The working loop fades out over kWorkingFade seconds (op "stop").
+    static constexpr float kWorkingFade = 0.08f;
+    void stopWorking();
+    // The working loop playing now ("" for none).
+    const std::string& workingSound() const { return working_; }
+
     // --- platform --------------------------------------------------------------
     void doVibrate();
     // The services facade, created on first need and kept.
@@ -121,6 +140,9 @@ public:
 
 private:
     void showScene(int sceneNumber);
+
+    std::string working_;
+    unsigned workingId_ = 0;
 
     int currentScene_ = 0;
     int previousScene_ = 0;

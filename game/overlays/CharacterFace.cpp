@@ -236,7 +236,7 @@ void CharacterFace::showFace(float dt) {
 }
 
 void CharacterFace::moveBody() {
-    if (!body_) return;
+    if (!body_ || !movesBody_) return;
     pe::Affine t;
     Motion m = moving();
     float u = motionLength_ > 0 ? motionTime_ / motionLength_ : 1;  // 0..1 through the motion
@@ -256,6 +256,13 @@ void CharacterFace::moveBody() {
             // Drawn a little shorter from the foot up, and back.
             float k = 1 - 0.035f * std::sin(kPi * u);
             t = {1, 0, 0, k, 0, foot.y * (1 - k)};
+            break;
+        }
+        case Motion::Boing: {
+            // Taller and shorter from the bottom of the picture, a spring dying away.
+            float base = body_->getBoundingBox().getMinY();
+            float k = 1 + 0.12f * std::sin(2 * kPi * 4 * motionTime_) * (1 - u);
+            t = {1, 0, 0, k, 0, base * (1 - k)};
             break;
         }
     }

@@ -50,6 +50,7 @@ enum class Motion {
     Pose,    // a lean to one side and back, proud
     Wriggle, // a tiny shiver (toes)
     Curl,    // a small squeeze towards the foot of the body (fingers curling)
+    Boing,   // a squash and stretch on a spring, dying away
 };
 
 struct Reaction {
@@ -81,6 +82,9 @@ inline constexpr Reaction kShave{Expression::Closed, 0.5f};                     
 inline constexpr Reaction kBodyTickle{Expression::Open, 0.6f, Motion::Giggle};   // a back, a towel on the shoulders
 inline constexpr Reaction kFingerCurl{Expression::Open, 0.5f, Motion::Curl};     // fingers under the towel
 inline constexpr Reaction kToeWiggle{Expression::Open, 0.5f, Motion::Wriggle};   // toes under the towel
+inline constexpr Reaction kPoked{Expression::BigSmile, 0.6f, Motion::Giggle};     // a tap with no tool: a giggle
+inline constexpr Reaction kPokedHop{Expression::BigSmile, 0.6f, Motion::Hop};     // ... standing: a hop too
+inline constexpr Reaction kBoing{Expression::Open, 0.8f, Motion::Boing};          // a jester on its spring
 }  // namespace reactions
 
 // Motion is reduced when the app settings ask for it or the host says its
@@ -114,6 +118,8 @@ public:
     void holdStillWhile(std::function<bool()> still) { still_ = std::move(still); }
     // Idle blinks start `seconds` later (two faces side by side blink apart).
     void delayBlinks(float seconds) { nextBlink_ += seconds; }
+    // Another moves the body (two faces on one picture): this one shows its face only.
+    void leaveBodyToAnother() { movesBody_ = false; }
 
     // Shows the reaction now, in place of the one showing.
     void react(const Reaction& r);
@@ -171,4 +177,5 @@ private:
     pe::Vec2 lookAside_{0, 0};
     std::optional<Look> shownLook_;
     pe::Sprite* pupils_ = nullptr;  // among pictures_
+    bool movesBody_ = true;
 };

@@ -9,20 +9,22 @@
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "app/SceneRow.h"
+#include "engine/base/Log.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Sprite.h"
-#include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/host/Share.h"
 #include "engine/render/Label.h"
 #include "engine/ui/Menu.h"
 #include "engine/host/Language.h"
 #include "overlays/CornerWords.h"
+#include "overlays/FaceArt.h"
 #include "overlays/GrownUpsCorner.h"
 #include "overlays/Look.h"
 #include "overlays/ParentalGate.h"
+#include "overlays/Sounds.h"
 #include "platform/Extras.h"
 
 namespace {
@@ -72,6 +74,9 @@ struct TitleSprite {
 
 // In the order of adding: later ones draw above earlier ones at equal z.
 constexpr size_t kBackgroundRow = 0, kPlayRow = 1, kChildrenRow = 2;
+constexpr size_t kJesterRows[] = {3, 4};
+constexpr const char* kGirlFace = "title_girl_dress";
+constexpr const char* kBoyFace = "title_boy_dress";
 const TitleSprite kTitleSprites[] = {
     {"play_screen.png", {0.5f, 0, 0.5f, 0}, {0.5f, 0.5f}, 0, {}},
     {"play_1.png", {0, 150, 0, 250}, {0.5f, 0.5f}, 10, kPlaySway, true},
@@ -216,10 +221,41 @@ void MainScreen::addIdleSprites() {
     background_->setStill(true);
     background_->setTag(kPanelClosed);
     playSprite_ = made[kPlayRow];
-    // The two children blink, each in a rhythm of their own, and smile at a touch.
-    girl_ = std::make_unique<CharacterFace>(this, made[kChildrenRow], "title_girl_dress");
-    boy_ = std::make_unique<CharacterFace>(this, made[kChildrenRow], "title_boy_dress");
+    // The two children blink, each in a rhythm of their own, and smile at a
+    // touch; one picture holds both, which a third, faceless life moves.
+    children_ = made[kChildrenRow];
+    girl_ = std::make_unique<CharacterFace>(this, children_, kGirlFace);
+    boy_ = std::make_unique<CharacterFace>(this, children_, kBoyFace);
     boy_->delayBlinks(1.3f);
+    girl_->leaveBodyToAnother();
+    boy_->leaveBodyToAnother();
+    pair_ = std::make_unique<CharacterFace>(this, static_cast<pe::Node*>(children_));
+    pokeGirl_ = std::make_unique<feel::Poke>(std::initializer_list<CharacterFace*>{girl_.get(), pair_.get()},
+                                             sounds::kGiggleGirl, reactions::kPokedHop);
+    pokeBoy_ = std::make_unique<feel::Poke>(std::initializer_list<CharacterFace*>{boy_.get(), pair_.get()},
+                                            sounds::kGiggleBoy, reactions::kPokedHop);
+    for (size_t row : kJesterRows) {
+        Jester j{made[row], std::make_unique<CharacterFace>(this, static_cast<pe::Node*>(made[row])), nullptr};
+        j.poke = std::make_unique<feel::Poke>(j.spring.get(), sounds::kBoing, reactions::kBoing);
+        jesters_.push_back(std::move(j));
+    }
+    // A little tune when the title first shows, straight from the splash.
+    if (GameController::getInstance()->getPreviousSceneNumber() == scenes::kSplash)
+        GameController::getInstance()->playFeel(sounds::kJingle);
+}
+
+MainScreen::Poked MainScreen::pokeAt(Vec2 p) {
+    double now = pe::Director::getInstance()->getTotalTime();
+    for (Jester& j : jesters_)
+        if (j.sprite->getBoundingBox().containsPoint(p)) return j.poke->poke(now) ? Poked::Jester : Poked::None;
+    if (!children_->getBoundingBox().containsPoint(p)) return Poked::None;
+    // The girl stands on the left of the picture, the boy on the right: the
+    // line between them runs half-way between their eyes.
+    const FaceArt* girl = findFaceArt(kGirlFace);
+    const FaceArt* boy = findFaceArt(kBoyFace);
+    float between = girl && boy ? (girl->eyes.x + boy->eyes.x) / 2 : children_->getContentSize().width / 2;
+    if (children_->convertToNodeSpace(p).x < between) return pokeGirl_->poke(now) ? Poked::Girl : Poked::None;
+    return pokeBoy_->poke(now) ? Poked::Boy : Poked::None;
 }
 
 MainScreen::~MainScreen() = default;
@@ -282,13 +318,15 @@ bool MainScreen::onTouchBegan(pe::Touch* touch, pe::Event*) {
     Vec2 at = touch->getLocation();
     pe::log("locations are %f,%f", at.x, at.y);
     // The box follows the sprite's sway; the panel being open does not matter.
-    if (playSprite_->getBoundingBox().containsPoint(at)) {
+    bool play = playSprite_->getBoundingBox().containsPoint(at);
+    if (play) {
         GameController* gc = GameController::getInstance();
         gc->createScene(scenes::kLevel, 0, 0);
         gc->playSFX(kTapSound);
     }
     girl_->react(reactions::kPhaseDone);
     boy_->react(reactions::kPhaseDone);
+    if (!play) pokeAt(at);
     return true;
 }
 

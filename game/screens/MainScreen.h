@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Feel.h"
 
 namespace pe {
 class MenuItemSprite;
@@ -31,6 +33,10 @@ public:
     // The way into the grown-ups' corner, past the gate.
     void grownUpsCall(pe::Ref* sender);
     bool onTouchBegan(pe::Touch* touch, pe::Event* event);
+    // Who a tap at `p` pokes (each answers with its own sound, a movement and
+    // a laugh, at most once every 0.6 s): the girl, the boy, a jester, or no one.
+    enum class Poked { None, Girl, Boy, Jester };
+    Poked pokeAt(pe::Vec2 p);
 
     void reportState(pe::trace::Object& state) const override;
     ~MainScreen() override;
@@ -63,4 +69,13 @@ private:
     pe::MenuItemSprite* musicButton_ = nullptr;
     pe::MenuItemSprite* rateButton_ = nullptr;
     std::unique_ptr<CharacterFace> girl_, boy_;  // on the children's picture
+    std::unique_ptr<CharacterFace> pair_;        // moves the children's picture
+    pe::Sprite* children_ = nullptr;
+    std::unique_ptr<feel::Poke> pokeGirl_, pokeBoy_;
+    struct Jester {
+        pe::Sprite* sprite;
+        std::unique_ptr<CharacterFace> spring;  // its boing
+        std::unique_ptr<feel::Poke> poke;
+    };
+    std::vector<Jester> jesters_;
 };

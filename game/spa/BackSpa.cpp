@@ -8,9 +8,26 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
+
+// Each tool's working sound; the pimple remover's pop is the scene's own.
+constexpr feel::ToolSound kToolSounds[] = {
+    {kSoap, sounds::kSquish},
+    {kShower, sounds::kWater},
+    {kTowel, sounds::kRub},
+    {kPlaceStone, sounds::kClack, false},
+    {kTakeOffStone + 0, sounds::kClack, false},
+    {kTakeOffStone + 1, sounds::kClack, false},
+    {kTakeOffStone + 2, sounds::kClack, false},
+    {kTakeOffStone + 3, sounds::kClack, false},
+    {kTakeOffStone + 4, sounds::kClack, false},
+    {kTakeOffStone + 5, sounds::kClack, false},
+    {kMaskBottle, sounds::kBrush},
+    {kSteamer, sounds::kSteam},
+};
 
 constexpr const char* kPopSound = "PimplePop.mp3";
 // Where a used stone target is parked at once, and where it goes for good
@@ -31,7 +48,7 @@ pe::FiniteTimeAction* pimplePulse() {
 
 }  // namespace
 
-BackSpa::BackSpa(const BackSpaParams& params) : SpaScene(params.scene), p_(params) {}
+BackSpa::BackSpa(const BackSpaParams& params) : SpaScene(params.scene, kToolSounds), p_(params) {}
 
 // --- set-up -------------------------------------------------------------------------
 
@@ -319,6 +336,7 @@ void BackSpa::dragShower(pe::Vec2 p) {
     if (o >= 2) {
         layer->setOpacity(o - 1);
         if (!rinsingMask) dust_->setOpacity(dust_->getOpacity() - 1);
+        worked();
     } else if (o == 1) {
         rinsingMask ? completeSecondRinse() : completeFirstRinse();
     }
@@ -331,6 +349,7 @@ void BackSpa::dragTowel(pe::Vec2 p) {
             drop->setVisible(false);
             drop->setTag(0);
             react(reactions::kBodyTickle);
+            worked();
         }
     }
     if (allTagged(drops_, 0)) completeDrying(towelButton_->getTag() != 1);
@@ -372,6 +391,7 @@ void BackSpa::dragPlacingStone(pe::Vec2 p) {
         stone->setTag(s);
         slotMarkers_[i]->setVisible(false);
         activeTool_ = kNoTool;
+        worked();
         lastStone_ = s;
         lastSlot_ = i;
     }
@@ -407,6 +427,7 @@ void BackSpa::dragTakingOff(int k, pe::Vec2 p) {
     if (!meets(stone, basketTarget_)) return;
     stone->setPosition(basketTarget_->getPosition());
     stone->setTag(kStoneTakenOff);
+    worked();
     pe::Vec2 away = offLeft(rest.y);
     basket_->runAction(seq({delay(0.5f), moveTo(0.5f, away), moveTo(0.5f, rest)}));
     basketTarget_->runAction(seq({delay(0.5f), moveTo(0.5f, away), moveTo(p_.basketTargetReturnTime, rest)}));
@@ -424,8 +445,12 @@ void BackSpa::dragSteamer(pe::Vec2 p) {
     follow(steamerTool_, p);
     float last = p_.steamerEnd == SteamerEnd::AtOne ? 1 : 0;
     float pct = progress_->getPercentage();
-    if (pct > last) progress_->setPercentage(pct - 1);
-    else if (pct == last) completeSteamer();
+    if (pct > last) {
+        progress_->setPercentage(pct - 1);
+        worked();
+    } else if (pct == last) {
+        completeSteamer();
+    }
 }
 
 // --- touch ended: putting the tool back -----------------------------------------------------

@@ -1,5 +1,6 @@
 #include "spa/BoyBackSpa.h"
 
+#include "overlays/Sounds.h"
 #include "spa/GirlBackSpa.h"
 
 namespace spa {
@@ -19,6 +20,7 @@ constexpr At kLayerAt = centre(20, -37);  // dust, soap and mask layers
 BackSpaParams makeBoy() {
     BackSpaParams p = girlBackSpaParams();
     p.scene.background = "backspa_ps-boy.png";
+    p.scene.giggle = sounds::kGiggleBoy;
     p.scene.visitedTable = &boyBackVisitedPoints;
 
     BackSpaNodes& n = p.nodes;

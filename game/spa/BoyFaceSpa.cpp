@@ -1,5 +1,6 @@
 #include "spa/BoyFaceSpa.h"
 
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -33,6 +34,7 @@ constexpr pe::Vec2 kHairs[] = {{-50, 230}, {-75, 232}, {-100, 233}, {40, 225}, {
 
 constexpr FaceSpaParams kBoy{
     .scene = {.face = "boy_facespa",
+              .giggle = sounds::kGiggleBoy,
               .background = "boy_facespa.png",
               .visitedTable = &boyFaceVisitedPoints,
               .visitedZ = -1,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/render/ParticleSystem.h"
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -96,6 +97,15 @@ constexpr float kTubesRestTime = 3;        // the tubes stay on the target while
 constexpr float kAfterTubes = 3.2f;        // the shaving brush sets off, and the tubes button leaves
 constexpr float kLevelBurstDelay = 1.2f;   // after the last cut, the phase-complete burst
 
+// Each tool's working sound.
+constexpr feel::ToolSound kToolSounds[] = {
+    {kTrimmer, sounds::kBuzz},
+    {kFoamTubes, sounds::kSquirt, false},
+    {kShavingBrush, sounds::kSquish},
+    {kRazor, sounds::kRazor},
+    {kScissors, sounds::kSnip, false},
+};
+
 int slotOf(int toolValue) {
     for (int s = 0; s < kSlots; ++s)
         if (kTools[s].value == toolValue) return s;
@@ -109,9 +119,11 @@ using namespace spa;
 
 BoySaloon::BoySaloon()
     : SpaScene({.face = "salon_boy",
+                .giggle = sounds::kGiggleBoy,
                 .background = "boy_saloon.png",
                 .visitedTable = nullptr,
-                .hasEraseCanvas = false}) {}
+                .hasEraseCanvas = false},
+               kToolSounds) {}
 
 pe::Scene* BoySaloon::createScene(const scenes::SceneRow& row) { return makeSpaScene<BoySaloon>(row); }
 
@@ -234,6 +246,7 @@ void BoySaloon::trim(pe::Vec2 p) {
         piece->runAction(moveTo(kFallTime, {from.x, from.y - kFallDistance}));
         piece->setTag(kCut);
         react(reactions::kTickle);
+        worked();
     }
     if (allCut(beard_)) trimmerDone();
 }
@@ -245,6 +258,7 @@ void BoySaloon::squeezeTubes(pe::Vec2 p) {
     foamTarget_->runAction(seq({pe::ScaleTo::create(1, 1), pe::ScaleTo::create(1, 1.2f)}));
     if (!meets(tubes, foamTarget_)) return;
     react(reactions::kColdFoam);
+    worked();
     tubesDone();
 }
 
@@ -258,6 +272,7 @@ void BoySaloon::spreadFoam(pe::Vec2 p) {
     if (o < kFoamFull) {
         shavingFoam_->setOpacity(static_cast<std::uint8_t>(o + kFoamStep));
         hide(foamBlob_);
+        worked();
     } else if (o == kFoamFull) {
         shavingBrushDone();
     }
@@ -278,6 +293,7 @@ void BoySaloon::shave(pe::Vec2 p) {
     shavingFoam_->setOpacity(static_cast<std::uint8_t>(std::max(0, foam - kFoamStep)));
     // Never below 0: the stubble fades with the foam and must not wrap to opaque.
     stubble_->setOpacity(static_cast<std::uint8_t>(std::max(0, stubble_->getOpacity() - kFoamStep)));
+    worked();
 }
 
 // The tufts are cut by the tip probe beside the finger, not by the scissors' picture.
@@ -292,6 +308,7 @@ void BoySaloon::cutHair(pe::Vec2 p) {
         tuft->runAction(moveTo(kFallTime, {from.x, from.y - kFallDistance}));
         tuft->setTag(kCut);
         react(reactions::kPluck);
+        worked();
     }
     if (allCut(tufts_)) scissorsDone();
 }

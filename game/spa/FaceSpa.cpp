@@ -6,9 +6,20 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
+
+// Each tool's working sound; the remover's pop and the tweezers' snip are
+// the scene's own.
+constexpr feel::ToolSound kToolSounds[] = {
+    {kFaceSoap, sounds::kSquish},
+    {kFaceShower, sounds::kWater},
+    {kFaceTowel, sounds::kRub},
+    {kFaceBrush, sounds::kBrush},
+    {kFaceSteamer, sounds::kSteam},
+};
 
 constexpr const char* kPopSound = "PimplePop.mp3";
 constexpr const char* kCutSound = "eyebrocut.mp3";
@@ -28,7 +39,7 @@ pe::FiniteTimeAction* pimplePulse() { return seq({pe::ScaleTo::create(0.5f, 1), 
 
 }  // namespace
 
-FaceSpa::FaceSpa(const FaceSpaParams& params) : SpaScene(params.scene), p_(params) {}
+FaceSpa::FaceSpa(const FaceSpaParams& params) : SpaScene(params.scene, kToolSounds), p_(params) {}
 
 // --- set-up -------------------------------------------------------------------------
 
@@ -315,6 +326,7 @@ void FaceSpa::dragRinse(pe::Vec2 p) {
     if (o >= 2) {
         layer->setOpacity(o - 1);
         if (!rinsingMask && dust_) dust_->setOpacity(dust_->getOpacity() - 1);
+        worked();
     } else if (o == 1) {
         rinsingMask ? completeSecondRinse() : completeFirstRinse();
     }
@@ -329,7 +341,10 @@ void FaceSpa::dragTowel(pe::Vec2 p) {
         drop->setTag(kWiped);
         wiped = true;
     }
-    if (wiped) react(reactions::kTickle);
+    if (wiped) {
+        react(reactions::kTickle);
+        worked();
+    }
     if (p_.towelShowsEyeCloth && wiped) show(eyeCloth_);
     if (allTagged(drops_, kWiped)) {
         bool secondOffered = towelButton_->getTag() == kDone;
@@ -395,8 +410,12 @@ void FaceSpa::dragSteamer(pe::Vec2 p) {
     show(eyeCloth_);
     react(reactions::kSteam);
     float pct = progress_->getPercentage();
-    if (pct > 1) progress_->setPercentage(pct - 1);
-    else if (pct == 1) completeSteamer();
+    if (pct > 1) {
+        progress_->setPercentage(pct - 1);
+        worked();
+    } else if (pct == 1) {
+        completeSteamer();
+    }
 }
 
 // --- touch ended: putting the tool back -----------------------------------------------------

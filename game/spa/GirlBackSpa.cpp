@@ -1,5 +1,6 @@
 #include "spa/GirlBackSpa.h"
 
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -14,7 +15,8 @@ constexpr BakeItem kMaskBake[] = {B::Background, B::Body,       B::Overlay,     
 constexpr At kLayerAt = centre(-30, -37);  // dust, soap and mask layers
 
 constexpr BackSpaParams kGirl{
-    .scene = {.background = "backspa_ps_girl_.png",
+    .scene = {.giggle = sounds::kGiggleGirl,
+              .background = "backspa_ps_girl_.png",
               .visitedTable = &girlBackVisitedPoints},
     .nodes =
         {

@@ -1,5 +1,6 @@
 #include "spa/GirlFaceSpa.h"
 
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -31,6 +32,7 @@ constexpr pe::Vec2 kHairs[] = {{-130, 155}, {-110, 160}, {15, 155},  {80, 158},
 
 constexpr FaceSpaParams kGirl{
     .scene = {.face = "girl_facespa",
+              .giggle = sounds::kGiggleGirl,
               .background = "girl_facespa.png",
               .visitedTable = &girlFaceVisitedPoints,
               .visitedZ = -100498,

@@ -1,5 +1,6 @@
 #include "spa/GirlHandSpa.h"
 
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -12,7 +13,8 @@ constexpr LimbBake kMaskBake[] = {B::Background,    B::Body,    B::Footer,     B
                                   B::NavActivities, B::NavNext, B::NavPrevious};
 
 constexpr LimbSpaParams kHand{
-    .scene = {.background = "legspa_ps.png",
+    .scene = {.giggle = sounds::kGiggleGirl,
+              .background = "legspa_ps.png",
               .visitedTable = &girlHandVisitedPoints,
               .progressBarZ = 0,
               .phaseBurstStopsActionsFirst = true},

@@ -1,5 +1,6 @@
 #include "spa/GirlLegSpa.h"
 
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -17,7 +18,8 @@ constexpr At leftAt(float x, float dy) { return {0, x, 0.5f, dy}; }
 constexpr At kLayerAt = leftAt(284, 20);  // dust, soap and mask layers
 
 constexpr LimbSpaParams kLeg{
-    .scene = {.background = "legspa_ps.png",
+    .scene = {.giggle = sounds::kGiggleGirl,
+              .background = "legspa_ps.png",
               .visitedTable = &girlLegVisitedPoints,
               .progressBarZ = 1,
               .phaseBurstStopsActionsFirst = true},

@@ -5,9 +5,19 @@
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
+
+// Each tool's working sound.
+constexpr feel::ToolSound kToolSounds[] = {
+    {LimbSpa::kSoap, sounds::kSquish},
+    {LimbSpa::kShower, sounds::kWater},
+    {LimbSpa::kTowel, sounds::kRub},
+    {LimbSpa::kBrush, sounds::kBrush},
+    {LimbSpa::kSteamer, sounds::kSteam},
+};
 
 // The nodes both limb spas share (the scene tables hold what differs).
 constexpr SpriteSpec kFooter{.image = "futter_panel.png", .at = row(0, 135), .still = true};
@@ -42,7 +52,7 @@ std::array<autoplay::PhaseSpec, kLimbPhaseCount> limbPlayPhases(const LimbSpaPar
     }};
 }
 
-LimbSpa::LimbSpa(const LimbSpaParams& params) : SpaScene(params.scene), p_(params) {}
+LimbSpa::LimbSpa(const LimbSpaParams& params) : SpaScene(params.scene, kToolSounds), p_(params) {}
 
 // --- set-up -------------------------------------------------------------------------
 
@@ -218,6 +228,7 @@ void LimbSpa::rinseSoap(pe::Vec2 p) {
     if (o >= 2) {
         soapLayer_->setOpacity(o - 1);
         dust_->setOpacity(dust_->getOpacity() - 1);
+        worked();
     } else if (o == 1) {
         completeFirstRinse();
     }
@@ -231,6 +242,7 @@ void LimbSpa::rinseMask(pe::Vec2 p) {
         maskLayer_->setOpacity(o - 1);
         // One step behind the mask: the hair is at 0 when the mask reaches 1.
         if (p_.extraRole == ExtraRole::FadesAway && extra_) extra_->setOpacity(o - 2);
+        worked();
     } else if (o == 1) {
         completeSecondRinse();
     }
@@ -243,6 +255,7 @@ void LimbSpa::dragTowel(pe::Vec2 p) {
             drop->setVisible(false);
             drop->setTag(0);
             react(*p_.towelReaction);
+            worked();
         }
     }
     if (allDropsWiped()) completeDrying(towelButton_->getTag() != 1);
@@ -261,8 +274,12 @@ void LimbSpa::dragBrush(pe::Touch* touch, pe::Vec2 p) {
 void LimbSpa::dragSteamer(pe::Vec2 p) {
     follow(steamerTool_, p);
     float q = progress_->getPercentage();
-    if (q > 1) progress_->setPercentage(q - 1);
-    else if (q == 1) completeSteamer();
+    if (q > 1) {
+        progress_->setPercentage(q - 1);
+        worked();
+    } else if (q == 1) {
+        completeSteamer();
+    }
 }
 
 // --- touch ended: putting the tool back -----------------------------------------------------

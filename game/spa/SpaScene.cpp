@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "app/GameController.h"
-#include "engine/core/Director.h"
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ProgressTimer.h"
 #include "engine/render/RenderTexture.h"
@@ -14,6 +14,7 @@
 #include "overlays/CameraButton.h"
 #include "overlays/Look.h"
 #include "overlays/Nudge.h"
+#include "overlays/Sounds.h"
 
 namespace spa {
 namespace {
@@ -48,6 +49,8 @@ constexpr float kDesignHalfHeight = 512;
 
 GameController* controller() { return GameController::getInstance(); }
 
+double gameTime() { return pe::Director::getInstance()->getTotalTime(); }
+
 }  // namespace
 
 std::vector<pe::Vec2> brushStampPositions(pe::Vec2 start, pe::Vec2 end) {
@@ -77,7 +80,19 @@ std::uint8_t compoundedOpacity(std::uint8_t single, int count) {
     return static_cast<std::uint8_t>(std::lround((1.0 - left) * 255));
 }
 
-SpaScene::SpaScene(const SpaSceneConfig& config) : config_(config) {}
+SpaScene::SpaScene(const SpaSceneConfig& config, std::span<const feel::ToolSound> toolSounds)
+    : config_(config), working_(toolSounds) {}
+
+void SpaScene::onExit() {
+    working_.stop();
+    pe::Layer::onExit();
+}
+
+void SpaScene::worked() { working_.worked(toolOfMove_, gameTime()); }
+
+void SpaScene::pokeAt(pe::Vec2 p) {
+    if (poke_ && body_ && isShown(body_) && body_->getBoundingBox().containsPoint(p)) poke_->poke(gameTime());
+}
 
 // --- set-up -------------------------------------------------------------------------
 
@@ -150,11 +165,13 @@ void SpaScene::createListeners() {
     touches->onTouchBegan = [this](pe::Touch* t, pe::Event* e) {
         if (heldByAnother(t)) return true;
         const bool claimed = onTouchBegan(t, e);
+        if (activeTool_ == kNoTool) pokeAt(toScene(t));
         noteHolder(t);
         return claimed;
     };
     touches->onTouchMoved = [this](pe::Touch* t, pe::Event* e) {
         if (heldByAnother(t)) return;
+        toolOfMove_ = activeTool_;
         onTouchMoved(t, e);
         noteHolder(t);
     };
@@ -162,6 +179,7 @@ void SpaScene::createListeners() {
         if (heldByAnother(t)) return;
         onTouchEnded(t, e);
         noteHolder(t);
+        working_.stop();
     };
     touches->onTouchCancelled = [this](pe::Touch* t, pe::Event* e) {
         if (activeTool_ == kNoTool || t->getId() != holder_) {
@@ -170,8 +188,10 @@ void SpaScene::createListeners() {
         }
         onTouchEnded(t, e);
         noteHolder(t);
+        working_.stop();
     };
     dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+    schedule([this](float) { working_.tick(gameTime()); }, "working sound");
 
     // The back key does nothing in a care scene.
     auto* keys = pe::EventListenerKeyboard::create();
@@ -293,6 +313,7 @@ Stroke SpaScene::coverStroke(pe::Touch* touch, pe::Node* tool, pe::Node* target,
     strokeEnd_ = previousToScene(touch);
     drawLinesOfRT();
     Visited_Intersect();
+    if (strokeStart_.distance(strokeEnd_) > 1) worked();  // a stroke that rubbed: stamps were laid
     return visitedCount_ >= threshold ? Stroke::Reached : Stroke::Stroked;
 }
 
@@ -401,6 +422,7 @@ void SpaScene::setDelayparticles() {
 
 void SpaScene::activityEnded(const pe::ParticleSystemQuad* endBurst) {
     react(reactions::kActivityDone);
+    controller()->playFeel(sounds::kFanfare);
     if (!camera_) camera_ = CameraButton::addTo(this, at(kCameraPlace), photoSubject());
     pe::MenuItemSprite* item = itemLeadingOn();
     if (!item) return;
@@ -483,6 +505,8 @@ CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::N
     character_ = config_.face && sprite ? std::make_unique<CharacterFace>(this, sprite, config_.face)
                                         : std::make_unique<CharacterFace>(this, body);
     character_->carry(lyingOnIt);
+    body_ = body;
+    if (config_.giggle) poke_ = std::make_unique<feel::Poke>(character_.get(), config_.giggle, reactions::kPoked);
     character_->watch([this]() -> std::optional<pe::Vec2> {
         pe::Node* tool = heldTool();
         if (!tool || tool->getScaleX() == 0) return std::nullopt;

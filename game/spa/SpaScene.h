@@ -72,6 +72,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/host/StateReport.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Feel.h"
 #include "overlays/Photo.h"
 #include "spa/VisitedTables.h"
 
@@ -131,6 +132,7 @@ struct SpriteSpec {
 // What differs between care scenes in the shared set-up.
 struct SpaSceneConfig {
     const char* face = nullptr;                    // the character's face in the pack (null: none seen)
+    const char* giggle = nullptr;                  // the character's answer to a tap with no tool (null: none)
     const char* background;                        // at the centre, z 0 (null: the scene makes its own)
     std::span<const VisitedPoint> (*visitedTable)();  // null: no visited points
     int visitedZ = -1;                             // visited points lie behind the background
@@ -209,6 +211,9 @@ public:
     // The sprite of the tool held now, which the eyes follow (none: ahead)
     // and which a turned window draws whole at the scene's edge.
     virtual pe::Node* heldTool() const { return nullptr; }
+    // The held tool made progress on this move: its working sound (the
+    // scene's tool table) plays, and goes quiet soon after progress stops.
+    void worked();
 
     // Touch handlers: began always claims the touch.
     virtual bool onTouchBegan(pe::Touch* touch, pe::Event* event) = 0;
@@ -235,7 +240,9 @@ public:
     std::vector<pe::Node*> photoSubject() const override = 0;
 
 protected:
-    explicit SpaScene(const SpaSceneConfig& config);
+    // `toolSounds`: each tool's working sound, by its active-tool value.
+    SpaScene(const SpaSceneConfig& config, std::span<const feel::ToolSound> toolSounds);
+    void onExit() override;
 
     virtual void createSceneNodes() = 0;
     virtual void reportSceneState(pe::trace::Object& state) const {}
@@ -380,6 +387,10 @@ protected:
     CameraButton* camera_ = nullptr;  // once the activity is over
     std::unique_ptr<CharacterFace> character_;
     pe::Node* overhanging_ = nullptr;  // the held tool, drawn whole at the scene's edge
+    pe::Node* body_ = nullptr;  // the character's body, which a tap with no tool pokes
+    std::unique_ptr<feel::Poke> poke_;
+    feel::WorkingSound working_;
+    int toolOfMove_ = kNoTool;  // the active tool as the move being handled began
 
 private:
     // Marks a departure among a node's actions (see isLeaving).
@@ -395,6 +406,8 @@ private:
     bool heldByAnother(const pe::Touch* touch) const;
     // After a handler: the finger that took a tool up holds it until none is held.
     void noteHolder(const pe::Touch* touch);
+    // A tap that took up no tool, on the body: the character giggles.
+    void pokeAt(pe::Vec2 p);
     // The item activityEnded nudges: next activity, else the activity strip.
     pe::MenuItemSprite* itemLeadingOn() const;
     pe::Vec2 navHome(NavTag tag) const;

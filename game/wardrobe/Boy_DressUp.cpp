@@ -33,6 +33,7 @@ constexpr WardrobeLayout kLayout{
     .layoutListBeforePlacing = false,
     .face = "boy_dress",
     .dressed = &reactions::kNewItem,
+    .giggle = sounds::kGiggleBoy,
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr WardrobeLayout kLayout{
     .layoutListBeforePlacing = false,
     .face = "girl_dress",
     .dressed = &reactions::kNewItem,
+    .giggle = sounds::kGiggleGirl,
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr WardrobeLayout kLayout{
     .layoutListBeforePlacing = true,
     .face = "makeup_girl",
     .dressed = &reactions::kMirrorLook,
+    .giggle = sounds::kGiggleGirl,
 };
 
 }  // namespace

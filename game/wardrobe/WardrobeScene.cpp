@@ -262,6 +262,7 @@ void WardrobeScene::call_thumb(pe::Ref* sender, TouchEventType type) {
     if (layout_.praise == PraiseAt::Tap) playPraiseVoice();
 
     flyChosenItem(thumb);
+    game()->playFeel(sounds::kWhoosh);
     wornItems_[currentCategory_]->runAction(pe::Sequence::create({
         pe::DelayTime::create(kFlightSeconds),
         pe::CallFunc::create([this] { SetDelayScales(); }),
@@ -295,6 +296,7 @@ void WardrobeScene::SetDelayScales() {
 void WardrobeScene::SetDelayParticles() {
     sparkle_->setPosition(wornItems_[currentCategory_]->getPosition());
     sparkle_->resetSystem();
+    game()->playFeel(sounds::kSparkle);
 }
 
 void WardrobeScene::call_menu_img(pe::Ref* sender) {
@@ -325,6 +327,16 @@ void WardrobeScene::bringCharacterToLife() {
         if (!flyingItem_ || flyingItem_->getScaleX() == 0) return std::nullopt;
         return flyingItem_->getWorldPosition();
     });
+    if (!layout_.giggle) return;
+    poke_ = std::make_unique<feel::Poke>(life_.get(), layout_.giggle, reactions::kPoked);
+    // Only looks: the touch goes on to whatever else it lands on.
+    auto* taps = pe::EventListenerTouchOneByOne::create();
+    taps->onTouchBegan = [this](pe::Touch* t, pe::Event*) {
+        if (character_->getBoundingBox().containsPoint(convertToNodeSpace(t->getLocation())))
+            poke_->poke(pe::Director::getInstance()->getTotalTime());
+        return false;
+    };
+    pe::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(taps, this);
 }
 
 void WardrobeScene::reportState(pe::trace::Object& state) const {

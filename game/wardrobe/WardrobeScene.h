@@ -24,6 +24,7 @@
 #include "engine/host/StateReport.h"
 #include "engine/ui/Widget.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Feel.h"
 #include "overlays/Photo.h"
 
 namespace pe {
@@ -93,6 +94,7 @@ struct WardrobeLayout {
     bool layoutListBeforePlacing;               // on a category change, lay the column out before moving it
     const char* face = nullptr;                 // the character's face in the pack (over the character's picture)
     const Reaction* dressed = nullptr;          // how the character takes a new item, as it is worn
+    const char* giggle = nullptr;               // the character's answer to a tap on it (null: none)
 };
 
 // Seconds the chosen item takes to fly onto the character; touches of the
@@ -185,6 +187,7 @@ private:
     std::vector<bool> chosenThisVisit_;    // by category
     bool nudged_ = false;
     std::unique_ptr<CharacterFace> life_;  // the character's face and motions
+    std::unique_ptr<feel::Poke> poke_;     // a tap on the character: a giggle
 
     friend pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row);
 };

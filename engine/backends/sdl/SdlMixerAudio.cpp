@@ -15,6 +15,11 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChunkSize = 1024;
 constexpr int kChannels = 32;
+// The one open mixer: SDL_mixer tells a finished channel to a plain function.
+SdlMixerAudio* openMixer = nullptr;
+
+int milliseconds(float seconds) { return std::max(0, static_cast<int>(std::lround(seconds * 1000))); }
+int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
 SdlMixerAudio::SdlMixerAudio() {
@@ -30,10 +35,14 @@ SdlMixerAudio::SdlMixerAudio() {
     }
     Mix_AllocateChannels(kChannels);
     open_ = true;
+    openMixer = this;
+    Mix_ChannelFinished(&SdlMixerAudio::channelFinished);
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
     if (open_) {
+        Mix_ChannelFinished(nullptr);
+        if (openMixer == this) openMixer = nullptr;
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [name, chunk] : effects_) Mix_FreeChunk(chunk);
@@ -112,10 +121,6 @@ void SdlMixerAudio::playMusic(std::string_view file, bool loop) {
     currentMusic_ = file;
 }
 
-void SdlMixerAudio::setMusicVolume(float volume) {
-    if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-}
-
 void SdlMixerAudio::stopMusic(bool releaseData) {
     if (!open_) return;
     Mix_HaltMusic();
@@ -152,7 +157,7 @@ unsigned SdlMixerAudio::playEffect(std::string_view file, bool loop, float pitch
     }
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return 0;  // every channel busy: the effect is dropped
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, mixVolume(gain));
     // Balance: the far side fades as the pan moves away from it; at the centre
     // both stay full (255/255 also removes the panning effect from the channel).
     float p = std::clamp(pan, -1.0f, 1.0f);
@@ -172,6 +177,63 @@ void SdlMixerAudio::pauseAllEffects() {
 
 void SdlMixerAudio::resumeAllEffects() {
     if (open_) Mix_Resume(-1);
+}
+
+unsigned SdlMixerAudio::startSound(std::string_view file, bool loop, float gain, float fadeIn) {
+    if (!open_) return 0;
+    Mix_Chunk* chunk = effect(file);
+    if (!chunk) return 0;
+    int channel = Mix_FadeInChannel(-1, chunk, loop ? -1 : 0, milliseconds(fadeIn));
+    if (channel < 0) return 0;
+    Mix_Volume(channel, mixVolume(gain));
+    Mix_SetPanning(channel, 255, 255);
+    // Ids of sounds long over are dropped as new ones come.
+    std::erase_if(kept_, [](const auto& k) { return Mix_GetChunk(k.second.channel) != k.second.chunk; });
+    unsigned id = nextKeptId_++;
+    kept_[id] = {channel, chunk};
+    return id;
+}
+
+void SdlMixerAudio::fadeOutSound(unsigned id, float seconds) {
+    auto it = kept_.find(id);
+    if (!open_ || it == kept_.end()) return;
+    Kept k = it->second;
+    kept_.erase(it);
+    if (!Mix_Playing(k.channel) || Mix_GetChunk(k.channel) != k.chunk) return;
+    if (milliseconds(seconds) > 0) Mix_FadeOutChannel(k.channel, milliseconds(seconds));
+    else Mix_HaltChannel(k.channel);
+}
+
+void SdlMixerAudio::setMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    applyMusicVolume();
+}
+
+void SdlMixerAudio::duckMusicWhile(unsigned effectId, float share) {
+    if (!open_ || effectId == 0) return;
+    int channel = static_cast<int>(effectId) - 1;
+    duckShare_ = std::clamp(share, 0.0f, 1.0f);
+    duckChannel_ = channel;
+    applyMusicVolume();
+    // The voice may have ended on the mixer's thread before its channel was
+    // marked: then the music comes back at once.
+    if (!Mix_Playing(channel) && duckChannel_.exchange(-1) == channel) applyMusicVolume();
+}
+
+void SdlMixerAudio::applyMusicVolume() {
+    if (open_) Mix_VolumeMusic(mixVolume(musicVolume_.load() * (duckChannel_.load() >= 0 ? duckShare_.load() : 1.0f)));
+}
+
+float SdlMixerAudio::musicVolumeNow() const {
+    return open_ ? static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME : 0;
+}
+
+// Runs on the mixer's thread with its lock held (or inside a halt on ours).
+void SdlMixerAudio::channelFinished(int channel) {
+    SdlMixerAudio* mixer = openMixer;
+    int ducked = channel;
+    if (!mixer || !mixer->duckChannel_.compare_exchange_strong(ducked, -1)) return;
+    mixer->applyMusicVolume();
 }
 
 }  // namespace pe

@@ -1,8 +1,11 @@
 // Implements AudioEngine through SDL_mixer: music (MP3, WAV, OGG) on the
-// music stream and effects on mixing channels. When no audio device can be opened (a
+// music stream and effects and kept sounds on mixing channels (kept sounds
+// fade in and out with the channels' own fades; the music's dip under a
+// voice ends when the voice's channel finishes). When no audio device can be opened (a
 // headless machine), it logs once and stays silent.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -38,6 +41,11 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    unsigned startSound(std::string_view file, bool loop, float gain, float fadeIn) override;
+    void fadeOutSound(unsigned id, float seconds) override;
+    void duckMusicWhile(unsigned effectId, float share) override;
+    // The music's volume as SDL_mixer has it now, 0 .. 1 (the dip included).
+    float musicVolumeNow() const;
 
 private:
     _Mix_Music* music(std::string_view file);
@@ -58,6 +66,20 @@ private:
     std::set<std::string, std::less<>> unplayable_;
     std::string currentMusic_;
     bool pitchWarned_ = false;
+
+    // A kept sound: the channel it plays on and what it plays there, so that
+    // a channel that has moved on to another sound is left alone.
+    struct Kept {
+        int channel;
+        Mix_Chunk* chunk;
+    };
+    std::map<unsigned, Kept> kept_;
+    unsigned nextKeptId_ = 1;
+    void applyMusicVolume();
+    static void channelFinished(int channel);
+    std::atomic<float> musicVolume_ = 1;
+    std::atomic<float> duckShare_ = 1;
+    std::atomic<int> duckChannel_ = -1;  // the voice's channel, -1 when the music is not dipped
 };
 
 }  // namespace pe
