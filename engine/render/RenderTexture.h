@@ -87,6 +87,8 @@ public:
     bool addDrawState(DrawState&) const override { return false; }
     // Within a frame it shows what was drawn into it: its drawings are counted.
     bool addFrameState(DrawState& state) const override;
+    // How many times drawing into it has begun since it was made.
+    unsigned long drawings() const { return drawings_; }
 
 protected:
     RenderTexture(int width, int height);

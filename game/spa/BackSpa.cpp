@@ -346,10 +346,10 @@ void BackSpa::dragTowel(pe::Vec2 p) {
     follow(towelTool_, p);
     for (pe::Sprite* drop : drops_) {
         if (meets(drop, towelTool_)) {
+            if (drop->getTag() != 0) worked();  // a drop wiped before is no progress
             drop->setVisible(false);
             drop->setTag(0);
             react(reactions::kBodyTickle);
-            worked();
         }
     }
     if (allTagged(drops_, 0)) completeDrying(towelButton_->getTag() != 1);

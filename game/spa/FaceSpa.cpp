@@ -337,14 +337,12 @@ void FaceSpa::dragTowel(pe::Vec2 p) {
     bool wiped = false;
     for (pe::Sprite* drop : drops_) {
         if (!meets(drop, towelTool_)) continue;
+        if (drop->getTag() != kWiped) worked();  // a drop wiped before is no progress
         drop->setVisible(false);
         drop->setTag(kWiped);
         wiped = true;
     }
-    if (wiped) {
-        react(reactions::kTickle);
-        worked();
-    }
+    if (wiped) react(reactions::kTickle);
     if (p_.towelShowsEyeCloth && wiped) show(eyeCloth_);
     if (allTagged(drops_, kWiped)) {
         bool secondOffered = towelButton_->getTag() == kDone;

@@ -252,10 +252,10 @@ void LimbSpa::dragTowel(pe::Vec2 p) {
     follow(towelTool_, p);
     for (pe::Sprite* drop : drops_) {
         if (meets(drop, towelTool_)) {
+            if (drop->getTag() != 0) worked();  // a drop wiped before is no progress
             drop->setVisible(false);
             drop->setTag(0);
             react(*p_.towelReaction);
-            worked();
         }
     }
     if (allDropsWiped()) completeDrying(towelButton_->getTag() != 1);

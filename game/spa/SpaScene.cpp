@@ -301,6 +301,7 @@ void SpaScene::canvasBake(std::span<pe::Node* const> nodes, const std::function<
         if (n) canvas_->drawNode(n);
     if (afterChange) afterChange();
     canvas_->end();
+    canvasHoldsPicture_ = true;
     VisitedReset();
 }
 
@@ -322,6 +323,7 @@ void SpaScene::finishCoveringPhase() {
     visitedCount_ = 0;
     canvas_->clear(0, 0, 0, 0);
     canvas_->setVisible(false);
+    canvasHoldsPicture_ = false;
     playPraise();
     VisitedReset();
 }
@@ -512,8 +514,8 @@ CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::N
         if (!tool || tool->getScaleX() == 0) return std::nullopt;
         return tool->getWorldPosition();
     });
-    // The erase canvas, while it shows, holds a still picture of the body.
-    character_->holdStillWhile([this] { return canvas_ && canvas_->isVisible(); });
+    // The erase canvas, while it shows what was baked into it, holds a still picture of the body.
+    character_->holdStillWhile([this] { return canvas_ && canvas_->isVisible() && canvasHoldsPicture_; });
     schedule([this](float) { overhangHeldTool(); }, "held tool overhangs");
     return *character_;
 }

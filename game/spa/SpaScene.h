@@ -378,6 +378,7 @@ protected:
 
     pe::Sprite* background_ = nullptr;
     pe::RenderTexture* canvas_ = nullptr;
+    bool canvasHoldsPicture_ = false;  // baked, and not yet cleared
     pe::Sprite* brush_ = nullptr;
     pe::Sprite* progressBack_ = nullptr;
     pe::ProgressTimer* progress_ = nullptr;

@@ -26,6 +26,7 @@
 #include "overlays/CharacterFace.h"
 #include "overlays/Feel.h"
 #include "overlays/Photo.h"
+#include "overlays/Sounds.h"
 
 namespace pe {
 class MenuItem;

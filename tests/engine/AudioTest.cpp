@@ -1,10 +1,13 @@
 #include <cstdlib>
+#include <set>
 
 #include "ServicesTestSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/backends/sdl/SdlMixerAudio.h"
+#include "engine/host/Trace.h"
+#include "engine/host/TraceEvents.h"
 #include "engine/io/Assets.h"
 
 using namespace pe;
@@ -198,4 +201,71 @@ TEST_F(SdlMixerAudioTest, WithoutADeviceItLogsOnceAndStaysSilent) {
     mixer.stopMusic(true);
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_NE(capture.lines[0].find("audio off"), std::string::npos);
+}
+
+// ---- sounds a caller keeps and fades, and the music's volume ----
+
+TEST(RecordingAudioTest, KeptSoundsGetIdsUntilFadedOrStoppedAndStayOutOfTheTrace) {
+    SoundAssets assets;
+    RecordingAudio rec;
+    LogCapture capture;
+    unsigned loop = rec.startSound("click.wav", true, 0.5f, 0.02f);
+    unsigned once = rec.startSound("tune.mp3", false, 1, 0);
+    EXPECT_NE(loop, 0u);
+    EXPECT_NE(once, loop);
+    EXPECT_EQ(rec.startSound("nothere.wav", true, 1, 0), 0u) << "a missing file plays nothing";
+    EXPECT_EQ(rec.soundsKept(), (std::set<unsigned>{loop, once}));
+    rec.fadeOutSound(loop, 0.08f);
+    EXPECT_EQ(rec.soundsKept(), (std::set<unsigned>{once}));
+    rec.stopAllEffects();
+    EXPECT_TRUE(rec.soundsKept().empty()) << "stopping every effect stops kept sounds too";
+
+    AudioCall start{"start_sound", "click.wav", true, 1, 0, 0.5f};
+    start.id = loop;
+    start.seconds = 0.02f;
+    EXPECT_EQ(rec.calls()[0], start);
+    AudioCall fade{"fade_sound"};
+    fade.id = loop;
+    fade.seconds = 0.08f;
+    EXPECT_EQ(rec.calls()[3], fade);
+
+    // Their caller traces them: the audio trace says nothing of them.
+    std::vector<trace::Object> traced;
+    trace::setSink([&](const trace::Object& o) { traced.push_back(o); });
+    rec.setListener(trace::emitAudioCall);
+    rec.startSound("click.wav", true, 1, 0);
+    rec.setMusicVolume(0.5f);
+    rec.duckMusicWhile(3, 0.4f);
+    rec.fadeOutSound(1, 0.1f);
+    rec.playEffect("click.wav", false, 1, 0, 1);
+    trace::setSink({});
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0]["ev"], "sfx");
+}
+
+TEST_F(SdlMixerAudioTest, KeptSoundsFadeByIdAndTheMusicDipsWhileAVoicePlays) {
+    SdlMixerAudio mixer;
+    ASSERT_TRUE(mixer.isOpen());
+    LogCapture capture;
+
+    unsigned loop = mixer.startSound("click.wav", true, 1, 0.02f);
+    EXPECT_NE(loop, 0u);
+    EXPECT_NE(mixer.startSound("tune.mp3", false, 0.5f, 0), loop);
+    mixer.fadeOutSound(loop, 0.05f);
+    mixer.fadeOutSound(loop, 0.05f);  // already fading: ignored
+    mixer.fadeOutSound(12345, 0.05f);
+    EXPECT_EQ(mixer.startSound("nothere.wav", true, 1, 0), 0u);
+
+    mixer.playMusic("tune.mp3", true);
+    EXPECT_FLOAT_EQ(mixer.musicVolumeNow(), 1);
+    mixer.setMusicVolume(0.5f);
+    EXPECT_NEAR(mixer.musicVolumeNow(), 0.5f, 0.01f);
+    unsigned voice = mixer.playEffect("tune.mp3", true, 1, 0, 1);
+    mixer.duckMusicWhile(voice, 0.5f);
+    EXPECT_NEAR(mixer.musicVolumeNow(), 0.25f, 0.01f) << "under the voice: a share of the music's volume";
+    mixer.stopAllEffects();  // the voice's channel finishes
+    EXPECT_NEAR(mixer.musicVolumeNow(), 0.5f, 0.01f) << "after the voice the music comes back";
+    mixer.setMusicVolume(1);
+    mixer.stopMusic(false);
+    EXPECT_EQ(capture.count("missing sound: nothere.wav"), 1u);
 }

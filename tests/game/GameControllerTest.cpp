@@ -211,6 +211,12 @@ TEST_F(Days, PassesOnTheNextCalendarDayAcrossMonthsAndYears) {
 
 using Sound = AppCoreTest;
 
+std::vector<std::string> ops(const std::vector<pe::AudioCall>& calls) {
+    std::vector<std::string> out;
+    for (const pe::AudioCall& c : calls) out.push_back(c.op);
+    return out;
+}
+
 TEST_F(Sound, SwitchesGatePlayButNotStop) {
     GameController c;
     c.setSFXEnabled(false);
@@ -260,6 +266,70 @@ TEST_F(Sound, VibrationIsGatedByItsSwitch) {
     auto host = eventsOf("host");
     ASSERT_EQ(host.size(), 1u);
     EXPECT_EQ(host[0]["call"], "doVibrate");
+}
+
+// --- the game's own sounds and the volumes -------------------------------------------
+
+TEST_F(Sound, OwnSoundsAreSilencedByTheEffectsSwitchAndTracedAsFeelOnly) {
+    GameController c;
+    c.setSFXEnabled(false);
+    c.playFeel("giggle_girl.wav");
+    c.startWorking("work_water.wav");
+    c.stopWorking();
+    EXPECT_TRUE(audioCalls().empty());
+    EXPECT_TRUE(eventsOf("feel").empty());
+    EXPECT_EQ(c.workingSound(), "");
+
+    c.setSFXEnabled(true);
+    c.playFeel("giggle_girl.wav");
+    c.startWorking("work_water.wav");
+    c.stopWorking();
+    std::vector<std::pair<std::string, std::string>> feel;
+    for (const auto& e : eventsOf("feel")) feel.emplace_back(e["name"], e["op"]);
+    EXPECT_EQ(feel, (std::vector<std::pair<std::string, std::string>>{
+                        {"giggle_girl.wav", "play"}, {"work_water.wav", "start"}, {"work_water.wav", "stop"}}));
+    EXPECT_EQ(ops(audioCalls()), (std::vector<std::string>{"start_sound", "start_sound", "fade_sound"}));
+    EXPECT_FALSE(audioCalls()[0].loop);
+    EXPECT_TRUE(audioCalls()[1].loop);
+    EXPECT_FLOAT_EQ(audioCalls()[2].seconds, GameController::kWorkingFade);
+}
+
+TEST_F(Sound, OneWorkingLoopAtATimeAndItStopsWithTheSwitch) {
+    GameController c;
+    c.setSFXEnabled(true);
+    c.startWorking("work_squish.wav");
+    c.startWorking("work_squish.wav");  // the same goes on
+    c.startWorking("work_rub.wav");     // another: the first fades first
+    ASSERT_EQ(ops(audioCalls()), (std::vector<std::string>{"start_sound", "fade_sound", "start_sound"}));
+    EXPECT_EQ(audioCalls()[1].id, audioCalls()[0].id);
+    EXPECT_EQ(c.workingSound(), "work_rub.wav");
+    c.setSFXEnabled(false);
+    EXPECT_EQ(audioCalls().back().op, "fade_sound") << "switching effects off silences the loop";
+    EXPECT_EQ(audioCalls().back().id, audioCalls()[2].id);
+    EXPECT_EQ(c.workingSound(), "");
+    c.stopWorking();
+    EXPECT_EQ(audioCalls().size(), 4u) << "nothing left to stop";
+}
+
+TEST_F(Sound, EachKindPlaysAtItsVolumeAndTheMusicDipsUnderAVoice) {
+    GameController c;
+    c.setSFXEnabled(true);
+    c.setVolume(SoundKind::Effects, 0.5f);
+    c.setVolume(SoundKind::Voices, 0.8f);
+    c.setVolume(SoundKind::Music, 0.3f);
+    c.setVolume(SoundKind::Music, 2.0f);  // held to 1
+    c.playSFX("tap.wav");
+    c.playSFX("amazing.mp3");
+    c.playFeel("boing.wav");
+    ASSERT_EQ(ops(audioCalls()), (std::vector<std::string>{"music_volume", "music_volume", "play_sfx", "play_sfx",
+                                                           "duck_music", "start_sound"}));
+    EXPECT_FLOAT_EQ(audioCalls()[0].gain, 0.3f);
+    EXPECT_FLOAT_EQ(audioCalls()[1].gain, 1.0f);
+    EXPECT_FLOAT_EQ(audioCalls()[2].gain, 0.5f) << "an effect";
+    EXPECT_FLOAT_EQ(audioCalls()[3].gain, 0.8f) << "a voice";
+    EXPECT_NE(audioCalls()[4].id, 0u);
+    EXPECT_FLOAT_EQ(audioCalls()[4].gain, GameController::kMusicUnderVoice) << "the dip, under the voice";
+    EXPECT_FLOAT_EQ(audioCalls()[5].gain, 0.5f) << "the game's own sounds are effects";
 }
 
 }  // namespace
