@@ -166,6 +166,25 @@ def encode_mp3(wav, path, kbps):
         "--tt", os.path.basename(path), wav, path)
 
 
+def encode_levelled(wav, path, kbps, kind):
+    """Levels `wav` as a sound of `kind` and encodes it; the coding takes some
+    of a bright sound's energy away, so the level is set again from what the
+    MP3 decodes to, until it is within a fifth of a decibel."""
+    with tempfile.TemporaryDirectory() as tmp:
+        levelled, decoded = os.path.join(tmp, "levelled.wav"), os.path.join(tmp, "decoded.wav")
+        x, rate = sounds.read_wav(wav)
+        x = sounds.level(x, rate, kind)
+        for _ in range(3):
+            sounds.write_wav(levelled, x, rate)
+            encode_mp3(levelled, path, kbps)
+            run("sox", path, "-b", "16", decoded)
+            y, yrate = sounds.read_wav(decoded)
+            miss = sounds.TARGET_DB[kind] - sounds.loudness_db(y, yrate)
+            if abs(miss) < 0.2 and sounds.peak_db(y) <= sounds.PEAK_CEILING_DB + 0.5:  # the coding's overshoot
+                return
+            x = sounds.level(x * 10 ** (miss / 20), rate, kind, target=sounds.loudness_db(x, rate) + miss)
+
+
 # Festival with its natural HMM voice (Debian's festival and
 # festvox-us-slt-hts). The two interjections get spoken forms of their own:
 # the lexicon would read "Hmmm" as a clipped "hm" and "Ooooh" as letters.
@@ -194,8 +213,7 @@ def voice(path, entry):
     p = entry["params"]
     with tempfile.TemporaryDirectory() as tmp:
         setup, line_ = os.path.join(tmp, "setup.scm"), os.path.join(tmp, "line.txt")
-        raw, shaped, clean, levelled = (os.path.join(tmp, n) for n in ("raw.wav", "shaped.wav", "clean.wav",
-                                                                          "levelled.wav"))
+        raw, shaped, clean = (os.path.join(tmp, n) for n in ("raw.wav", "shaped.wav", "clean.wav"))
         with open(setup, "w") as f:
             f.write(FESTIVAL_SETUP)
         with open(line_, "w") as f:
@@ -203,8 +221,7 @@ def voice(path, entry):
         run("text2wave", "-eval", setup, "-o", raw, line_)
         run("sox", raw, shaped, *VOICE_SOX, *(["bend"] + p["bend"] if p.get("bend") else []))
         run("sox", shaped, clean, *VOICE_ENDS)
-        sounds.level_file(clean, levelled, "voice")
-        encode_mp3(levelled, path, 48)
+        encode_levelled(clean, path, 48, "voice")
 
 
 def tap(path, entry):
@@ -229,9 +246,15 @@ def effect(path, entry):
             run("sox", *parts, joined)
         else:
             shutil.copy(parts[0], joined)
-        levelled = os.path.join(tmp, "levelled.wav")
-        sounds.level_file(joined, levelled, "effect")
-        encode_mp3(levelled, path, 64)
+        encode_levelled(joined, path, 64, "effect")
+
+
+def synth_mp3(path, entry):
+    """One of art_sounds' effects, encoded as MP3."""
+    with tempfile.TemporaryDirectory() as tmp:
+        raw = os.path.join(tmp, "raw.wav")
+        sounds.write_wav(raw, sounds.synthesised(entry["params"]["synth"]))
+        encode_levelled(raw, path, 64, "effect")
 
 
 NOTE_FREQ = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
@@ -275,9 +298,7 @@ def music(path, entry):
             tracks.append(t)
         mixed = os.path.join(tmp, "mix.wav")
         run("sox", "-m", *tracks, mixed, "norm", "-4", "fade", "t", "0.02", "24", "0.05")
-        levelled = os.path.join(tmp, "levelled.wav")
-        sounds.level_file(mixed, levelled, "music")
-        encode_mp3(levelled, path, 64)
+        encode_levelled(mixed, path, 64, "music")
 
 
 # ------------------------------------------------------------------- font

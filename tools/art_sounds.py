@@ -6,10 +6,11 @@ seeded per sound, so every run writes the same bytes. Soft like a toy: noise
 only through low-pass filters, tones from sines and a few soft harmonics.
 
 Loudness, as the pack's test measures it (tests/game/SoundPackTest.cpp): the
-power mean of the 20 ms windows whose level is above -50 dBFS (a gate, so
-that silence and tails do not count), in dBFS; the peak is the largest
-sample. Each clip is scaled to its kind's target, and its peaks held under
-the ceiling by a soft limit, then scaled again.
+loudest 100 ms of the clip (its mean power over any 100 ms, a clip shorter
+than that counted over 100 ms), in dBFS; a decoder's silence before or after
+changes nothing. The peak is the largest sample. Each clip is scaled to its
+kind's target, and its peaks held under the ceiling by a soft limit, then
+scaled again.
 """
 
 import wave
@@ -17,10 +18,10 @@ import wave
 import numpy as np
 
 RATE = 22050
-TARGET_DB = {"effect": -20.0, "voice": -20.0, "music": -23.0}
+TARGET_DB = {"effect": -18.0, "voice": -18.0, "music": -22.0}
 PEAK_CEILING_DB = -2.0   # the test's limit is -1 dBFS; MP3 coding may add a little
-WINDOW = 0.02
-GATE_DB = -50.0
+WINDOW = 0.1
+STEP = 0.005
 
 
 # ------------------------------------------------------------------ reading, writing, measuring
@@ -45,24 +46,22 @@ def write_wav(path, x, rate=RATE):
 
 
 def loudness_db(x, rate):
-    n = max(1, int(rate * WINDOW))
-    frames = len(x) // n
-    if frames == 0:
-        return -120.0
-    power = (x[:frames * n].reshape(frames, n) ** 2).mean(axis=1)
-    loud = power[power > 10 ** (GATE_DB / 10)]
-    if len(loud) == 0:
-        return -120.0
-    return 10 * np.log10(loud.mean())
+    n = int(round(rate * WINDOW))
+    step = max(1, int(round(rate * STEP)))
+    x = np.concatenate([x, np.zeros(max(0, n - len(x)))])
+    energy = np.concatenate([[0.0], np.cumsum(x * x)])
+    starts = np.arange(0, len(x) - n + 1, step)
+    power = (energy[starts + n] - energy[starts]).max() / n
+    return 10 * np.log10(max(power, 1e-12))
 
 
 def peak_db(x):
     return 20 * np.log10(max(np.abs(x).max(), 1e-9))
 
 
-def level(x, rate, kind):
-    """Scaled to the kind's target loudness, peaks softly held under the ceiling."""
-    target = TARGET_DB[kind]
+def level(x, rate, kind, target=None):
+    """Scaled to the kind's target loudness (or `target`), peaks softly held under the ceiling."""
+    target = TARGET_DB[kind] if target is None else target
     ceiling = 10 ** (PEAK_CEILING_DB / 20)
     for _ in range(6):
         x = x * 10 ** ((target - loudness_db(x, rate)) / 20)
@@ -262,6 +261,22 @@ def snip(rng):
     return place(0.18, [(0.0, tick()), (0.07, 0.8 * tick())]) * env(int(0.18 * RATE), 0.001, 0.02)
 
 
+def cut(rng):
+    """The tweezers: a quick soft double snip, 0.16 s."""
+    def tick(f):
+        t = seconds(0.04)
+        return (np.sin(2 * np.pi * f * t) + 0.4 * np.sin(2 * np.pi * f * 1.5 * t)) * decay(t, 0.007)
+    return place(0.16, [(0.0, tick(2200)), (0.06, 0.85 * tick(2500))]) * env(int(0.16 * RATE), 0.001, 0.02)
+
+
+def shutter(rng):
+    """A camera: a small click and a soft swish, 0.16 s."""
+    t = seconds(0.16)
+    click = np.sin(2 * np.pi * 1800 * t) * decay(t, 0.004)
+    swish = lowpass(noise(rng, 0.16), 2000) * np.sin(np.pi * np.clip((t - 0.02) / 0.12, 0, 1)) ** 2
+    return (click + 0.6 * swish) * env(len(t), 0.001, 0.03)
+
+
 def whoosh(rng):
     """A wardrobe item flying: air through a sweeping band, 0.32 s."""
     dur = 0.32
@@ -338,13 +353,15 @@ def dot_pop(rng):
     return tone(f, t, (1.0, 0.2)) * decay(t, 0.018) * env(len(t), 0.001, 0.02)
 
 
-SYNTHS = {fn.__name__: fn for fn in (squish, water, rub, brush, steam, buzz, razor, clack, squirt, snip, whoosh,
-                                     sparkle, giggle_girl, giggle_boy, boing, fanfare, jingle, bubble, dot_pop)}
+SYNTHS = {fn.__name__: fn for fn in (squish, water, rub, brush, steam, buzz, razor, clack, squirt, snip, cut, shutter,
+                                     whoosh, sparkle, giggle_girl, giggle_boy, boing, fanfare, jingle, bubble,
+                                     dot_pop)}
+
+
+def synthesised(name):
+    return SYNTHS[name](np.random.default_rng(sum(map(ord, name))))  # a seed of its own
 
 
 def synth(path, entry):
     """One of the game's own sounds, levelled as an effect."""
-    name = entry["params"]["synth"]
-    rng = np.random.default_rng(sum(map(ord, name)))  # a seed of its own
-    x = SYNTHS[name](rng)
-    write_wav(path, level(x, RATE, "effect"))
+    write_wav(path, level(synthesised(entry["params"]["synth"]), RATE, "effect"))

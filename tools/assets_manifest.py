@@ -529,10 +529,7 @@ def sounds():
     other("PimplePop.mp3", "sound", "a quick bubbly pop", other_files.effect, parts=[
         ["synth", "0.05", "sine", "900-180", "fade", "q", "0.002", "0.05", "0.03", "gain", "-4"],
         ["synth", "0.04", "pinknoise", "fade", "q", "0.001", "0.04", "0.035", "gain", "-18"]])
-    other("eyebrocut.mp3", "sound", "a quick double snip", other_files.effect, parts=[
-        ["synth", "0.03", "whitenoise", "highpass", "2500", "fade", "q", "0.001", "0.03", "0.025", "gain", "-8"],
-        ["trim", "0", "0.05"],
-        ["synth", "0.03", "whitenoise", "highpass", "3000", "fade", "q", "0.001", "0.03", "0.025", "gain", "-8"]])
+    other("eyebrocut.mp3", "sound", "a quick soft double snip (the tweezers)", other_files.synth_mp3, synth="cut")
     other("BgM.mp3", "sound", "a gentle 24 s music loop (plucked arpeggios over soft chords)", other_files.music)
 
 
@@ -547,10 +544,8 @@ def overlay_pictures():
           icon="cross", colour=(1.0, 0.62, 0.78))
     image("gate_not_now.png", (300, 190), "the grown-ups' gate after a wrong answer: a smiling sun with closed "
           "eyes beside a small sand glass (not now, wait a moment)", overlays.gate_not_now)
-    other("shutter.mp3", "sound", "a camera shutter: a short click and a swish", other_files.effect, parts=[
-        ["synth", "0.02", "whitenoise", "highpass", "3000", "fade", "q", "0.001", "0.02", "0.015", "gain", "-10"],
-        ["synth", "0.08", "pinknoise", "bandpass", "1800", "600", "fade", "q", "0.005", "0.08", "0.07", "gain",
-         "-14"]])
+    other("shutter.mp3", "sound", "a camera shutter: a small click and a soft swish", other_files.synth_mp3,
+          synth="shutter")
     other("no.mp3", "sound", "a soft low two-note \"no\" (a photo could not be saved)", other_files.effect, parts=[
         ["synth", "0.12", "sine", "392", "fade", "q", "0.01", "0.12", "0.05", "gain", "-12"],
         ["synth", "0.18", "sine", "311", "fade", "q", "0.01", "0.18", "0.1", "gain", "-12"]])
