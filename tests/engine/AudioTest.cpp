@@ -234,7 +234,6 @@ TEST(RecordingAudioTest, KeptSoundsGetIdsUntilFadedOrStoppedAndStayOutOfTheTrace
     trace::setSink([&](const trace::Object& o) { traced.push_back(o); });
     rec.setListener(trace::emitAudioCall);
     rec.startSound("click.wav", true, 1, 0);
-    rec.setMusicVolume(0.5f);
     rec.duckMusicWhile(3, 0.4f);
     rec.fadeOutSound(1, 0.1f);
     rec.playEffect("click.wav", false, 1, 0, 1);

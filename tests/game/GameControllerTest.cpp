@@ -311,25 +311,23 @@ TEST_F(Sound, OneWorkingLoopAtATimeAndItStopsWithTheSwitch) {
     EXPECT_EQ(audioCalls().size(), 4u) << "nothing left to stop";
 }
 
-TEST_F(Sound, EachKindPlaysAtItsVolumeAndTheMusicDipsUnderAVoice) {
+TEST_F(Sound, TheMusicDipsUnderAVoiceAndTheOwnSoundsPlayAtTheEffectsLevel) {
     GameController c;
     c.setSFXEnabled(true);
-    c.setVolume(SoundKind::Effects, 0.5f);
-    c.setVolume(SoundKind::Voices, 0.8f);
-    c.setVolume(SoundKind::Music, 0.3f);
-    c.setVolume(SoundKind::Music, 2.0f);  // held to 1
+    c.grownUps().setLevel(SoundKind::Effects, 2);
     c.playSFX("tap.wav");
     c.playSFX("amazing.mp3");
     c.playFeel("boing.wav");
-    ASSERT_EQ(ops(audioCalls()), (std::vector<std::string>{"music_volume", "music_volume", "play_sfx", "play_sfx",
-                                                           "duck_music", "start_sound"}));
-    EXPECT_FLOAT_EQ(audioCalls()[0].gain, 0.3f);
-    EXPECT_FLOAT_EQ(audioCalls()[1].gain, 1.0f);
-    EXPECT_FLOAT_EQ(audioCalls()[2].gain, 0.5f) << "an effect";
-    EXPECT_FLOAT_EQ(audioCalls()[3].gain, 0.8f) << "a voice";
-    EXPECT_NE(audioCalls()[4].id, 0u);
-    EXPECT_FLOAT_EQ(audioCalls()[4].gain, GameController::kMusicUnderVoice) << "the dip, under the voice";
-    EXPECT_FLOAT_EQ(audioCalls()[5].gain, 0.5f) << "the game's own sounds are effects";
+    ASSERT_EQ(ops(audioCalls()), (std::vector<std::string>{"play_sfx", "play_sfx", "duck_music", "start_sound"}));
+    EXPECT_NE(audioCalls()[2].id, 0u);
+    EXPECT_FLOAT_EQ(audioCalls()[2].gain, GameController::kMusicUnderVoice) << "the dip, under the voice";
+    EXPECT_FLOAT_EQ(audioCalls()[3].gain, audioCalls()[0].gain) << "the game's own sounds are effects";
+    EXPECT_LT(audioCalls()[3].gain, 1.0f);
+    c.grownUps().setLevel(SoundKind::Effects, 0);
+    c.playFeel("boing.wav");
+    c.startWorking("work_rub.wav");
+    EXPECT_EQ(audioCalls().size(), 4u) << "level 0 plays nothing";
+    EXPECT_TRUE(c.workingSound().empty());
 }
 
 }  // namespace

@@ -17,11 +17,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/GrownUpSettings.h"
+#include "app/Voices.h"
 #include "engine/io/Assets.h"
 #include "overlays/Sounds.h"
 
@@ -38,7 +41,7 @@ const char* kindName(Kind k) { return k == Kind::Effect ? "effect" : k == Kind::
 
 Kind kindOf(const std::string& name) {
     if (name == "BgM.mp3") return Kind::Music;
-    return sounds::isVoice(name) ? Kind::Voice : Kind::Effect;
+    return GrownUpSettings::kindOfEffect(name) == SoundKind::Voices ? Kind::Voice : Kind::Effect;
 }
 
 struct Measured {
@@ -97,7 +100,7 @@ protected:
 
 TEST_F(SoundPack, EveryClipIsLevelledToItsKindAndUnderTheCeiling) {
     std::map<std::string, Measured> clips = pack();
-    ASSERT_GE(clips.size(), sounds::kPraiseVoices.size() + sounds::kOwnSounds.size());
+    ASSERT_GE(clips.size(), std::size(kPraiseVoices) + sounds::kOwnSounds.size());
     std::map<Kind, std::pair<double, double>> range;  // quietest, loudest
     for (const auto& [name, m] : clips) {
         Kind kind = kindOf(name);
