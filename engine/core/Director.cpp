@@ -164,6 +164,11 @@ Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSiz
 
 Size Director::getShownSize() const { return running_ ? running_->getContentSize() : getWinSize(); }
 
+Rect Director::getWindowRect() const {
+    Rect shown{{0, 0}, getShownSize()};
+    return view_ && view_->hasRoomAroundScene() ? view_->getVisibleRect() : shown;
+}
+
 void Director::setRenderer(std::unique_ptr<Renderer> r) {
     renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>();
 }
@@ -277,11 +282,12 @@ void Director::drawScene() {
             renderer_->pushClipRect({{0, 0}, running_->getContentSize()});
         }
         running_->visit(*renderer_, Affine::identity(), 1.0f);
-        renderer_->flushDeferred();
+        renderer_->flushDeferred(kOverTheRoomGlobalZ);
         if (room) {
             renderer_->popClipRect();
             drawOverhangs();
         }
+        renderer_->flushDeferred();
     }
     if (afterDraw_) afterDraw_();
     renderer_->endFrame();

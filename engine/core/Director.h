@@ -113,6 +113,12 @@ public:
     // The size the running scene was laid out in (the window's size then);
     // what overlays over the running scene lay themselves out in.
     Size getShownSize() const;
+    // The whole window in the running scene's points: the shown size, or more
+    // where the window has room beside the scene (a turned window).
+    Rect getWindowRect() const;
+    // Subtrees of this global z or above draw over the room beside the
+    // scene too (a dimmer, a flash), after everything else.
+    static constexpr float kOverTheRoomGlobalZ = 1e6f;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
 

@@ -20,10 +20,12 @@ bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount
     return std::all_of(vertices, vertices + vertexCount, [](const Vertex& v) { return v.color.a == 255; });
 }
 
-void Renderer::flushDeferred() {
-    while (!deferred_.empty()) {
-        std::vector<DeferredVisit> batch;
-        batch.swap(deferred_);
+void Renderer::flushDeferred(float below) {
+    auto under = [below](const DeferredVisit& v) { return v.globalZ < below; };
+    while (std::any_of(deferred_.begin(), deferred_.end(), under)) {
+        std::vector<DeferredVisit> batch, later;
+        for (const DeferredVisit& v : deferred_) (under(v) ? batch : later).push_back(v);
+        deferred_.swap(later);
         std::stable_sort(batch.begin(), batch.end(),
                          [](const DeferredVisit& a, const DeferredVisit& b) { return a.globalZ < b.globalZ; });
         for (const DeferredVisit& v : batch) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -140,8 +141,9 @@ public:
     };
     float currentGlobalZ() const { return currentGlobalZ_; }
     void defer(const DeferredVisit& v) { deferred_.push_back(v); }
-    // Visits the deferred subtrees in global-z order (stable).
-    void flushDeferred();
+    // Visits the deferred subtrees in global-z order (stable); with `below`,
+    // only those under that global z (the rest stay deferred).
+    void flushDeferred(float below = std::numeric_limits<float>::infinity());
 
 private:
     std::vector<DeferredVisit> deferred_;

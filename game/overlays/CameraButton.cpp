@@ -59,9 +59,13 @@ void CameraButton::takePhoto() {
     gc->playSFX(kShutterSound);
 }
 
+// The flash whitens the whole window over everything (the wardrobe's column
+// draws above the scene's own nodes).
 void CameraButton::flash() {
-    pe::Size win = pe::Director::getInstance()->getShownSize();
-    auto* white = pe::LayerColor::create({255, 255, 255, 255}, win.width, win.height);
+    const pe::Rect window = pe::Director::getInstance()->getWindowRect();
+    auto* white = pe::LayerColor::create({255, 255, 255, 255}, window.size.width, window.size.height);
+    white->setPosition(window.origin);
+    white->setGlobalZOrder(pe::Director::kOverTheRoomGlobalZ);
     white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0),
                                            pe::CallFunc::create([this] { flash_ = nullptr; }), pe::RemoveSelf::create()}));
     scene_->addChild(white, kZ + 1);

@@ -105,6 +105,7 @@ void ParentalGate::guard(const char* action, std::function<void()> onPass) {
         return;
     }
     auto* gate = pe::autoreleased(new ParentalGate(action, std::move(onPass)));
+    gate->setGlobalZOrder(pe::Director::kOverTheRoomGlobalZ);
     scene->addChild(gate, kGateZ);
     pe::trace::emit("gate", {{"op", "show"}, {"action", action}});
 }
@@ -168,8 +169,12 @@ void ParentalGate::drawSum() {
 
 std::string ParentalGate::question() const { return gateQuestion(pe::systemLanguage(), a_, b_); }
 
+// The dimmer covers the whole window, the room beside a turned window's
+// scene included, and draws over everything.
 void ParentalGate::addDimmer() {
-    dimmer_ = pe::LayerColor::create(kDim, win_.width, win_.height);
+    const pe::Rect window = pe::Director::getInstance()->getWindowRect();
+    dimmer_ = pe::LayerColor::create(kDim, window.size.width, window.size.height);
+    dimmer_->setPosition(window.origin);
     dimmer_->setOpacity(0);
     dimmer_->runAction(pe::FadeTo::create(kPopSeconds, kDimOpacity));
     addChild(dimmer_);

@@ -13,11 +13,13 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GateAnswers.h"
 #include "ScreenFixture.h"
 #include "support/BrowserFrames.h"
+#include "support/ScreenFrame.h"
 #include "app/AppSettings.h"
 #include "app/GameController.h"
 #include "engine/io/Assets.h"
@@ -313,6 +315,31 @@ TEST_F(GateTest, TouchesAndKeysUnderThePanelDoNothing) {
     EXPECT_TRUE(events("gate").empty());
     EXPECT_EQ(state()["panel"], "open");
     EXPECT_EQ(gateState(), shown["state"]["gate"]) << "the same question is still asked";
+}
+
+// In a turned window the gate dims the whole window, the room beside the
+// main screen as much as the screen itself.
+TEST_F(GateTest, InALandscapeWindowTheDimmerCoversTheWholeWindow) {
+    pe::HeadlessOptions options;
+    options.store = storeFile();
+    options.render = true;
+    options.screen = {1080, 1920};
+    startGame(options);
+    game().wait(1.7);
+    game().resize({1920, 1080});
+    openSettingsPanel();
+    const Frame before = shootFrame(game(), storeFile().parent_path(), "before");
+    if (before.pixels.empty()) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    tapPrivacy();
+    game().wait(0.5);
+    const Frame dimmed = shootFrame(game(), storeFile().parent_path(), "dimmed");
+    ASSERT_EQ(dimmed.w, 1920);
+    auto brightness = [](uint32_t px) { return (px & 255) + ((px >> 8) & 255) + ((px >> 16) & 255); };
+    // The room at the left and right edges, and the scene's own top left corner.
+    for (auto [x, y] : {std::pair{60, 540}, std::pair{1860, 540}, std::pair{700, 40}}) {
+        const uint32_t was = before.at(x, y), now = dimmed.at(x, y);
+        EXPECT_LT(brightness(now) * 10, brightness(was) * 8) << "pixel " << x << "," << y << " is dimmed";
+    }
 }
 
 TEST_F(GateTest, LeavingTheScreenUnderTheGateEndsItOnce) {

@@ -124,6 +124,20 @@ TEST_F(PhotoTest, ShowsTheCharacterAndTheBackdropWithoutButtonsOrPanels) {
     EXPECT_EQ(host[0]["args"][0], files[0]);
 }
 
+// The shutter's flash whitens everything on the screen, the wardrobe's
+// column (drawn above the scene's own nodes) included.
+TEST_F(PhotoTest, TheFlashIsDrawnOverEverything) {
+    enterWardrobe(true, photos());
+    if (!game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    game().wait(5);  // the column has glided in
+    const Json thumb = node("cap_thumb_1.png"), character = node("GirlDress.png");
+    game().tap(at(node("camera_btn.png")));
+    game().frames(1);
+    const Frame flashed = shootFrame(game(), dir_, "flash");
+    for (const Json* n : {&thumb, &character})
+        EXPECT_LE(channelDistance(pixel(flashed, at(*n)), 0xffffffffu), 40) << (*n)["image"] << " is under the white";
+}
+
 // A child taps twice: the second tap, while the first photo's flash is on,
 // takes no photo (it would be washed out); once the flash is over, one does,
 // and it shows what the first one showed.
