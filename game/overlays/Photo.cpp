@@ -38,8 +38,6 @@ constexpr std::array<std::string_view, 4> kPanelImages = {"futter_panel.png", "m
                                                           "progreshbar_1.png", "progreshbar_2.png"};
 // Room around the character, points.
 constexpr float kMargin = 40;
-// How much of a panel that covers the character's lower edge a photo shows, points.
-constexpr float kPanelStrip = 40;
 // Names tried within one second before a photo gives up.
 constexpr int kMaxNamesPerSecond = 1000;
 
@@ -165,7 +163,7 @@ Framing frame(pe::Size window, std::span<pe::Node* const> subject, std::span<pe:
         const pe::Rect panel = n->getWorldBoundingBox();
         if (!coversLowerEdge(panel, *s)) continue;
         f.keptPanels.push_back(n);
-        bottom = std::max(bottom, panel.getMaxY() - kPanelStrip);
+        bottom = std::max(bottom, panel.getMaxY());  // above the tray, its beaded edge left out
     }
     bottom = std::clamp(bottom, 0.0f, window.height);
     top = std::clamp(top, bottom, window.height);

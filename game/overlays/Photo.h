@@ -41,7 +41,7 @@ bool shows(const pe::Node* n);
 // What a photo of a window of `window` points shows: its whole width, from a
 // little below the box of the character (`subject`) to a little above it.
 // A panel that covers the character's lower edge (an arm that ends under the
-// footer) stays in the photo, which then ends a strip below the panel's top.
+// footer) ends the photo at the panel's top, so that no part of it shows.
 struct Framing {
     pe::Rect frame;
     std::vector<pe::Node*> keptPanels;

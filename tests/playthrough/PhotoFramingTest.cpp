@@ -101,7 +101,14 @@ TEST_P(PhotoFraming, ShowsTheCharacterAsTheSceneDoesFramedOnIt) {
     // down, with no more than a little room around it.
     const pe::Rect s = subjectBox(dump, *subject);
     EXPECT_GE(top, std::min(s.getMaxY(), windowH) - 2) << "the top of the character is cut off";
-    const float shownBottom = std::max(s.getMinY(), 0.0f), shownHeight = std::min(s.getMaxY(), windowH) - shownBottom;
+    // A footer over the character's lower edge stays out: the photo stops above it.
+    float trayTop = 0;
+    for (const Json& n : dump["nodes"])
+        if (n["image"] == "futter_panel.png" && n["scale"].get<float>() != 0)
+            trayTop = std::max(trayTop, n["box"][1].get<float>() + n["box"][3].get<float>());
+    if (trayTop > s.getMinY()) EXPECT_GE(bottom, trayTop - 1) << "the photo holds the tray's edge";
+    const float shownBottom = std::max({s.getMinY(), 0.0f, trayTop});
+    const float shownHeight = std::min(s.getMaxY(), windowH) - shownBottom;
     EXPECT_LE(bottom, shownBottom + shownHeight / 4) << "the lower part of the character is cut off";
     EXPECT_LE(top - bottom, shownHeight + 2 * kRoom) << "the photo is mostly floor or wall";
     if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
