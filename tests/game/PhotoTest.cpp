@@ -112,10 +112,12 @@ TEST_F(PhotoTest, ShowsTheCharacterAndTheBackdropWithoutButtonsOrPanels) {
         float y0 = std::max(r.getMinY(), bottom), y1 = std::min(r.getMaxY(), top);
         return pe::Rect(r.getMinX(), y0, r.size.width, std::max(0.0f, y1 - y0));
     };
-    for (const Json* left : {&next, &categoryButton, &camera}) {
+    for (const Json* left : {&next, &camera}) {
         ASSERT_GE(inPhoto(box(*left)).size.height, 12) << (*left)["image"];
         EXPECT_GT(changedShare(picture, top, screen, inPhoto(box(*left))), 0.2) << (*left)["image"];
     }
+    // The category buttons stand on the footer, below the photo.
+    EXPECT_LT(inPhoto(box(categoryButton)).size.height, 1);
     EXPECT_GT(changedShare(picture, top, screen, inPhoto(box(panel))), 0.05) << "the side panel and its thumbnails";
     // The platform is handed the file.
     std::vector<Json> host = events("host");
