@@ -405,6 +405,15 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, float parentOpacity) 
     if (!hidden()) {
         draw(r, world, opacity);
         for (Node* a : adornments_) a->visit(r, world, opacity);
+    } else {
+        // Under an opaque child, yet an adornment of a global z of its own
+        // draws later over everything.
+        for (Node* a : adornments_) {
+            if (!defersAny(a)) continue;
+            r.pushClipRect({});
+            a->visit(r, world, opacity);
+            r.popClipRect();
+        }
     }
     visitUpTo(i, kids.size());
     governedBy(-1);

@@ -12,6 +12,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
+#include "overlays/HintHand.h"
 #include "overlays/Look.h"
 #include "overlays/Nudge.h"
 #include "overlays/Sounds.h"
@@ -112,6 +113,7 @@ bool SpaScene::init(const scenes::SceneRow& row) {
     createSceneNodes();
     createNavigation();
     createListeners();
+    offerHelp();
     return true;
 }
 
@@ -154,6 +156,13 @@ void SpaScene::createNavigation() {
     }
     menu->setStill(true);  // moves only when an item is pressed or nudged
     addChild(menu, 0);
+}
+
+void SpaScene::offerHelp() {
+    hint_ = std::make_unique<hint::HintHand>(this, [this]() -> std::optional<hint::Gesture> {
+        if (activeTool_ != kNoTool || camera_ || !workedOn_ || !isShown(workedOn_)) return std::nullopt;
+        return hint::Gesture{at(row(0, kHomeRowY)), workedOn_->getWorldPosition(), true};
+    });
 }
 
 void SpaScene::createListeners() {
@@ -503,6 +512,7 @@ void SpaScene::overhangHeldTool() {
 }
 
 CharacterFace& SpaScene::bringToLife(pe::Node* body, std::initializer_list<pe::Node*> lyingOnIt) {
+    workedOn_ = body;
     auto* sprite = dynamic_cast<pe::Sprite*>(body);
     character_ = config_.face && sprite ? std::make_unique<CharacterFace>(this, sprite, config_.face)
                                         : std::make_unique<CharacterFace>(this, body);

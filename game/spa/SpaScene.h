@@ -73,6 +73,7 @@
 #include "engine/host/StateReport.h"
 #include "overlays/CharacterFace.h"
 #include "overlays/Feel.h"
+#include "overlays/HintHand.h"
 #include "overlays/Photo.h"
 #include "spa/VisitedTables.h"
 
@@ -392,6 +393,8 @@ protected:
     std::unique_ptr<feel::Poke> poke_;
     feel::WorkingSound working_;
     int toolOfMove_ = kNoTool;  // the active tool as the move being handled began
+    pe::Node* workedOn_ = nullptr;           // the character's body, where the tools work
+    std::unique_ptr<hint::HintHand> hint_;   // help for a child who is stuck
 
 private:
     // Marks a departure among a node's actions (see isLeaving).
@@ -403,6 +406,9 @@ private:
     void createCanvasAndBrush();
     void createNavigation();
     void createListeners();
+    // While a tool is on offer and none is held: from the footer's home row
+    // to the middle of the body, a rub there.
+    void offerHelp();
     // A tool is held and `touch` is not the finger holding it.
     bool heldByAnother(const pe::Touch* touch) const;
     // After a handler: the finger that took a tool up holds it until none is held.

@@ -11,6 +11,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/Menu.h"
 #include "overlays/CameraButton.h"
+#include "overlays/HintHand.h"
 #include "overlays/Look.h"
 #include "overlays/Nudge.h"
 
@@ -54,6 +55,8 @@ void playPraiseVoice() { game()->playSFX(kPraiseVoices[GameController::getRandom
 
 WardrobeScene::WardrobeScene(const WardrobeLayout& layout) : layout_(layout) {}
 
+WardrobeScene::~WardrobeScene() = default;
+
 bool WardrobeScene::init(const scenes::SceneRow& row) {
     row_ = row;
     win_ = pe::Director::getInstance()->getWinSize();
@@ -68,6 +71,7 @@ bool WardrobeScene::init(const scenes::SceneRow& row) {
     addNavigation();
     addCamera();
     bringCharacterToLife();
+    offerHelp();
     chosenThisVisit_.assign(layout_.categories.size(), false);
     return true;
 }
@@ -195,6 +199,17 @@ void WardrobeScene::nudgeWhenAllDressed() {
     if (!item) return;
     nudged_ = true;
     nudge::startNudge(item, item->getPosition(), kFlightSeconds + std::max(0.0f, sparkle_->getDuration()));
+}
+
+void WardrobeScene::offerHelp() {
+    hint_ = std::make_unique<hint::HintHand>(this, [this]() -> std::optional<hint::Gesture> {
+        for (pe::ui::Button* button : categoryButtons_) {
+            if (button->getNumberOfRunningActions() == 0) continue;  // not pulsing
+            const pe::Vec2 at = button->getWorldPosition();
+            return hint::Gesture{at + pe::Vec2{90, 120}, at, false};
+        }
+        return std::nullopt;
+    });
 }
 
 // --- the column and the pulse -------------------------------------------------

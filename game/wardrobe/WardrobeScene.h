@@ -37,6 +37,10 @@ class ListView;
 }  // namespace ui
 }  // namespace pe
 
+namespace hint {
+class HintHand;
+}
+
 namespace wardrobe {
 
 // A point computed from the window size W x H: (wx * W + dx, hy * H + dy).
@@ -134,6 +138,7 @@ public:
 
 protected:
     explicit WardrobeScene(const WardrobeLayout& layout);
+    ~WardrobeScene() override;
     // A new scene holding one instance of T set up for `row` (none when
     // set-up fails).
     template <class T>
@@ -158,6 +163,8 @@ private:
     void addNavigation();
     void addCamera();
     void bringCharacterToLife();
+    // The hand taps the pulsing category button for a child who does nothing.
+    void offerHelp();
     // Once every category has been chosen on this visit and the last
     // sparkle has played, the item that leads on bounces until pressed.
     void nudgeWhenAllDressed();
@@ -189,6 +196,7 @@ private:
     bool nudged_ = false;
     std::unique_ptr<CharacterFace> life_;  // the character's face and motions
     std::unique_ptr<feel::Poke> poke_;     // a tap on the character: a giggle
+    std::unique_ptr<hint::HintHand> hint_;
 
     friend pe::Scene* makeWardrobe(const WardrobeLayout& layout, const scenes::SceneRow& row);
 };
