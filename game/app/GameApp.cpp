@@ -10,6 +10,7 @@
 #include "engine/host/GLContextAttrs.h"
 #include "engine/base/Log.h"
 #include "engine/host/Share.h"
+#include "overlays/Goodnight.h"
 #include "overlays/Note.h"
 
 namespace {
@@ -67,6 +68,7 @@ bool GameApp::applicationDidFinishLaunching() {
     activities::checkChainAtStart();
     // Notes for the grown-up are the game's own on every platform.
     pe::setNoteHandler(Note::show);
+    goodnight::startClock();
     GameController::getInstance()->createScene(scenes::kSplash, 0, 0);
     return true;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/Trace.h"
 #include "engine/io/Store.h"
+#include "overlays/Goodnight.h"
 #include "platform/Extras.h"
 
 namespace {
@@ -107,6 +108,7 @@ void GameController::createScene(int sceneNumber, int, int) {
     previousScene_ = currentScene_;
     currentScene_ = sceneNumber;
     pe::trace::emit("scene", {{"n", sceneNumber}, {"prev", previousScene_}});
+    goodnight::sceneChanged();
 
     // The splash and main screens only preload the next ad; every other
     // screen shows one first. Both before the new scene is built.

@@ -16,6 +16,7 @@
 #include "engine/render/Label.h"
 #include "overlays/Album.h"
 #include "overlays/CornerWords.h"
+#include "overlays/Goodnight.h"
 #include "overlays/CornerTexts.h"
 
 namespace {
@@ -256,6 +257,7 @@ void GrownUpsCorner::addWindDownPage(float top) {
         addButton(box, minutes == 0 ? std::string(words().off) : minutesText(minutes),
                   settings.windDownMinutes() == minutes, [this, minutes] {
                       GameController::getInstance()->grownUps().setWindDownMinutes(minutes);
+                      goodnight::startClock();  // the time counts from the setting
                       layOut();
                   });
     }

@@ -21,6 +21,7 @@
 #include "engine/host/Language.h"
 #include "overlays/CornerWords.h"
 #include "overlays/FaceArt.h"
+#include "overlays/Goodnight.h"
 #include "overlays/GrownUpsCorner.h"
 #include "overlays/Look.h"
 #include "overlays/ParentalGate.h"
@@ -204,6 +205,7 @@ MainScreen::MainScreen() {
     addPrivacyMenu();
     addGrownUpsMenu();
     listenForTouches();
+    goodnight::showAgainIfRecent(this);
 }
 
 void MainScreen::addIdleSprites() {
