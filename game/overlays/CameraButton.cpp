@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
+#include "overlays/CharacterFace.h"
 #include "overlays/Photo.h"
 
 namespace {
@@ -60,13 +61,19 @@ void CameraButton::takePhoto() {
 }
 
 // The flash whitens the whole window over everything (the wardrobe's column
-// draws above the scene's own nodes).
+// draws above the scene's own nodes); in calm mode no bright flash: the
+// window whitens a little and softly back.
 void CameraButton::flash() {
     const pe::Rect window = pe::Director::getInstance()->getWindowRect();
     auto* white = pe::LayerColor::create({255, 255, 255, 255}, window.size.width, window.size.height);
     white->setPosition(window.origin);
     white->setGlobalZOrder(pe::Director::kOverTheRoomGlobalZ);
-    white->runAction(pe::Sequence::create({pe::FadeTo::create(kFlashSeconds, 0),
+    pe::FiniteTimeAction* light = pe::DelayTime::create(0);
+    if (motionReduced()) {
+        white->setOpacity(0);
+        light = pe::FadeTo::create(kSoftFadeSeconds, kSoftFadeOpacity);
+    }
+    white->runAction(pe::Sequence::create({light, pe::FadeTo::create(motionReduced() ? kSoftFadeSeconds : kFlashSeconds, 0),
                                            pe::CallFunc::create([this] { flash_ = nullptr; }), pe::RemoveSelf::create()}));
     scene_->addChild(white, kZ + 1);
     flash_ = white;

@@ -18,6 +18,9 @@ public:
     // Above the scene's own nodes, below its bursts and the grown-ups' gate.
     static constexpr int kZ = 9000;
     static constexpr float kFlashSeconds = 0.35f;
+    // Calm mode's soft fade in place of the flash: up to a fifth white and back.
+    static constexpr float kSoftFadeSeconds = 0.4f;
+    static constexpr uint8_t kSoftFadeOpacity = 50;
 
     // A camera button at `position` on `scene` (the node whose subtree the
     // photo shows), whose photos are framed on the nodes of `subject`.

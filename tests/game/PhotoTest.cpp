@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameController.h"
+#include "overlays/CameraButton.h"
 #include "overlays/Photo.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameSession.h"
@@ -160,6 +161,31 @@ TEST_F(PhotoTest, ATapDuringTheFlashTakesNoPhoto) {
     Frame first = readFrame(files[0]), second = readFrame(files[1]);
     ASSERT_EQ(first.pixels.size(), second.pixels.size());
     EXPECT_LT(washedOutShare(first, second), 0.02);
+}
+
+// The flash whitens the whole screen; in calm mode it is a soft fade that
+// never passes a fifth of white.
+TEST_F(PhotoTest, CalmModeMakesTheFlashASoftFade) {
+    enterWardrobe(true, photos());
+    if (!game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm);
+        GameController::getInstance()->grownUps().setCalm(calm);
+        game().tap(at(node("camera_btn.png")));
+        int brightest = -1;
+        for (int frame = 0; frame < 60; ++frame) {
+            const Json shown = dump();
+            for (const Json& n : shown["nodes"])
+                if (n["kind"] == "layer" && n["z"] == CameraButton::kZ + 1) brightest = std::max(brightest, n["opacity"].get<int>());
+            game().frames(1);
+        }
+        if (calm) {
+            EXPECT_GT(brightest, 0) << "a fade still says a photo was taken";
+            EXPECT_LE(brightest, CameraButton::kSoftFadeOpacity);
+        } else {
+            EXPECT_GT(brightest, 200);
+        }
+    }
 }
 
 TEST_F(PhotoTest, EveryPhotoIsANewFile) {
