@@ -89,3 +89,197 @@ def write_look_table(root, names):
     body.append("const LookArt& lookArt(Child c) { return c == Child::Girl ? kGirlArt : kBoyArt; }\n")
     with open(os.path.join(root, "game", "overlays", "LookArtTable.cpp"), "w") as out:
         out.write("".join(body))
+
+
+# ------------------------------------------------------------- the picker
+# Pictures only: a child who cannot read picks by what they see.
+
+from art import darker, highlight, lighter, paint, path_circle, path_ellipse, path_round_rect, rgb  # noqa: E402
+import art_tools as tools  # noqa: E402
+
+PICKER_HAIR = ["long", "tufty", "puffs", "braids", "locs", "curly", "cropped"]  # as the game's kHairStyles
+PORTRAIT_SKIN = rgb("#e8b98f")
+PORTRAIT_HAIR = rgb("#4a3326")
+
+
+def swatch(cv, p):
+    """A white disc with a soft rim; the game tints it with each tone."""
+    ctx = cv.ctx
+    c, r = cv.w / 2, cv.w / 2 - 5
+    paint(ctx, lambda k: path_circle(k, c, c + 2, r), (0.78, 0.78, 0.78), outline=False)
+    paint(ctx, lambda k: path_circle(k, c, c, r), (1.0, 1.0, 1.0), width=3, outline_colour=(0.82, 0.82, 0.82))
+    highlight(ctx, c - r * 0.35, c - r * 0.45, r * 0.32, r * 0.14, rotation_deg=-20, alpha=0.5)
+
+
+def chosen_ring(cv, p):
+    """A golden ring round the choice shown now."""
+    ctx = cv.ctx
+    c, r = cv.w / 2, cv.w / 2 - 6
+    ctx.new_path()
+    ctx.arc(c, c, r, 0, 6.2832)
+    ctx.set_line_width(8)
+    ctx.set_source_rgb(*rgb("#ffc93c"))
+    ctx.stroke()
+    ctx.new_path()
+    ctx.arc(c, c, r - 5, 0, 6.2832)
+    ctx.set_line_width(2)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.stroke()
+
+
+def _hair_shapes(style, c, hy, r):
+    """The hair of a small portrait as (kind, shape) parts: 'back' ones behind the head, 'front' over it."""
+    e = lambda x, y, rx, ry: ("e", x, y, rx, ry)  # noqa: E731
+    if style == "long":
+        return [("back", e(c, hy + r * 0.35, r * 1.12, r * 1.35)), ("front", e(c, hy - r * 0.55, r * 1.02, r * 0.62))]
+    if style == "tufty":
+        return [("front", e(c, hy - r * 0.6, r * 0.98, r * 0.55))] + [
+            ("front", e(c + dx * r, hy - r * 1.05, r * 0.22, r * 0.2)) for dx in (-0.45, 0, 0.45)]
+    if style == "puffs":
+        return [("back", e(c - r * 0.95, hy - r * 0.85, r * 0.55, r * 0.55)),
+                ("back", e(c + r * 0.95, hy - r * 0.85, r * 0.55, r * 0.55)),
+                ("front", e(c, hy - r * 0.6, r * 0.98, r * 0.5))]
+    if style == "braids":
+        parts = [("front", e(c, hy - r * 0.6, r * 1.0, r * 0.55))]
+        for side in (-1, 1):
+            for k in range(4):
+                parts.append(("back", e(c + side * r * 0.95, hy + r * (0.1 + 0.36 * k), r * 0.2, r * 0.22)))
+        return parts
+    if style == "locs":
+        parts = [("front", e(c, hy - r * 0.6, r * 1.02, r * 0.58))]
+        for k in range(7):
+            x = c + (k - 3) * r * 0.34
+            parts.append(("back", ("r", x - r * 0.12, hy - r * 0.5, r * 0.24, r * 1.55)))
+        return parts
+    if style == "curly":
+        parts = []
+        for k in range(9):
+            import math
+            a = math.pi * (0.95 + 1.1 * k / 8)
+            parts.append(("front", e(c + math.cos(a) * r * 0.92, hy + math.sin(a) * r * 0.92, r * 0.32, r * 0.32)))
+        return [("back", e(c, hy - r * 0.1, r * 1.15, r * 1.1))] + parts
+    if style == "cropped":
+        return [("front", e(c, hy - r * 0.72, r * 0.9, r * 0.36))]
+    raise ValueError(style)
+
+
+def hair_portrait(cv, p):
+    """A small head wearing one hair style, on a soft disc."""
+    ctx = cv.ctx
+    w = cv.w
+    c, r = w / 2, w * 0.24
+    hy = w * 0.5
+    paint(ctx, lambda k: path_circle(k, c, c, c - 4), rgb("#fff3f8"), width=3, outline_colour=rgb("#f3c2d6"))
+    shapes = _hair_shapes(p["style"], c, hy, r)
+
+    def draw(layer):
+        for kind, s in shapes:
+            if kind != layer:
+                continue
+            if s[0] == "e":
+                paint(ctx, lambda k, s=s: path_ellipse(k, s[1], s[2], s[3], s[4]), PORTRAIT_HAIR, width=2,
+                      outline_colour=darker(PORTRAIT_HAIR, 0.7))
+            else:
+                paint(ctx, lambda k, s=s: path_round_rect(k, s[1], s[2], s[3], s[4], s[3] / 2), PORTRAIT_HAIR,
+                      width=2, outline_colour=darker(PORTRAIT_HAIR, 0.7))
+    draw("back")
+    paint(ctx, lambda k: path_ellipse(k, c, hy, r * 0.86, r), PORTRAIT_SKIN, width=2.5,
+          outline_colour=darker(PORTRAIT_SKIN, 0.7))
+    for dx in (-0.32, 0.32):
+        paint(ctx, lambda k, dx=dx: path_circle(k, c + dx * r, hy + r * 0.1, r * 0.09), rgb("#3b2a24"), outline=False)
+    ctx.new_path()
+    ctx.arc(c, hy + r * 0.35, r * 0.28, 0.5, 2.64)
+    ctx.set_line_width(2.5)
+    ctx.set_source_rgb(*rgb("#8a4a4a"))
+    ctx.stroke()
+    draw("front")
+
+
+def icon_glasses(ctx, p):
+    ctx.new_path()
+    for x in (-15, 15):
+        ctx.new_sub_path()
+        ctx.arc(x, 0, 11, 0, 6.2832)
+    ctx.move_to(-4, -2)
+    ctx.curve_to(-2, -6, 2, -6, 4, -2)
+    ctx.move_to(-26, -2)
+    ctx.line_to(-32, -8)
+    ctx.move_to(26, -2)
+    ctx.line_to(32, -8)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(5)
+    ctx.stroke()
+
+
+def icon_hearing_aid(ctx, p):
+    """An ear with a small aid hooked behind it."""
+    ctx.new_path()
+    ctx.move_to(-6, 24)
+    ctx.curve_to(-22, 14, -22, -24, 2, -26)
+    ctx.curve_to(20, -26, 22, -6, 10, 4)
+    ctx.curve_to(4, 10, 6, 18, -6, 24)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(5)
+    ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(14, -22)
+    ctx.curve_to(30, -18, 30, 4, 20, 10)
+    ctx.set_line_width(8)
+    ctx.set_source_rgb(*rgb("#7fd0ff"))
+    ctx.stroke()
+
+
+def icon_dice(ctx, p):
+    """A die showing five: a surprise."""
+    ctx.new_path()
+    path_round_rect(ctx, -20, -20, 40, 40, 9)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.fill()
+    for x, y in ((-10, -10), (10, -10), (0, 0), (-10, 10), (10, 10)):
+        ctx.new_path()
+        ctx.arc(x, y, 4, 0, 6.2832)
+        ctx.set_source_rgb(*rgb("#ff6f9c"))
+        ctx.fill()
+
+
+def icon_tick(ctx, p):
+    ctx.new_path()
+    ctx.move_to(-18, 0)
+    ctx.line_to(-5, 14)
+    ctx.line_to(19, -14)
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(9)
+    ctx.set_line_cap(1)
+    ctx.set_line_join(1)
+    ctx.stroke()
+
+
+tools.ICONS.update({"glasses": icon_glasses, "hearing_aid": icon_hearing_aid, "dice": icon_dice, "tick": icon_tick})
+
+
+def picker_panel(cv, p):
+    """A soft card behind the picker's rows."""
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    paint(ctx, lambda c: path_round_rect(c, 8, 14, w - 16, h - 20, 44), rgb("#e89bb6"), outline=False)
+    paint(ctx, lambda c: path_round_rect(c, 8, 6, w - 16, h - 20, 44), rgb("#fff6fa"), width=6,
+          outline_colour=rgb("#ff9ec7"))
+
+
+def picker_pictures(image):
+    """The manifest's entries of the picker (image is the manifest's image())."""
+    image("look_panel.png", (740, 520), "the look picker's card: soft pink with a rim", picker_panel)
+    image("look_swatch.png", (84, 84), "a white round swatch the game tints with a skin tone or hair colour",
+          swatch)
+    image("look_chosen.png", (104, 104), "a golden ring round the look's choice shown now", chosen_ring)
+    for style in PICKER_HAIR:
+        image(f"look_hair_{style}.png", (84, 84), f"a small head with {style} hair (pick this hair style)",
+              hair_portrait, style=style)
+    image("look_glasses_btn.png", (100, 100), "round button: glasses on or off (a pair of glasses)",
+          tools.round_button, icon="glasses", colour=(0.55, 0.78, 1.0))
+    image("look_aids_btn.png", (100, 100), "round button: hearing aids on or off (an ear with an aid)",
+          tools.round_button, icon="hearing_aid", colour=(0.62, 0.85, 0.62))
+    image("look_surprise_btn.png", (100, 100), "round button: a surprise look (a die)", tools.round_button,
+          icon="dice", colour=(1.0, 0.8, 0.35))
+    image("look_done_btn.png", (110, 110), "round button: done, back to the title (a tick)", tools.round_button,
+          icon="tick", colour=(1.0, 0.62, 0.78))

@@ -13,6 +13,7 @@ import subprocess
 
 import art_bodies as bodies
 import art_faces as faces
+import art_looks as looks
 import art_other as other_files
 import art_sounds as own_sounds
 import art_overlays as overlays
@@ -574,6 +575,7 @@ def entries(assets_dir=None):
         particles_and_sheet()
         sounds()
         overlay_pictures()
+        looks.picker_pictures(image)
         font_and_settings()
         face_pictures()
         composed(assets_dir)

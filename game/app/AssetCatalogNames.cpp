@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 542> kAssetNames = {
+constexpr std::array<std::string_view, 556> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -467,6 +467,20 @@ constexpr std::array<std::string_view, 542> kAssetNames = {
     "gate_not_now.png"sv,
     "shutter.mp3"sv,
     "no.mp3"sv,
+    "look_panel.png"sv,
+    "look_swatch.png"sv,
+    "look_chosen.png"sv,
+    "look_hair_long.png"sv,
+    "look_hair_tufty.png"sv,
+    "look_hair_puffs.png"sv,
+    "look_hair_braids.png"sv,
+    "look_hair_locs.png"sv,
+    "look_hair_curly.png"sv,
+    "look_hair_cropped.png"sv,
+    "look_glasses_btn.png"sv,
+    "look_aids_btn.png"sv,
+    "look_surprise_btn.png"sv,
+    "look_done_btn.png"sv,
     "fonts/Marker Felt.ttf"sv,
     "app-settings.plist"sv,
     "girl_facespa_eyes_open.png"sv,

@@ -24,6 +24,7 @@
 #include "overlays/Goodnight.h"
 #include "overlays/GrownUpsCorner.h"
 #include "overlays/Look.h"
+#include "overlays/LookPicker.h"
 #include "overlays/ParentalGate.h"
 #include "overlays/Sounds.h"
 #include "platform/Extras.h"
@@ -115,6 +116,11 @@ constexpr int kPanelSettleJumps = 2;
 constexpr uint8_t kPressedOpacity = 200;
 
 constexpr const char* kTapSound = "tap.wav";
+
+// A child on the title answers a tap on its head and shoulders: a box this
+// big, its top this far above the eyes.
+constexpr pe::Size kChildTarget{130, 190};
+constexpr float kChildTargetAboveEyes = 70;
 constexpr const char* kMusicFile = "BgM.mp3";
 
 constexpr const char* kPrivacyText = "Privacy Policy";
@@ -328,8 +334,32 @@ bool MainScreen::onTouchBegan(pe::Touch* touch, pe::Event*) {
     }
     girl_->react(reactions::kPhaseDone);
     boy_->react(reactions::kPhaseDone);
-    if (!play) pokeAt(at);
+    if (!play) {
+        pokeAt(at);
+        if (std::optional<Child> child = childAt(at)) tapChild(*child);
+    }
     return true;
+}
+
+std::optional<Child> MainScreen::childAt(Vec2 at) const {
+    // The play sprite lies over the children's picture: it answers first.
+    if (playSprite_->getBoundingBox().containsPoint(at)) return std::nullopt;
+    // A child answers on the head and shoulders, round the eyes of its face.
+    pe::Rect box = children_->getBoundingBox();
+    for (Child c : kChildren) {
+        const FaceArt* face = findFaceArt(c == Child::Girl ? "title_girl_dress" : "title_boy_dress");
+        if (!face) continue;
+        Vec2 eyes = box.origin + face->eyes * children_->getScaleX();
+        pe::Rect target{eyes.x - kChildTarget.width / 2, eyes.y - kChildTarget.height + kChildTargetAboveEyes,
+                        kChildTarget.width, kChildTarget.height};
+        if (target.containsPoint(at)) return c;
+    }
+    return std::nullopt;
+}
+
+void MainScreen::tapChild(Child child) {
+    // Opened in the same frame as the smile: the tap feels answered at once.
+    if (!ParentalGate::shown()) LookPicker::open(child, children_);
 }
 
 void MainScreen::call_menu_img(pe::Ref* sender) {

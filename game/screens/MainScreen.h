@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <vector>
+#include <optional>
 
 #include "engine/core/Scene.h"
 #include "engine/host/StateReport.h"
 #include "overlays/CharacterFace.h"
 #include "overlays/Feel.h"
+#include "overlays/Look.h"
 
 namespace pe {
 class MenuItemSprite;
@@ -37,6 +39,10 @@ public:
     // a laugh, at most once every 0.6 s): the girl, the boy, a jester, or no one.
     enum class Poked { None, Girl, Boy, Jester };
     Poked pokeAt(pe::Vec2 p);
+    // The child under a touch of the children's picture, if any.
+    std::optional<Child> childAt(pe::Vec2 at) const;
+    // A tap on a child opens the look picker for that child.
+    void tapChild(Child child);
 
     void reportState(pe::trace::Object& state) const override;
     ~MainScreen() override;
