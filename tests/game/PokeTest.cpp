@@ -30,11 +30,12 @@ struct PokeCase {
     float localX;         // where across it, points from its left (< 0: its middle)
     const char* sound;
     const char* face;     // the state's field that laughs ("face", "faces/girl"); null: no face is drawn
+    float up = 0.5f;      // how far up it, a share of its height (the title children's heads open the look picker)
 };
 
 const PokeCase kPokes[] = {
-    {"title_girl", 1, "girl-&-boy.png", 0, 82, sounds::kGiggleGirl, "faces/girl"},
-    {"title_boy", 1, "girl-&-boy.png", 0, 255, sounds::kGiggleBoy, "faces/boy"},
+    {"title_girl", 1, "girl-&-boy.png", 0, 82, sounds::kGiggleGirl, "faces/girl", 0.2f},
+    {"title_boy", 1, "girl-&-boy.png", 0, 255, sounds::kGiggleBoy, "faces/boy", 0.2f},
     {"left_jester", 1, "joker_1.png", 0, -1, sounds::kBoing, nullptr},
     {"right_jester", 1, "joker_1.png", 1, -1, sounds::kBoing, nullptr},
     {"girl_back", 4, "body.png", 0, -1, sounds::kGiggleGirl, nullptr},
@@ -56,7 +57,7 @@ protected:
     pe::Vec2 tapPoint() {
         pe::Rect box = picture()->getBoundingBox();
         float x = GetParam().localX < 0 ? box.getMidX() : box.getMinX() + GetParam().localX;
-        return {x, box.getMidY()};
+        return {x, box.getMinY() + box.size.height * GetParam().up};
     }
     void tap() {
         game().clearEvents();
