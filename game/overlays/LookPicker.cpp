@@ -23,7 +23,7 @@ constexpr const char* kPanelImage = "look_panel.png";
 constexpr const char* kSwatchImage = "look_swatch.png";
 constexpr const char* kRingImage = "look_chosen.png";
 constexpr const char* kChildrenImage = "girl-&-boy.png";
-constexpr const char* kTapSound = "tap.wav";
+constexpr const char* kPickedSound = "tap.wav";
 
 // The rows, in points from the bottom of the screen, centred across it.
 constexpr float kSkinRowY = 440, kHairColourRowY = 340, kHairRowY = 240, kButtonRowY = 110;
@@ -202,7 +202,7 @@ const LookPicker::Button* LookPicker::buttonAt(Vec2 p) const {
 
 void LookPicker::press(const Button& b) {
     GameController* gc = GameController::getInstance();
-    gc->playSFX(kTapSound);
+    gc->playSFX(kPickedSound);
     Look look = Looks::instance().of(child_);
     const char* how = "pick";
     switch (b.choice) {
