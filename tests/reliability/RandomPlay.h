@@ -47,8 +47,10 @@ struct RandomPlayOptions {
     // Every event as a script line, flushed as it goes (survives a crash).
     std::optional<std::filesystem::path> script;
     // Nodes a screen may gain over its size when built (the screens build
-    // every node up front; a screen that keeps adding them leaks).
-    int nodeGrowthAllowance = 32;
+    // every node up front; a screen that keeps adding them leaks). The
+    // allowance holds the largest layer a screen makes on demand and takes
+    // away again: the title's look picker, about 64 nodes.
+    int nodeGrowthAllowance = 96;
     // Now and then the window takes another size (a turned phone, a
     // resized window); off, the play is event for event as without it.
     bool resize = false;
