@@ -366,10 +366,19 @@ async function webkitPage(driver, size) {
     // new document awaited by a mark the old one had.
     goto: async (url) => {
       if (documentId) {
-        await run(`window.__pimbrellaLeft = true; window.location.href = ${JSON.stringify(url)};`);
-        const end = Date.now() + 60000;
+        const leave = `window.__pimbrellaLeft = true; window.location.href = ${JSON.stringify(url)};`;
+        await run(leave);
+        // On a loaded machine WebKit now and then drops a navigation the page
+        // asked for and stays on the old document: asked once more, it goes.
+        let end = Date.now() + 60000, askedAgain = false;
         while (await run('return !!window.__pimbrellaLeft || document.readyState === "loading";').catch(() => true)) {
-          if (Date.now() > end) throw new Error(`the page did not go on to ${url}`);
+          if (Date.now() > end) {
+            const stayed = await run('return !!window.__pimbrellaLeft;').catch(() => false);
+            if (askedAgain || !stayed) throw new Error(`the page did not go on to ${url}`);
+            askedAgain = true;
+            end = Date.now() + 60000;
+            await run(leave).catch(() => {});
+          }
           await new Promise((r) => setTimeout(r, 100));
         }
       } else {
