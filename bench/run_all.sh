@@ -153,9 +153,9 @@ if [ -n "${BASELINES:-}" ]; then
   mkdir -p "$out/side"
   side_run ours "$build_dir"
   side_labels+=(ours)
-  for spec in $BASELINES; do
-    side_run "${spec%%=*}" "${spec#*=}"
-    side_labels+=("${spec%%=*}")
+  for pair in $BASELINES; do
+    side_run "${pair%%=*}" "${pair#*=}"
+    side_labels+=("${pair%%=*}")
   done
 fi
 

@@ -87,10 +87,8 @@ void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
     const Texture* tex = frame_->getTexture();
     Size texSize = tex->getPixelSize();
     Rect rect = frame_->getRect();
-    Size orig = frame_->getOriginalSize();
-    // A trimmed frame sits inside its original box, shifted by its offset.
-    float x0 = (orig.width - rect.size.width) / 2 + frame_->getOffset().x;
-    float y0 = (orig.height - rect.size.height) / 2 + frame_->getOffset().y;
+    const Vec2 inBox = frameInBox().origin;
+    float x0 = inBox.x, y0 = inBox.y;
     if (!frame_->isRotated() && fillSavings().trimmedPictures && tex->alpha.known && hidesTransparentPixels(blend_)) {
         // Only the part of the picture that is not transparent, and one
         // pixel more all round for the filtering at its edge.
@@ -146,10 +144,7 @@ std::optional<Rect> Sprite::seeThrough(Renderer& r, const Affine& parentToWorld,
     Affine world = parentToWorld * drawTransform_ * nodeToParentTransform();
     if (world.b != 0 || world.c != 0) return std::nullopt;
     // The picture's rectangle within its box, as draw() places it.
-    Rect rect = frame_->getRect();
-    Size orig = frame_->getOriginalSize();
-    Rect shown{(orig.width - rect.size.width) / 2 + frame_->getOffset().x,
-               (orig.height - rect.size.height) / 2 + frame_->getOffset().y, rect.size.width, rect.size.height};
+    Rect shown = frameInBox();
     Rect scene{{0, 0}, Director::getInstance()->getShownSize()};
     if (!contains(world.applyToRect(shown), scene)) return std::nullopt;
     return Rect{};
@@ -167,6 +162,13 @@ bool Sprite::addDrawState(DrawState& s) const {
     return true;
 }
 
+Rect Sprite::frameInBox() const {
+    Rect rect = frame_->getRect();
+    Size orig = frame_->getOriginalSize();
+    return {(orig.width - rect.size.width) / 2 + frame_->getOffset().x,
+            (orig.height - rect.size.height) / 2 + frame_->getOffset().y, rect.size.width, rect.size.height};
+}
+
 // Farther than any screen reaches below a picture.
 constexpr float kCarriedOnPoints = 4096;
 
@@ -175,10 +177,8 @@ void Sprite::drawCarriedOn(Renderer& r, const Affine& world, Color4B c) const {
     const Texture* tex = frame_->getTexture();
     Size texSize = tex->getPixelSize();
     Rect rect = frame_->getRect();
-    Size orig = frame_->getOriginalSize();
-    float x0 = (orig.width - rect.size.width) / 2 + frame_->getOffset().x;
-    float y0 = (orig.height - rect.size.height) / 2 + frame_->getOffset().y;
-    float x1 = x0 + rect.size.width;
+    Rect inBox = frameInBox();
+    float x0 = inBox.origin.x, y0 = inBox.origin.y, x1 = inBox.getMaxX();
     float u0 = rect.origin.x / texSize.width, u1 = rect.getMaxX() / texSize.width;
     if (flippedX_) std::swap(u0, u1);
     float v = (rect.getMaxY() - 0.5f) / texSize.height;  // the middle of the bottom row

@@ -63,6 +63,9 @@ private:
     bool carriesOnDown_ = false;
 
     void drawCarriedOn(Renderer& r, const Affine& world, Color4B c) const;
+    // Where the frame's picture lies within its original box (a trimmed
+    // frame sits inside it, shifted by its offset), in points.
+    Rect frameInBox() const;
 };
 
 }  // namespace pe
