@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "FaceSpaPlay.h"
+#include "PlayedOnScreen.h"
 #include "RunningSprites.h"
 #include "overlays/FaceArt.h"
 #include "support/ScreenFrame.h"
@@ -21,21 +22,8 @@ bool isInk(uint32_t rgba) {
     return std::max({r, g, b}) < 130;
 }
 
-class FaceOverLayers : public FaceSpaPlay, public ::testing::WithParamInterface<const FaceSpaCase*> {
+class FaceOverLayers : public PlayedOnScreen<FaceSpaPlay, FaceSpaCase> {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("pimbrella-faces-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        pe::HeadlessOptions options;
-        options.render = true;
-        startGame(options);
-        enter(*GetParam());
-    }
-    void TearDown() override {
-        FaceSpaPlay::TearDown();
-        std::filesystem::remove_all(dir_);
-    }
-
     // Ink pixels in a box (points) round a point of the body picture; on the
     // driver's 768 x 1024 screen a point is a pixel.
     int inkAround(const Frame& f, pe::Vec2 onBody, int w, int h) {
@@ -49,7 +37,7 @@ protected:
         return ink;
     }
     void expectFace(const std::string& moment) {
-        Frame f = shootFrame(game(), dir_, moment);
+        Frame f = shoot(moment);
         if (f.pixels.empty()) GTEST_SKIP() << "no offscreen GL renderer on this machine";
         const FaceArt* art = findFaceArt(params().scene.face);
         ASSERT_NE(art, nullptr);
@@ -62,7 +50,6 @@ protected:
         pe::Rect b = box(node(layer));
         return {b.getMidX() + b.size.width * 0.4f, b.getMidY() - b.size.height * 0.44f};
     }
-    std::filesystem::path dir_;
 };
 
 TEST_P(FaceOverLayers, TheEyesAndTheMouthShowOverFoamMaskAndSteam) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LimbSpaPlay.h"
+#include "PlayedOnScreen.h"
 #include "app/ActivityChain.h"
 #include "support/ScreenFrame.h"
 
@@ -216,23 +217,7 @@ double changedAboveFooter(const Frame& a, const Frame& b) {
     return total ? double(changed) / total : 0;
 }
 
-class LimbSpaOnScreen : public LimbSpaPlay, public ::testing::WithParamInterface<const LimbCase*> {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("pimbrella-limb-" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-        pe::HeadlessOptions options;
-        options.render = true;
-        startGame(options);
-        enter(*GetParam());
-    }
-    void TearDown() override {
-        LimbSpaPlay::TearDown();
-        std::filesystem::remove_all(dir_);
-    }
-    Frame shoot(const std::string& name) { return shootFrame(game(), dir_, name); }
-    std::filesystem::path dir_;
-};
+using LimbSpaOnScreen = PlayedOnScreen<LimbSpaPlay, LimbCase>;
 
 // The soap's bake draws everything the player sees under the canvas (the
 // leg's hair among it): picking the soap changes nothing on the body,
