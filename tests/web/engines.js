@@ -301,8 +301,8 @@ async function webkitPage(driver, size) {
 
   // Scripts run as async ones: a promise's value, or its error, comes back.
   // A script cut short by the page going (the page reloads itself once when
-  // a new build's worker takes over) comes back as a timeout: it runs again
-  // in the new document.
+  // a new build's worker takes over) comes back as a timeout, or as a result
+  // the driver cannot parse: it runs again in the new document.
   const run = async (body, args = []) => {
     const script = `var done = arguments[arguments.length - 1], args = Array.prototype.slice.call(arguments, 0, -1);
         Promise.resolve().then(function () { ${body} }).then(function (v) { done({ ok: v === undefined ? null : v }); },
@@ -313,7 +313,7 @@ async function webkitPage(driver, size) {
         reply = await command('POST', '/execute/async', { script, args });
         break;
       } catch (e) {
-        if (attempt === 3 || !/: timeout/.test(e.message)) throw e;
+        if (attempt === 3 || !/: timeout|Could not parse script result/.test(e.message)) throw e;
         await new Promise((r) => setTimeout(r, 500));
       }
     }
