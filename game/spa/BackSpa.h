@@ -131,6 +131,7 @@ public:
 
     // 1..10 the phase being played, 11 once the steamer is done (for dumps).
     int phase() const { return static_cast<int>(phase_); }
+    steps::Progress progress() const override { return progressOf(phase_, BackPhase::Done); }
 
 protected:
     void createSceneNodes() override;

@@ -63,6 +63,7 @@ public:
 
     // 1..5 the phase being played, 6 once the scissors are done (for dumps).
     int phase() const { return static_cast<int>(phase_); }
+    steps::Progress progress() const override { return progressOf(phase_, spa::SalonPhase::Done); }
 
     // A tool's button and the sprite the finger drags.
     struct Tool {

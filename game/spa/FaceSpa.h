@@ -145,6 +145,7 @@ public:
 
     // 1..9 the phase being played, 10 once the steamer is done (for dumps).
     int phase() const { return static_cast<int>(phase_); }
+    steps::Progress progress() const override { return progressOf(phase_, FacePhase::Done); }
 
 protected:
     void createSceneNodes() override;

@@ -127,6 +127,7 @@ public:
 
     // 1..7 the phase being played, 8 once the steamer is done (for dumps).
     int phase() const { return static_cast<int>(phase_); }
+    steps::Progress progress() const override { return progressOf(phase_, LimbPhase::Done); }
 
 protected:
     void createSceneNodes() override;

@@ -114,6 +114,8 @@ bool SpaScene::init(const scenes::SceneRow& row) {
     createNavigation();
     createListeners();
     offerHelp();
+    // On the menu, which photos leave out; under the tools' home row.
+    stepDots_ = std::make_unique<steps::StepDots>(this, navMenu_, cx(), [this] { return progress(); });
     return true;
 }
 
@@ -156,6 +158,7 @@ void SpaScene::createNavigation() {
     }
     menu->setStill(true);  // moves only when an item is pressed or nudged
     addChild(menu, 0);
+    navMenu_ = menu;
 }
 
 void SpaScene::offerHelp() {

@@ -75,6 +75,7 @@
 #include "overlays/Feel.h"
 #include "overlays/HintHand.h"
 #include "overlays/Photo.h"
+#include "overlays/StepDots.h"
 #include "spa/VisitedTables.h"
 
 namespace pe {
@@ -239,6 +240,9 @@ public:
     int sceneNumber() const { return row_.number; }
     // The character: what the camera's photos are framed on.
     std::vector<pe::Node*> photoSubject() const override = 0;
+    // The phases finished, of how many (the step dots).
+    virtual steps::Progress progress() const = 0;
+    const steps::StepDots* stepDots() const { return stepDots_.get(); }
 
 protected:
     // `toolSounds`: each tool's working sound, by its active-tool value.
@@ -265,6 +269,12 @@ protected:
     void createProgressBar();
     // The tool-complete and phase-complete bursts at the centre, z 10000, stopped.
     void createBursts();
+
+    // The progress of a scene whose phases run from 1 to `done` (one past the last).
+    template <class Phase>
+    static steps::Progress progressOf(Phase now, Phase done) {
+        return {static_cast<int>(now) - 1, static_cast<int>(done) - 1};
+    }
 
     // --- small node helpers ---------------------------------------------------------
     static void show(pe::Node* n) { n->setScale(1); }
@@ -395,6 +405,8 @@ protected:
     int toolOfMove_ = kNoTool;  // the active tool as the move being handled began
     pe::Node* workedOn_ = nullptr;           // the character's body, where the tools work
     std::unique_ptr<hint::HintHand> hint_;   // help for a child who is stuck
+    pe::Node* navMenu_ = nullptr;            // the navigation items' menu
+    std::unique_ptr<steps::StepDots> stepDots_;  // how far along the activity is
 
 private:
     // Marks a departure among a node's actions (see isLeaving).
