@@ -372,6 +372,53 @@ def play_button(cv, p):
     text(ctx, "PLAY", c, c + r + 2, 26, WHITE, outline=darker(col, 0.6), outline_width=6)
 
 
+def bubble(cv, p):
+    """A soap bubble blown by a tap on the title's sky: as the sky's own,
+    a pale film, a blue rim and a bright window, with a faint rainbow sheen."""
+    ctx = cv.ctx
+    c = cv.w / 2
+    r = c - 4
+    ctx.new_path()
+    path_circle(ctx, c, c, r)
+    ctx.set_source_rgba(1, 1, 1, 0.45)
+    ctx.fill_preserve()
+    ctx.set_source_rgba(0.55, 0.75, 0.95, 0.95)
+    ctx.set_line_width(r * 0.1)
+    ctx.stroke()
+    ctx.new_path()
+    ctx.arc(c, c, r * 0.8, math.radians(20), math.radians(110))
+    ctx.set_source_rgba(1.0, 0.7, 0.85, 0.7)
+    ctx.set_line_width(r * 0.08)
+    ctx.stroke()
+    highlight(ctx, c - r * 0.38, c - r * 0.38, r * 0.3, r * 0.17, alpha=0.95)
+    highlight(ctx, c + r * 0.45, c + r * 0.3, r * 0.08, r * 0.05, alpha=0.8)
+
+
+def bubble_pop(cv, p):
+    """The bubble bursting: a ring of droplets flying apart and short
+    sparks between them, as a child's picture of a pop."""
+    ctx = cv.ctx
+    c = cv.w / 2
+    for k in range(12):
+        a = 2 * math.pi * k / 12
+        if k % 2 == 0:
+            x, y = c + c * 0.72 * math.cos(a), c + c * 0.72 * math.sin(a)
+            ctx.new_path()
+            path_circle(ctx, x, y, c * 0.1)
+            ctx.set_source_rgba(1, 1, 1, 0.9)
+            ctx.fill_preserve()
+            ctx.set_source_rgba(0.55, 0.75, 0.95, 1.0)
+            ctx.set_line_width(2.5)
+            ctx.stroke()
+        else:
+            ctx.new_path()
+            ctx.move_to(c + c * 0.5 * math.cos(a), c + c * 0.5 * math.sin(a))
+            ctx.line_to(c + c * 0.82 * math.cos(a), c + c * 0.82 * math.sin(a))
+            ctx.set_source_rgba(1, 1, 1, 0.95)
+            ctx.set_line_width(4)
+            ctx.stroke()
+
+
 def joker(cv, p):
     """A jester doll on a spring; it swings about its foot (a tenth up)."""
     ctx = cv.ctx

@@ -334,6 +334,8 @@ def front_end():
     image("play_1.png", (200, 200), "a green round play button", screens.play_button)
     image("play_2.png", (200, 200), "the play button glowing (second frame)", screens.play_button, glow=True)
     image("joker_1.png", (140, 220), "a jester doll on a spring", screens.joker)
+    image("title_bubble.png", (120, 120), "a soap bubble, blown by a tap on the title's sky", screens.bubble)
+    image("title_bubble_pop.png", (160, 160), "a bubble bursting: droplets and sparks in a ring", screens.bubble_pop)
     image("setting_btn1.png", (110, 110), "round button: settings (gear)", tools.round_button, icon="gear",
           colour=(1.0, 0.62, 0.78))
     image("rate_btn.png", (110, 110), "round button: rate (star)", tools.round_button, icon="star",

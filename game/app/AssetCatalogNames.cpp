@@ -9,12 +9,14 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 556> kAssetNames = {
+constexpr std::array<std::string_view, 558> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
     "play_2.png"sv,
     "joker_1.png"sv,
+    "title_bubble.png"sv,
+    "title_bubble_pop.png"sv,
     "setting_btn1.png"sv,
     "rate_btn.png"sv,
     "share_btn.png"sv,

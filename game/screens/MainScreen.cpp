@@ -26,6 +26,7 @@
 #include "overlays/Look.h"
 #include "overlays/LookPicker.h"
 #include "overlays/ParentalGate.h"
+#include "overlays/SkyBubbles.h"
 #include "overlays/Sounds.h"
 #include "platform/Extras.h"
 
@@ -132,6 +133,9 @@ constexpr WinPoint kPrivacyPosition = {1, -65, 1, -20};
 // corner under the settings button, where no child's target lies.
 constexpr pe::Size kGrownUpsBox = {160, 50};
 constexpr WinPoint kGrownUpsPosition = {1, -80, 0, 30};
+// The sky, where a tap that meets nothing else blows a bubble: above the
+// meadow's highest hill.
+constexpr WinPoint kSkyFrom = {0, 0, 0.5f, -110};
 
 // What the sound and music buttons do, by the switches before the press
 // ([effects][music], 0 off, 1 on). Steps run in order; End fills the rest.
@@ -211,6 +215,7 @@ MainScreen::MainScreen() {
     addPrivacyMenu();
     addGrownUpsMenu();
     listenForTouches();
+    bubbles_ = std::make_unique<bubbles::SkyBubbles>(this);
     goodnight::showAgainIfRecent(this);
 }
 
@@ -337,7 +342,15 @@ bool MainScreen::onTouchBegan(pe::Touch* touch, pe::Event*) {
     if (!play) {
         pokeAt(at);
         if (std::optional<Child> child = childAt(at)) tapChild(*child);
+        else if (inOpenSky(at)) bubbles_->blow(at);
     }
+    return true;
+}
+
+bool MainScreen::inOpenSky(Vec2 at) const {
+    if (at.y < kSkyFrom.in(win_).y || children_->getBoundingBox().containsPoint(at)) return false;
+    for (const Jester& j : jesters_)
+        if (j.sprite->getBoundingBox().containsPoint(at)) return false;
     return true;
 }
 

@@ -21,6 +21,10 @@ class Touch;
 class Event;
 }  // namespace pe
 
+namespace bubbles {
+class SkyBubbles;
+}
+
 class MainScreen : public pe::Scene, public pe::StateReporter {
 public:
     // Tags of the menu items, which call_menu_img dispatches on.
@@ -43,6 +47,9 @@ public:
     std::optional<Child> childAt(pe::Vec2 at) const;
     // A tap on a child opens the look picker for that child.
     void tapChild(Child child);
+    // Sky that no child, jester or button covers: a tap there blows a bubble.
+    bool inOpenSky(pe::Vec2 at) const;
+    const bubbles::SkyBubbles& skyBubbles() const { return *bubbles_; }
 
     void reportState(pe::trace::Object& state) const override;
     ~MainScreen() override;
@@ -84,4 +91,5 @@ private:
         std::unique_ptr<feel::Poke> poke;
     };
     std::vector<Jester> jesters_;
+    std::unique_ptr<bubbles::SkyBubbles> bubbles_;  // blown by taps in the sky
 };
