@@ -288,10 +288,13 @@ void Node::resume() {
 
 namespace {
 
-// Whether anything in the subtree draws after the tree (a global z): such a
-// subtree is still visited where it is hidden, so that it defers that part.
+// Whether anything in the subtree or its adornments draws after the tree (a
+// global z): such a subtree is still visited where it is hidden, so that it
+// defers that part.
 bool defersAny(const Node* n) {
     if (n->getGlobalZOrder() != 0) return true;
+    for (const Node* a : n->getAdornments())
+        if (defersAny(a)) return true;
     for (const Node* c : n->getChildren())
         if (defersAny(c)) return true;
     return false;
