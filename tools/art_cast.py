@@ -93,7 +93,9 @@ def face_of(child, name, frame, **kw):
     """The face the game lays over the picture: the sheet's eyes and mouth."""
     return faces.face(name, [frame.pt(-EYE_X, 0), frame.pt(EYE_X, 0)], EYE_R * frame.s,
                       (frame.x, frame.y + MOUTH_Y * frame.s, MOUTH_W * frame.s), child.skin, iris=child.iris,
-                      closed_width=EYE_R * frame.s * 1.35, **kw)
+                      closed_width=EYE_R * frame.s * 1.35, who=child.name,
+                      ears=[frame.pt(-EAR_X, EAR_Y), frame.pt(EAR_X, EAR_Y)],
+                      ear_size=(EAR_RX * frame.s, EAR_RY * frame.s), **kw)
 
 
 # --------------------------------------------------------------- the layers

@@ -18,7 +18,7 @@ import os
 
 import cairo
 
-from art import INK, WHITE, curve, darker, highlight, line, paint, path_circle, path_ellipse, rgb
+from art import INK, WHITE, curve, darker, highlight, lighter, line, paint, path_circle, path_ellipse, rgb
 
 EYE_STYLES = ["open", "closed", "squint", "happy"]
 MOUTH_STYLES = ["smile", "grin", "laugh", "scrunch", "grimace", "o"]
@@ -27,11 +27,14 @@ TONGUE = rgb("#ff8f9f")
 
 
 def face(name, eyes, r, mouth, skin, iris=rgb("#6b4a2f"), eyes_rest="open", holes=None, closed_width=None,
-         pupil=None, mouth_rest="smile", smile_up=1):
+         pupil=None, mouth_rest="smile", smile_up=1, who="girl", ears=None, ear_size=None):
     """A drawn face: eye centres and radius, the mouth's centre and half width
-    (design points), the skin under them, and how it rests."""
+    (design points), the skin under them, and how it rests; whose face it is
+    and where its ears are (centres, half width and height), for the glasses
+    and hearing aids a look puts on."""
     return dict(name=name, eyes=eyes, r=r, mouth=mouth, skin=skin, iris=iris, eyes_rest=eyes_rest, holes=holes,
-                closed_width=closed_width or r * 1.4, pupil=pupil, mouth_rest=mouth_rest, smile_up=smile_up)
+                closed_width=closed_width or r * 1.4, pupil=pupil, mouth_rest=mouth_rest, smile_up=smile_up,
+                who=who, ears=ears, ear_size=ear_size)
 
 
 # --------------------------------------------------------------- eyes
@@ -165,6 +168,86 @@ def draw_mouth(ctx, f, style):
         raise ValueError(f"no mouth style {style}")
 
 
+# ------------------------------------------- glasses and hearing aids
+# A look may put them on any face: drawn alone (transparent round them) and
+# laid over the face's eyes and ears, so the eyes blink behind the lenses.
+
+GLASSES_FRAME = rgb("#7b3fa0")
+AID_SHELL = rgb("#2f9fd8")
+
+
+def lens_radius(f):
+    """Round lenses a little wider than the eye (or its hole) at any expression."""
+    return max(f["r"] * 1.38, (f["holes"] or (0, 0))[0] * 1.3, f["closed_width"] * 1.1)
+
+
+def _stroke_twice(ctx, path, colour, width):
+    """A bold line with a soft darker rim."""
+    for c, w in ((darker(colour, 0.6), width + 3), (colour, width)):
+        ctx.new_path()
+        path(ctx)
+        ctx.set_source_rgb(*c[:3])
+        ctx.set_line_width(w)
+        ctx.stroke()
+
+
+def draw_glasses(ctx, f):
+    """Round frames with clear lenses (a glint on each), so the eyes and the skin show through as they are."""
+    R = lens_radius(f)
+    w = max(3.0, R * 0.16)
+    (lx, ly), (rx, ry) = f["eyes"]
+    # temples to the ears: the face's own, or a head's width beside the eyes
+    for k, (x, y) in zip((-1, 1), f["eyes"]):
+        ex = f["ears"][0 if k < 0 else 1][0] - k * f["ear_size"][0] * 0.4 if f["ears"] else x + k * R * 1.8
+        _stroke_twice(ctx, lambda c, x=x, y=y, ex=ex, k=k: (c.move_to(x + k * R * 1.02, y + R * 0.3),
+                                                            c.line_to(ex, y + R * 0.45)), GLASSES_FRAME, w * 0.7)
+    for x, y in f["eyes"]:
+        _stroke_twice(ctx, lambda c, x=x, y=y: path_ellipse(c, x, y, R * 1.06, R * 0.94), GLASSES_FRAME, w)
+    gap = (rx - lx) / 2 - R * 1.06
+    mx = (lx + rx) / 2
+    _stroke_twice(ctx, lambda c: (c.move_to(mx - gap - 1, ly + R * 0.2),
+                                  c.curve_to(mx - gap * 0.5, ly + R * 0.5, mx + gap * 0.5, ly + R * 0.5,
+                                             mx + gap + 1, ly + R * 0.2)), GLASSES_FRAME, w * 0.85)
+    for x, y in f["eyes"]:  # a glint on each lens
+        ctx.new_path()
+        ctx.arc(x, y, R * 0.72, 1.9, 2.6)
+        ctx.set_source_rgba(1, 1, 1, 0.85)
+        ctx.set_line_width(max(2.0, R * 0.1))
+        ctx.stroke()
+
+
+def draw_aids(ctx, f):
+    """Behind each ear a curved shell, its clear tube over the ear's top to
+    the mould in the ear."""
+    rx, ry = f["ear_size"]
+    for k, (x, y) in zip((-1, 1), f["ears"]):
+        top = (x + k * rx * 0.35, y + ry * 1.0)
+        shell = lambda c, x=x, y=y, k=k, top=top: (c.move_to(*top),
+                                                     c.curve_to(x + k * rx * 1.45, y + ry * 0.95, x + k * rx * 1.6,
+                                                                y - ry * 0.05, x + k * rx * 1.2, y - ry * 0.6))
+        _stroke_twice(ctx, shell, AID_SHELL, rx * 0.8)
+        ctx.new_path()
+        ctx.move_to(x + k * rx * 0.95, y + ry * 0.75)
+        ctx.curve_to(x + k * rx * 1.25, y + ry * 0.5, x + k * rx * 1.3, y, x + k * rx * 1.15, y - ry * 0.3)
+        ctx.set_source_rgba(1, 1, 1, 0.55)
+        ctx.set_line_width(max(1.5, rx * 0.18))
+        ctx.stroke()
+        mould = (x - k * rx * 0.1, y - ry * 0.05)
+        tube = lambda c, x=x, y=y, k=k, top=top, mould=mould: (
+            c.move_to(*top), c.curve_to(x - k * rx * 0.1, y + ry * 1.35, x - k * rx * 0.55, y + ry * 0.5, *mould))
+        _stroke_twice(ctx, tube, rgb("#e8f4fa"), max(1.5, rx * 0.22))
+        paint(ctx, lambda c, m=mould: path_circle(c, m[0], m[1], rx * 0.32), lighter(AID_SHELL, 0.35), width=2,
+              outline_colour=darker(AID_SHELL, 0.6))
+
+
+def glasses_only(cv, p):
+    draw_glasses(cv.ctx, p["face"])
+
+
+def aids_only(cv, p):
+    draw_aids(cv.ctx, p["face"])
+
+
 def features(ctx, f, p):
     """The face's eyes and mouth in the styles p asks for (else its resting ones)."""
     draw_eyes(ctx, f, p.get("eyes", f["eyes_rest"]))
@@ -193,6 +276,22 @@ def mouth_box(f):
     return (round(x), round(y - w * 0.35)), (_even(3.4 * w), _even(2.2 * w))
 
 
+def glasses_box(f):
+    """The glasses' picture: round the eyes, out to the ears."""
+    (cx, cy), _ = eyes_box(f)
+    R = lens_radius(f)
+    half = max(abs(x - cx) for x, _ in f["ears"]) + 4 if f["ears"] else max(abs(x - cx) for x, _ in f["eyes"]) + R * 2
+    return (cx, cy), (_even(2 * half + 8), _even(2 * R + 12))
+
+
+def aids_box(f):
+    """The hearing aids' picture: both ears with what lies behind them."""
+    xs = [x for x, _ in f["ears"]]
+    rx, ry = f["ear_size"]
+    cx, cy = round(sum(xs) / 2), round(f["ears"][0][1] + ry * 0.25)
+    return (cx, cy), (_even(max(xs) - min(xs) + rx * 4 + 12), _even(ry * 3.2 + 12))
+
+
 def pupil_reach(f):
     """How far the pupils may look aside and still lie in the eye whites."""
     if f["holes"]:
@@ -215,9 +314,16 @@ def entries(f, host, host_at, host_size, draw_body, image):
     for style in MOUTH_STYLES if f["mouth_rest"] == "smile" else []:
         image(f"{name}_mouth_{style}.png", mouth_size, f"{host}'s mouth: {style}", draw_body, at=(mx, my),
               palette=False, mouth=style)
+    (gx, gy), glasses_size = glasses_box(f)
+    (ax, ay), aids_size = aids_box(f)
+    image(f"{name}_glasses.png", glasses_size, f"glasses a look puts on {host}'s face", glasses_only, at=(gx, gy),
+          palette=False, face=f)
+    image(f"{name}_aids.png", aids_size, f"hearing aids a look puts on {host}'s ears", aids_only, at=(ax, ay),
+          palette=False, face=f)
     ox, oy = host_at[0] - host_size[0] / 2, host_at[1] - host_size[1] / 2
     return dict(name=name, host=host, eyes=(ex - ox, ey - oy), mouth=(mx - ox, my - oy),
-                reach=pupil_reach(f), mouths=f["mouth_rest"] == "smile")
+                reach=pupil_reach(f), mouths=f["mouth_rest"] == "smile", who=f["who"],
+                glasses=(gx - ox, gy - oy), aids=(ax - ox, ay - oy))
 
 
 def pupils_only(cv, p):
@@ -243,8 +349,10 @@ using namespace std::string_view_literals;
 def write_face_table(root, faces):
     body = [TABLE_HEAD, f"constexpr std::array<FaceArt, {len(faces)}> kFaces = {{{{\n"]
     for f in faces:
-        body.append(f'    {{"{f["name"]}"sv, "{f["host"]}"sv, {{{f["eyes"][0]:.1f}f, {f["eyes"][1]:.1f}f}}, '
-                    f'{{{f["mouth"][0]:.1f}f, {f["mouth"][1]:.1f}f}}, {f["reach"]:.1f}f, {str(f["mouths"]).lower()}}},\n')
+        point = lambda v: f"{{{v[0]:.1f}f, {v[1]:.1f}f}}"  # noqa: E731
+        body.append(f'    {{"{f["name"]}"sv, "{f["host"]}"sv, {point(f["eyes"])}, {point(f["mouth"])}, '
+                    f'{f["reach"]:.1f}f, {str(f["mouths"]).lower()}, Child::{f["who"].capitalize()}, '
+                    f'{point(f["glasses"])}, {point(f["aids"])}}},\n')
     body.append("}};\n\n}  // namespace\n\n")
     body.append("std::span<const FaceArt> allFaceArt() { return kFaces; }\n")
     with open(os.path.join(root, "game", "overlays", "FaceArtTable.cpp"), "w") as out:
@@ -254,9 +362,14 @@ def write_face_table(root, faces):
 # ------------------------------------------------- the faces of the title pair
 
 
+# Laid on the pair alone (transparent round them), not as crops of it.
+ALONE_PARTS = ("_pupils.png", "_glasses.png", "_aids.png")
+
+
 def _title_parts(row):
     parts = [(f"{row['name']}_eyes_{s}.png", row["eyes"]) for s in EYE_STYLES]
-    parts.append((f"{row['name']}_pupils.png", row["eyes"]))
+    parts += [(f"{row['name']}_pupils.png", row["eyes"]), (f"{row['name']}_glasses.png", row["glasses"]),
+              (f"{row['name']}_aids.png", row["aids"])]
     if row["mouths"]:
         parts += [(f"{row['name']}_mouth_{s}.png", row["mouth"]) for s in MOUTH_STYLES]
     return parts
@@ -300,7 +413,7 @@ def title_entries(assets_dir, rows, host, size):
             def post(img, entry, who=who, part=part, local=local):
                 body = _body_origin(assets_dir, who)
                 on = [(part, body[0] + local[0], body[1] + local[1])]
-                alone = "_pupils" in part
+                alone = part.endswith(ALONE_PARTS)
                 pair, _ = art_screens.compose_pair(assets_dir, size, {who: on}, alone=alone)
                 box, _ = _title_box(assets_dir, art_screens.compose_pair, who, part, local, size)
                 return pair.crop(box)
@@ -317,6 +430,8 @@ def title_entries(assets_dir, rows, host, size):
             eyes, scale = centre(f"{row['name']}_eyes_open.png", row["eyes"])
             mouth = centre(f"{row['name']}_mouth_smile.png", row["mouth"])[0] if row["mouths"] else (0, 0)
             out.append(dict(name="title_" + row["name"], host=host, eyes=eyes, mouth=mouth,
-                            reach=round(row["reach"] * scale, 1), mouths=row["mouths"]))
+                            reach=round(row["reach"] * scale, 1), mouths=row["mouths"], who=who,
+                            glasses=centre(f"{row['name']}_glasses.png", row["glasses"])[0],
+                            aids=centre(f"{row['name']}_aids.png", row["aids"])[0]))
         return out
     return entries, table_rows

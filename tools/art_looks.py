@@ -212,21 +212,41 @@ def icon_glasses(ctx, p):
 
 
 def icon_hearing_aid(ctx, p):
-    """An ear with a small aid hooked behind it."""
-    ctx.new_path()
-    ctx.move_to(-6, 24)
-    ctx.curve_to(-22, 14, -22, -24, 2, -26)
-    ctx.curve_to(20, -26, 22, -6, 10, 4)
-    ctx.curve_to(4, 10, 6, 18, -6, 24)
+    """An ear seen from the side, the aid's curved shell hooked behind it and
+    its tube over the ear's top into it: the game's own aid, drawn big."""
+    import art_faces
+    ctx.new_path()  # the ear: rim round the back, lobe below, open to the face at the left
+    ctx.move_to(-12, -6)
+    ctx.curve_to(-14, -30, 20, -34, 16, -6)
+    ctx.curve_to(14, 6, 8, 12, 8, 20)
+    ctx.curve_to(8, 30, -6, 32, -8, 22)
+    ctx.close_path()
     ctx.set_source_rgb(1, 1, 1)
-    ctx.set_line_width(5)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*darker((0.62, 0.85, 0.62), 0.55))
+    ctx.set_line_width(2.5)
     ctx.stroke()
-    ctx.new_path()
-    ctx.move_to(14, -22)
-    ctx.curve_to(30, -18, 30, 4, 20, 10)
-    ctx.set_line_width(8)
-    ctx.set_source_rgb(*rgb("#7fd0ff"))
+    ctx.new_path()  # the fold inside
+    ctx.move_to(-4, -14)
+    ctx.curve_to(4, -22, 12, -12, 4, -2)
+    ctx.set_line_width(3)
     ctx.stroke()
+    shell = art_faces.AID_SHELL
+    for colour, width in ((darker(shell, 0.55), 14), (shell, 10)):
+        ctx.new_path()
+        ctx.move_to(14, -26)
+        ctx.curve_to(30, -22, 34, 0, 22, 14)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
+    for colour, width in ((darker(shell, 0.55), 5.5), ((0.92, 0.97, 1.0), 3)):
+        ctx.new_path()
+        ctx.move_to(14, -26)
+        ctx.curve_to(2, -34, -10, -20, -6, 2)
+        ctx.set_source_rgb(*colour)
+        ctx.set_line_width(width)
+        ctx.stroke()
+    paint(ctx, lambda c: path_circle(c, -6, 3, 5), lighter(shell, 0.35), width=2, outline_colour=darker(shell, 0.55))
 
 
 def icon_dice(ctx, p):
@@ -277,7 +297,7 @@ def picker_pictures(image):
               hair_portrait, style=style)
     image("look_glasses_btn.png", (100, 100), "round button: glasses on or off (a pair of glasses)",
           tools.round_button, icon="glasses", colour=(0.55, 0.78, 1.0))
-    image("look_aids_btn.png", (100, 100), "round button: hearing aids on or off (an ear with an aid)",
+    image("look_aids_btn.png", (100, 100), "round button: hearing aids on or off (an ear, the aid hooked behind it)",
           tools.round_button, icon="hearing_aid", colour=(0.62, 0.85, 0.62))
     image("look_surprise_btn.png", (100, 100), "round button: a surprise look (a die)", tools.round_button,
           icon="dice", colour=(1.0, 0.8, 0.35))

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Sprite.h"
 #include "overlays/FaceArt.h"
+#include "overlays/Look.h"
 
 namespace {
 
@@ -196,23 +197,38 @@ pe::Sprite* CharacterFace::picture(const std::string& image) {
     return s;
 }
 
+// The expression's eyes and mouth, and the glasses and hearing aids of the
+// child's look (a change in the picker shows at the next frame).
+CharacterFace::Look CharacterFace::lookNow() const {
+    Look look = lookOf(showing());
+    const ::Look& chosen = Looks::instance().of(art_->child);
+    look.glasses = chosen.glasses;
+    look.aids = chosen.hearingAids;
+    return look;
+}
+
+pe::Sprite* CharacterFace::placed(const std::string& image, pe::Vec2 at) {
+    pe::Sprite* s = picture(image);
+    s->setPosition(at);
+    return s;
+}
+
 void CharacterFace::showFace(float dt) {
     if (!art_) return;
-    Look look = lookOf(showing());
+    Look look = lookNow();
     if (look != shownLook_) {
         shownLook_ = look;
         for (pe::Node* n : shown_) body_->removeAdornment(n);
         shown_.clear();
-        pe::Sprite* eyes = picture(art_->eyesImage(look.eyes));
-        eyes->setPosition(art_->eyes);
-        shown_.push_back(eyes);
+        shown_.push_back(placed(art_->eyesImage(look.eyes), art_->eyes));
         if (look.eyes == "open") shown_.push_back(pupils_);
         // The resting smile is the body's own; a face whose lips make-up paints keeps them.
         if (look.mouth != "smile" && art_->mouths) {
-            pe::Sprite* mouth = picture(art_->mouthImage(look.mouth));
-            mouth->setPosition(art_->mouth);
-            shown_.push_back(mouth);
+            shown_.push_back(placed(art_->mouthImage(look.mouth), art_->mouth));
         }
+        // Over the eyes, so that they blink behind the lenses.
+        if (look.aids) shown_.push_back(placed(art_->aidsImage(), art_->aids));
+        if (look.glasses) shown_.push_back(placed(art_->glassesImage(), art_->glasses));
         for (pe::Node* n : shown_) body_->addAdornment(n);
     }
     if (look.eyes != "open") return;

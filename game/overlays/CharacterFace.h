@@ -140,10 +140,14 @@ private:
     struct Look {
         std::string_view eyes;   // eye style; "open" shows the pupils too
         std::string_view mouth;  // mouth style; "smile" is the body's own
+        bool glasses = false;    // what the child's chosen look wears
+        bool aids = false;
         bool operator==(const Look&) const = default;
     };
     static Look lookOf(Expression e);
+    Look lookNow() const;
     pe::Sprite* picture(const std::string& image);
+    pe::Sprite* placed(const std::string& image, pe::Vec2 at);
     void showFace(float dt = 0);
     void moveBody();
     pe::Affine lidFold(const pe::Node* n) const;

@@ -12,6 +12,10 @@ std::string FaceArt::mouthImage(std::string_view style) const {
 
 std::string FaceArt::pupilsImage() const { return std::string(name) + "_pupils.png"; }
 
+std::string FaceArt::glassesImage() const { return std::string(name) + "_glasses.png"; }
+
+std::string FaceArt::aidsImage() const { return std::string(name) + "_aids.png"; }
+
 const FaceArt* findFaceArt(std::string_view name) {
     for (const FaceArt& f : allFaceArt())
         if (f.name == name) return &f;

@@ -11,14 +11,14 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array<FaceArt, 8> kFaces = {{
-    {"girl_facespa"sv, "girl_body.png"sv, {269.0f, 500.0f}, {269.0f, 431.0f}, 6.8f, true},
-    {"boy_facespa"sv, "voy.png"sv, {289.0f, 598.0f}, {289.0f, 517.0f}, 9.1f, true},
-    {"salon_boy"sv, "BOY.png"sv, {289.0f, 598.0f}, {289.0f, 517.0f}, 7.9f, true},
-    {"girl_dress"sv, "GirlDress.png"sv, {194.0f, 685.0f}, {194.0f, 644.0f}, 4.0f, true},
-    {"boy_dress"sv, "boy_BODY.png"sv, {160.0f, 660.0f}, {160.0f, 619.0f}, 4.0f, true},
-    {"makeup_girl"sv, "mackup_psgirl.png"sv, {236.0f, 458.0f}, {236.0f, 374.0f}, 8.2f, false},
-    {"title_girl_dress"sv, "girl-&-boy.png"sv, {82.0f, 350.0f}, {81.0f, 320.0f}, 2.9f, true},
-    {"title_boy_dress"sv, "girl-&-boy.png"sv, {255.0f, 387.0f}, {255.0f, 357.0f}, 2.9f, true},
+    {"girl_facespa"sv, "girl_body.png"sv, {269.0f, 500.0f}, {269.0f, 431.0f}, 6.8f, true, Child::Girl, {269.0f, 500.0f}, {269.0f, 494.0f}},
+    {"boy_facespa"sv, "voy.png"sv, {289.0f, 598.0f}, {289.0f, 517.0f}, 9.1f, true, Child::Boy, {289.0f, 598.0f}, {289.0f, 592.0f}},
+    {"salon_boy"sv, "BOY.png"sv, {289.0f, 598.0f}, {289.0f, 517.0f}, 7.9f, true, Child::Boy, {289.0f, 598.0f}, {289.0f, 592.0f}},
+    {"girl_dress"sv, "GirlDress.png"sv, {194.0f, 685.0f}, {194.0f, 644.0f}, 4.0f, true, Child::Girl, {194.0f, 685.0f}, {194.0f, 682.0f}},
+    {"boy_dress"sv, "boy_BODY.png"sv, {160.0f, 660.0f}, {160.0f, 619.0f}, 4.0f, true, Child::Boy, {160.0f, 660.0f}, {160.0f, 657.0f}},
+    {"makeup_girl"sv, "mackup_psgirl.png"sv, {236.0f, 458.0f}, {236.0f, 374.0f}, 8.2f, false, Child::Girl, {236.0f, 458.0f}, {236.0f, 451.0f}},
+    {"title_girl_dress"sv, "girl-&-boy.png"sv, {82.0f, 350.0f}, {81.0f, 320.0f}, 2.9f, true, Child::Girl, {82.0f, 350.0f}, {82.0f, 348.0f}},
+    {"title_boy_dress"sv, "girl-&-boy.png"sv, {255.0f, 387.0f}, {255.0f, 357.0f}, 2.9f, true, Child::Boy, {255.0f, 387.0f}, {255.0f, 385.0f}},
 }};
 
 }  // namespace

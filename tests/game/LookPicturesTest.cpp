@@ -2,7 +2,8 @@
 // the chosen tone in every picture of it, and the pack's own tone stays on
 // fewer than 1 in 100 of the body's skin pixels (none but a few at the
 // title's edges, where its two children and their blinking faces meet). With LOOK_SHEET_DIR set, the bodies are also saved
-// there as PNG files for a contact sheet.
+// there as PNG files for a contact sheet. Glasses and hearing aids show on
+// every face, over its eyes and at its ears, blinking or not.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/Snapshot.h"
+#include "overlays/FaceArt.h"
 #include "overlays/Look.h"
 #include "overlays/LookArt.h"
 #include "support/GameSession.h"
@@ -47,6 +49,10 @@ pe::Sprite* spriteShowing(pe::Node* n, const std::string& image) {
 struct Columns {
     int x0, x1;
 };
+
+// The frames of the glasses and the aids' shells, as the pack draws them.
+constexpr pe::Color3B kGlassesFrame{0x7b, 0x3f, 0xa0};
+constexpr pe::Color3B kAidShell{0x2f, 0x9f, 0xd8};
 
 bool nearTone(const uint8_t* px, pe::Color3B tone) {
     float tr = tone.r, tg = tone.g, tb = tone.b, len2 = tr * tr + tg * tg + tb * tb;
@@ -113,7 +119,11 @@ TEST_F(LookPicturesTest, EverySkinToneCoversTheBodyInEveryScene) {
     for (const Shown& s : kShown) {
         SCOPED_TRACE(std::string(s.body) + " in scene " + std::to_string(s.scene));
         enterScene(s.scene);
+        // The pack's tone, wearing what every look below wears over the skin.
         Looks::instance().reset();
+        Look packLook = defaultLook(s.child);
+        packLook.glasses = packLook.hearingAids = true;
+        Looks::instance().choose(s.child, packLook, "pick");
         const pe::Color3B pack = lookArt(s.child).skin;
         pe::PixelImage packImage = drawBody(s);
         const int packPixels = pixelsOfTone(packImage, pack, columnsOf(s));
@@ -133,6 +143,82 @@ TEST_F(LookPicturesTest, EverySkinToneCoversTheBodyInEveryScene) {
                 EXPECT_GT(pixelsOfTone(img, tone, columnsOf(s)), packPixels * 9 / 10) << encodeLook(look);
                 if (!(tone == pack)) EXPECT_LT(pixelsOfTone(img, pack, columnsOf(s)), packPixels / 100 + 1) << encodeLook(look);
             }
+    }
+}
+
+// Where the pixels of one colour are that one drawing has and another has not.
+struct Added {
+    int count = 0, left = 0, right = 0;  // all of them; left and right of the eyes
+    pe::Vec2 middle{0, 0};               // their mean, points from the screen's lower left
+};
+
+Added addedOf(const pe::PixelImage& on, const pe::PixelImage& off, pe::Color3B colour, float eyesX) {
+    auto near = [colour](const uint8_t* px) {
+        int dr = px[0] - colour.r, dg = px[1] - colour.g, db = px[2] - colour.b;
+        return px[3] > 200 && dr * dr + dg * dg + db * db < 400;
+    };
+    Added a;
+    for (int y = 0; y < on.height; ++y)
+        for (int x = 0; x < on.width; ++x)
+            if (near(on.at(x, y)) && !near(off.at(x, y))) {
+                ++a.count;
+                (x < eyesX ? a.left : a.right)++;
+                a.middle = a.middle + pe::Vec2{float(x), float(on.height - 1 - y)};
+            }
+    if (a.count) a.middle = {a.middle.x / a.count, a.middle.y / a.count};
+    return a;
+}
+
+TEST_F(LookPicturesTest, GlassesAndHearingAidsSitOnEveryFaceBlinkingOrNot) {
+    struct FaceShown {
+        Shown shown;
+        const char* face;
+    };
+    const FaceShown cases[] = {
+        {{1, "girl-&-boy.png", Child::Girl}, "title_girl_dress"}, {{1, "girl-&-boy.png", Child::Boy}, "title_boy_dress"},
+        {{3, "girl_body.png", Child::Girl}, "girl_facespa"},      {{7, "mackup_psgirl.png", Child::Girl}, "makeup_girl"},
+        {{8, "GirlDress.png", Child::Girl}, "girl_dress"},        {{10, "BOY.png", Child::Boy}, "salon_boy"},
+        {{11, "voy.png", Child::Boy}, "boy_facespa"},             {{12, "boy_BODY.png", Child::Boy}, "boy_dress"},
+    };
+    pe::HeadlessOptions options;
+    options.render = true;
+    options.screen = pe::Size{768, 1024};
+    startGame(options);
+    for (const FaceShown& c : cases) {
+        SCOPED_TRACE(c.face);
+        enterScene(c.shown.scene);
+        const FaceArt* art = findFaceArt(c.face);
+        ASSERT_NE(art, nullptr);
+        Looks::instance().reset();
+        Look look = defaultLook(c.shown.child);
+        look.skin = 6;
+        Looks::instance().choose(c.shown.child, look, "pick");
+        pe::PixelImage bare = drawBody(c.shown);
+        look.glasses = look.hearingAids = true;
+        Looks::instance().choose(c.shown.child, look, "pick");
+        pe::Sprite* b = body(c.shown);
+        ASSERT_NE(b, nullptr);
+        const pe::Vec2 eyes = b->convertToWorldSpace(art->eyes);
+        const float eyeGap = (b->convertToWorldSpace(art->eyes + pe::Vec2{100, 0}).x - eyes.x) / 100;  // screen/picture
+        // Idle blinks come within a few seconds; the glasses stay over the shut eyes.
+        const bool oneFace = state().contains("face");
+        for (bool blink : {false, true}) {
+            SCOPED_TRACE(blink ? "blinking" : "eyes open");
+            for (int i = 0; blink && oneFace && i < 600 && state()["face"] != "blink"; ++i) game().frames(1);
+            if (blink && oneFace) ASSERT_EQ(state()["face"], "blink");
+            pe::PixelImage worn = drawBody(c.shown);
+            Added glasses = addedOf(worn, bare, kGlassesFrame, eyes.x);
+            Added aids = addedOf(worn, bare, kAidShell, eyes.x);
+            // A frame round each eye, centred on the eye line; an aid at each ear, the ears a little lower.
+            EXPECT_GT(glasses.count, 40);
+            EXPECT_GT(std::min(glasses.left, glasses.right), glasses.count / 3);
+            EXPECT_NEAR(glasses.middle.x, eyes.x, 6 * eyeGap + 2);
+            EXPECT_NEAR(glasses.middle.y, eyes.y, 12 * eyeGap + 2);
+            EXPECT_GT(aids.count, 20);
+            EXPECT_GT(std::min(aids.left, aids.right), aids.count / 3);
+            EXPECT_NEAR(aids.middle.x, eyes.x, 6 * eyeGap + 2);
+            EXPECT_LT(aids.middle.y, eyes.y + 2);
+        }
     }
 }
 
