@@ -27,8 +27,8 @@ styles p asks for.
 from dataclasses import dataclass
 import math
 
-from art import (CHEEK, HAIR_BROWN, SKIN, SKIN_BOY, curve, darker, lighter, paint, paint_union,
-                 path_ellipse, path_polygon, path_smooth, rgb, soft_disc)
+from art import (CHEEK, HAIR_BROWN, SKIN, SKIN_BOY, curve, darker, lighter, paint, paint_union, path_capsule,
+                 path_circle, path_ellipse, path_polygon, path_smooth, rgb, soft_disc)
 from geometry import capsule_polygon
 import art_faces as faces
 
@@ -183,11 +183,42 @@ HAIR_STYLES = {
         front=[(0, 132), (-24, 144), (-44, 130), (-66, 136), (-86, 114), (-102, 84), (-106, 46), (-97, 42),
                (-88, 82), (-62, 92), (-34, 89), (-12, 96)],
         strands=5),
+    # two round afro puffs high on the head, the hair drawn back into them
+    "puffs": dict(
+        back=None,
+        front=[(0, 134), (-50, 128), (-88, 104), (-104, 60), (-100, 44), (-84, 76), (-52, 94), (-20, 98)],
+        puffs=[(-92, 132, 52), (92, 132, 52)], strands=0),
+    # a middle parting and two braids hanging behind the shoulders
+    "braids": dict(
+        back=None,
+        front=[(0, 134), (-60, 126), (-98, 96), (-108, 50), (-104, 10), (-92, 40), (-76, 80), (-40, 96),
+               (-4, 92)],
+        braids=[(-100, 10, -112, -180), (100, 10, 112, -180)], strands=0, parting=True),
+    # locs or twists falling round the face to the chin
+    "locs": dict(
+        back=None,
+        front=[(0, 140), (-62, 132), (-104, 100), (-114, 50), (-108, 10), (-96, 20), (-90, 60), (-70, 88),
+               (-36, 98), (-8, 94)],
+        locs=[(u * k, v0, v1) for k in (-1, 1) for u, v0, v1 in
+              [(-124, 40, -120), (-112, 70, -132), (-100, 20, -104)]],
+        strands=0),
+    # a round cloud of soft curls
+    "curly": dict(
+        back=[(0, 164), (-76, 152), (-132, 104), (-150, 30), (-142, -50), (-110, -80), (-98, 0)],
+        front=[(0, 140), (-62, 132), (-104, 100), (-112, 56), (-98, 58), (-80, 86), (-44, 94), (-10, 92)],
+        curls=True, strands=0),
+    # cropped close to the head
+    "cropped": dict(
+        back=None,
+        front=[(0, 128), (-56, 120), (-90, 96), (-103, 56), (-99, 34), (-92, 62), (-70, 92), (-36, 106),
+               (-8, 108)],
+        strands=0, grain=True),
     # for the face lying on a pillow, where a turban hides the rest
     "peek": dict(
         back=[(0, 100), (-106, 90), (-116, 20), (-110, -40), (-96, -30), (-92, 40)],
         front=None, strands=0),
 }
+STYLE_NAMES = ["long", "tufty", "puffs", "braids", "locs", "curly", "cropped"]  # as the game's kHairStyles
 
 
 def hair_outline(child, frame, layer):
@@ -199,19 +230,105 @@ def hair_outline(child, frame, layer):
     return frame.pts(half + mirror)
 
 
-def draw_hair(ctx, child, frame, layer):
-    outline = hair_outline(child, frame, layer)
-    if outline is None:
-        return
-    col = child.hair_colour
-    paint(ctx, lambda c: path_smooth(c, outline), col, width=max(2.5, 2.2 * frame.s), outline_colour=darker(col))
-    if layer == "front":
-        n = HAIR_STYLES[child.hair_style]["strands"]
-        s = frame.s
+def _hair_paint(ctx, frame, col, make_path):
+    paint(ctx, make_path, col, width=max(2.5, 2.2 * frame.s), outline_colour=darker(col))
+
+
+def _curls_in(ctx, frame, col, centre, r, n):
+    """Small lighter curls drawn in a round mass: its texture."""
+    s = frame.s
+    for j in range(n):
+        a = 2.399963 * j  # the golden angle: even, and the same every run
+        d = r * 0.72 * math.sqrt((j + 0.5) / n)
+        x, y = frame.pt(centre[0] + d * math.cos(a), centre[1] + d * math.sin(a))
+        ctx.new_path()
+        ctx.arc(x, y, r * 0.16 * s, a, a + 3.6)
+        ctx.set_source_rgba(*lighter(col, 0.3), 0.75)
+        ctx.set_line_width(max(1.5, 1.6 * s))
+        ctx.stroke()
+
+
+def _puffs(ctx, frame, col, style):
+    for u, v, r in style.get("puffs", []):
+        _hair_paint(ctx, frame, col, lambda c, u=u, v=v, r=r: path_ellipse(c, *frame.pt(u, v), r * frame.s,
+                                                                                r * frame.s * 0.94))
+        _curls_in(ctx, frame, col, (u, v), r, 14)
+
+
+def _braids(ctx, frame, col, style):
+    """Each braid a chain of plump crossed links, a soft tie at its end."""
+    s = frame.s
+    for u0, v0, u1, v1 in style.get("braids", []):
+        n = 10
         for j in range(n):
-            u = -60 + 120 * j / max(1, n - 1)
-            curve(ctx, frame.pt(u * 0.9, 112), frame.pt(u * 0.95, 100), frame.pt(u, 88), frame.pt(u * 1.05, 76),
-                  lighter(col, 0.35), max(2.0, 2.4 * s), alpha=0.8)
+            t = (j + 0.5) / n
+            u, v = u0 + (u1 - u0) * t, v0 + (v1 - v0) * t
+            r = 20 - 6 * t
+            _hair_paint(ctx, frame, col, lambda c, u=u, v=v, r=r, j=j: path_ellipse(
+                c, *frame.pt(u, v), r * s, r * 0.78 * s, 25 if j % 2 else -25))
+        x, y = frame.pt(u1, v1 - 6)
+        paint(ctx, lambda c: path_ellipse(c, x, y, 9 * s, 6 * s), rgb("#ff7fb0"), width=max(1.5, 1.5 * s))
+        tip = frame.pt(u1, v1 - 22)
+        paint(ctx, lambda c: path_ellipse(c, tip[0], tip[1], 8 * s, 12 * s), col, width=max(2.0, 2 * s),
+              outline_colour=darker(col))
+
+
+def _locs(ctx, frame, col, style):
+    s = frame.s
+    for u, v0, v1 in style.get("locs", []):
+        _hair_paint(ctx, frame, col, lambda c, u=u, v0=v0, v1=v1: path_capsule(
+            c, frame.pt(u, v0), frame.pt(u + (4 if u < 0 else -4), v1), 10 * s, 9 * s))
+        for j in range(1, int((v0 - v1) / 22)):  # twists along it
+            x, y = frame.pt(u + (2 if u < 0 else -2) * j / 4, v0 - j * 22)
+            curve(ctx, (x - 8 * s, y + 4 * s), (x - 3 * s, y - 2 * s), (x + 3 * s, y - 2 * s), (x + 8 * s, y - 6 * s),
+                  darker(col, 0.75), max(1.5, 1.6 * s))
+
+
+def _curly_edge(ctx, frame, col, layer):
+    """The cloud's edge as round curls, and curls inside it."""
+    s = frame.s
+    if layer == "back":
+        for j in range(11):
+            a = math.pi * (-0.22 + 1.44 * j / 10)
+            u, v = 132 * math.cos(a), 40 + 118 * math.sin(a)
+            _hair_paint(ctx, frame, col, lambda c, u=u, v=v: path_circle(c, *frame.pt(u, v), 26 * s))
+        _curls_in(ctx, frame, col, (0, 40), 140, 30)
+    else:
+        for u in (-84, -58, -28, 0, 28, 58, 84):
+            v = 96 + 30 * math.cos(u / 84 * 1.2)
+            _hair_paint(ctx, frame, col, lambda c, u=u, v=v: path_circle(c, *frame.pt(u, v), 19 * s))
+
+
+def draw_hair(ctx, child, frame, layer):
+    style = HAIR_STYLES[child.hair_style]
+    col = child.hair_colour
+    if layer == "back":
+        if style.get("curls"):
+            _curly_edge(ctx, frame, col, "back")
+        _braids(ctx, frame, col, style)
+        _locs(ctx, frame, col, style)
+    outline = hair_outline(child, frame, layer)
+    if outline is not None:
+        _hair_paint(ctx, frame, col, lambda c: path_smooth(c, outline))
+    if layer != "front":
+        return
+    s = frame.s
+    _puffs(ctx, frame, col, style)
+    if style.get("curls"):
+        _curly_edge(ctx, frame, col, "front")
+    n = style["strands"]
+    for j in range(n):
+        u = -60 + 120 * j / max(1, n - 1)
+        curve(ctx, frame.pt(u * 0.9, 112), frame.pt(u * 0.95, 100), frame.pt(u, 88), frame.pt(u * 1.05, 76),
+              lighter(col, 0.35), max(2.0, 2.4 * s), alpha=0.8)
+    if style.get("parting"):
+        curve(ctx, frame.pt(0, 134), frame.pt(-2, 122), frame.pt(-4, 110), frame.pt(-6, 96), darker(col, 0.7),
+              max(1.5, 2 * s))
+    if style.get("grain"):
+        for j in range(9):
+            u = -72 + 18 * j
+            curve(ctx, frame.pt(u, 104 + 14 * math.cos(u / 72)), frame.pt(u * 1.02, 110), frame.pt(u * 1.04, 116),
+                  frame.pt(u * 1.06, 120), lighter(col, 0.25), max(1.2, 1.4 * s), alpha=0.7)
 
 
 def draw_child(ctx, child, frame, p, neck_to=None, body_parts=(), face=None):
@@ -223,5 +340,5 @@ def draw_child(ctx, child, frame, p, neck_to=None, body_parts=(), face=None):
     draw_hair(ctx, child, frame, "front")
 
 
-__all__ = ["Child", "Frame", "GIRL", "BOY", "HAIR_STYLES", "face_of", "head_parts", "draw_hair", "draw_features",
+__all__ = ["Child", "Frame", "GIRL", "BOY", "HAIR_STYLES", "STYLE_NAMES", "face_of", "head_parts", "draw_hair", "draw_features",
            "draw_child", "draw_brows", "draw_cheeks", "draw_nose", "draw_ears_inner", "head_outline"]

@@ -3,6 +3,7 @@ hair (game/overlays/LookArtTable.cpp, which the game recolours for a chosen
 look), and the pictures of the look picker (swatches, hair portraits, the
 glasses and hearing-aid buttons, surprise and done)."""
 
+from dataclasses import replace
 import fnmatch
 import os
 
@@ -94,10 +95,9 @@ def write_look_table(root, names):
 # ------------------------------------------------------------- the picker
 # Pictures only: a child who cannot read picks by what they see.
 
-from art import darker, highlight, lighter, paint, path_circle, path_ellipse, path_round_rect, rgb  # noqa: E402
+from art import darker, highlight, lighter, paint, paint_union, path_circle, path_round_rect, rgb  # noqa: E402
 import art_tools as tools  # noqa: E402
 
-PICKER_HAIR = ["long", "tufty", "puffs", "braids", "locs", "curly", "cropped"]  # as the game's kHairStyles
 PORTRAIT_SKIN = rgb("#e8b98f")
 PORTRAIT_HAIR = rgb("#4a3326")
 
@@ -127,72 +127,29 @@ def chosen_ring(cv, p):
     ctx.stroke()
 
 
-def _hair_shapes(style, c, hy, r):
-    """The hair of a small portrait as (kind, shape) parts: 'back' ones behind the head, 'front' over it."""
-    e = lambda x, y, rx, ry: ("e", x, y, rx, ry)  # noqa: E731
-    if style == "long":
-        return [("back", e(c, hy + r * 0.35, r * 1.12, r * 1.35)), ("front", e(c, hy - r * 0.55, r * 1.02, r * 0.62))]
-    if style == "tufty":
-        return [("front", e(c, hy - r * 0.6, r * 0.98, r * 0.55))] + [
-            ("front", e(c + dx * r, hy - r * 1.05, r * 0.22, r * 0.2)) for dx in (-0.45, 0, 0.45)]
-    if style == "puffs":
-        return [("back", e(c - r * 0.95, hy - r * 0.85, r * 0.55, r * 0.55)),
-                ("back", e(c + r * 0.95, hy - r * 0.85, r * 0.55, r * 0.55)),
-                ("front", e(c, hy - r * 0.6, r * 0.98, r * 0.5))]
-    if style == "braids":
-        parts = [("front", e(c, hy - r * 0.6, r * 1.0, r * 0.55))]
-        for side in (-1, 1):
-            for k in range(4):
-                parts.append(("back", e(c + side * r * 0.95, hy + r * (0.1 + 0.36 * k), r * 0.2, r * 0.22)))
-        return parts
-    if style == "locs":
-        parts = [("front", e(c, hy - r * 0.6, r * 1.02, r * 0.58))]
-        for k in range(7):
-            x = c + (k - 3) * r * 0.34
-            parts.append(("back", ("r", x - r * 0.12, hy - r * 0.5, r * 0.24, r * 1.55)))
-        return parts
-    if style == "curly":
-        parts = []
-        for k in range(9):
-            import math
-            a = math.pi * (0.95 + 1.1 * k / 8)
-            parts.append(("front", e(c + math.cos(a) * r * 0.92, hy + math.sin(a) * r * 0.92, r * 0.32, r * 0.32)))
-        return [("back", e(c, hy - r * 0.1, r * 1.15, r * 1.1))] + parts
-    if style == "cropped":
-        return [("front", e(c, hy - r * 0.72, r * 0.9, r * 0.36))]
-    raise ValueError(style)
-
-
 def hair_portrait(cv, p):
-    """A small head wearing one hair style, on a soft disc."""
+    """A small head of the model sheet wearing one hair style, on a soft disc."""
     ctx = cv.ctx
     w = cv.w
-    c, r = w / 2, w * 0.24
-    hy = w * 0.5
-    paint(ctx, lambda k: path_circle(k, c, c, c - 4), rgb("#fff3f8"), width=3, outline_colour=rgb("#f3c2d6"))
-    shapes = _hair_shapes(p["style"], c, hy, r)
-
-    def draw(layer):
-        for kind, s in shapes:
-            if kind != layer:
-                continue
-            if s[0] == "e":
-                paint(ctx, lambda k, s=s: path_ellipse(k, s[1], s[2], s[3], s[4]), PORTRAIT_HAIR, width=2,
-                      outline_colour=darker(PORTRAIT_HAIR, 0.7))
-            else:
-                paint(ctx, lambda k, s=s: path_round_rect(k, s[1], s[2], s[3], s[4], s[3] / 2), PORTRAIT_HAIR,
-                      width=2, outline_colour=darker(PORTRAIT_HAIR, 0.7))
-    draw("back")
-    paint(ctx, lambda k: path_ellipse(k, c, hy, r * 0.86, r), PORTRAIT_SKIN, width=2.5,
-          outline_colour=darker(PORTRAIT_SKIN, 0.7))
-    for dx in (-0.32, 0.32):
-        paint(ctx, lambda k, dx=dx: path_circle(k, c + dx * r, hy + r * 0.1, r * 0.09), rgb("#3b2a24"), outline=False)
+    paint(ctx, lambda k: path_circle(k, w / 2, w / 2, w / 2 - 4), rgb("#fff3f8"), width=3,
+          outline_colour=rgb("#f3c2d6"))
+    ctx.save()
+    ctx.translate(0, w)
+    ctx.scale(1, -1)  # the sheet's y is up
+    child = replace(cast.GIRL, skin=PORTRAIT_SKIN, hair_colour=PORTRAIT_HAIR, hair_style=p["style"])
+    frame = cast.Frame(w / 2, w * 0.4, w / 380)
+    # The sheet's head and hair; a dot of an eye and a smile read better this small than its features.
+    cast.draw_hair(ctx, child, frame, "back")
+    paint_union(ctx, cast.head_parts(child, frame, neck_to=w * 0.04), width=1.5)
+    for k in (-1, 1):
+        paint(ctx, lambda c, k=k: path_circle(c, *frame.pt(k * 40, 0), w * 0.035), rgb("#3b2a24"), outline=False)
     ctx.new_path()
-    ctx.arc(c, hy + r * 0.35, r * 0.28, 0.5, 2.64)
-    ctx.set_line_width(2.5)
+    ctx.arc(*frame.pt(0, -30), w * 0.07, 3.64, 5.78)
+    ctx.set_line_width(2)
     ctx.set_source_rgb(*rgb("#8a4a4a"))
     ctx.stroke()
-    draw("front")
+    cast.draw_hair(ctx, child, frame, "front")
+    ctx.restore()
 
 
 def icon_glasses(ctx, p):
@@ -292,7 +249,7 @@ def picker_pictures(image):
     image("look_swatch.png", (84, 84), "a white round swatch the game tints with a skin tone or hair colour",
           swatch)
     image("look_chosen.png", (104, 104), "a golden ring round the look's choice shown now", chosen_ring)
-    for style in PICKER_HAIR:
+    for style in cast.STYLE_NAMES:
         image(f"look_hair_{style}.png", (84, 84), f"a small head with {style} hair (pick this hair style)",
               hair_portrait, style=style)
     image("look_glasses_btn.png", (100, 100), "round button: glasses on or off (a pair of glasses)",
