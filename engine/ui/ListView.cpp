@@ -89,6 +89,12 @@ void ListView::scrollToBottom(float seconds, bool attenuated) { startScroll(Edge
 void ListView::scrollToLeft(float seconds, bool attenuated) { startScroll(Edge::LEFT, {}, seconds, attenuated); }
 void ListView::scrollToRight(float seconds, bool attenuated) { startScroll(Edge::RIGHT, {}, seconds, attenuated); }
 
+void ListView::scrollToOffset(float offset, float seconds, bool attenuated) {
+    Vec2 to = inner_->getPosition();
+    (isVertical() ? to.y : to.x) = std::clamp(offset, minOffset(), maxOffset());
+    startScroll(Edge::NONE, to, seconds, attenuated);
+}
+
 void ListView::startScroll(Edge e, Vec2 target, float seconds, bool attenuated) {
     if (seconds <= 0) {
         stopMotion();

@@ -95,6 +95,13 @@ public:
     void scrollToBottom(float seconds, bool attenuated);
     void scrollToLeft(float seconds, bool attenuated);
     void scrollToRight(float seconds, bool attenuated);
+    // Scrolls (jumps with seconds <= 0) until the inner container stands at
+    // `offset` along the list (x of a row, y of a column), held within the
+    // ends: 0 is the start, -(inner length - viewport) the far end.
+    void scrollToOffset(float offset, float seconds, bool attenuated);
+    float getScrollOffset() const { return offset(); }
+    // The far end's offset (0 when everything fits).
+    float getEndOffset() const { return minOffset(); }
     // A drag, a glide, a bounce or a scroll is going on.
     bool isScrolling() const { return dragTouchId_ != -1 || motion_ != Motion::NONE; }
 

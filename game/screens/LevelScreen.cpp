@@ -1,14 +1,19 @@
 #include "screens/LevelScreen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/GameController.h"
 #include "app/SceneRow.h"
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
 #include "engine/core/Sprite.h"
+#include "engine/host/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Menu.h"
+#include "overlays/CharacterFace.h"
 
 namespace {
 
@@ -34,6 +39,20 @@ constexpr uint8_t kPressedOpacity = 200;
 
 constexpr const char* kTapSound = "tap.wav";
 
+// Signs that the strip goes on: once a visit, after a moment with no touch,
+// it slides a card's width towards its far end and back; and an arrow at
+// each side scrolls it a card (dimmed where that end is reached).
+constexpr float kArrowScrollSeconds = 0.35f;
+struct Arrow {
+    int step;           // cards it moves the strip: -1 back to the start, +1 on
+    const char* image;  // the navigation items' arrows
+    float inset;        // its middle, points in from the strip's side
+};
+constexpr Arrow kArrows[] = {{-1, "right_btn.png", 42}, {+1, "left_btn.png", 42}};
+constexpr float kArrowScale = 0.75f;  // about 80 points, a child's fingertip and more
+constexpr float kArrowsGlobalZ = kStripGlobalZ + 1;  // over the cards, so touched before them
+constexpr uint8_t kArrowAtEndOpacity = 90;
+
 }  // namespace
 
 pe::Scene* LevelScreen::createScene(std::vector<Entry> entries) {
@@ -47,6 +66,15 @@ LevelScreen::LevelScreen(std::vector<Entry> entries) : entries_(std::move(entrie
     addBackdrop();
     addStrip();
     addHomeButton();
+    addArrows();
+    listenForAFirstTouch();
+    if (!motionReduced()) scheduleOnce([this](float) { slideOnce(); }, kSlideWait, "strip slide");
+    schedule([this](float) { tick(); }, "strip arrows");
+}
+
+LevelScreen::~LevelScreen() {
+    if (pe::Director* d = pe::Director::peekInstance()) d->getEventDispatcher()->removeEventListener(touchWatch_);
+    touchWatch_->release();
 }
 
 void LevelScreen::addBackdrop() {
@@ -100,6 +128,73 @@ void LevelScreen::addHomeButton() {
     menu->setPosition(0, 0);
     menu->setStill(true);
     addChild(menu);
+}
+
+// The arrows stand at the strip's sides, halfway up its cards.
+void LevelScreen::addArrows() {
+    const pe::Rect strip = listView_->getBoundingBox();
+    pe::Menu* menu = pe::Menu::create();
+    menu->setPosition(0, 0);
+    for (const Arrow& a : kArrows) {
+        pe::Sprite* pressed = pe::Sprite::create(a.image);
+        pressed->setOpacity(kPressedOpacity);
+        auto* item = pe::MenuItemSprite::create(pe::Sprite::create(a.image), pressed,
+                                                [this, step = a.step](pe::Ref*) { scrollByCards(step); });
+        item->setScale(kArrowScale);
+        item->setPosition(a.step < 0 ? strip.getMinX() + a.inset : strip.getMaxX() - a.inset, strip.getMidY());
+        menu->addChild(item);
+        arrows_.push_back({item, a.step});
+    }
+    menu->setGlobalZOrder(kArrowsGlobalZ);
+    addChild(menu);
+}
+
+// Any touch ends the wait for the slide (the child is choosing); it is seen, never claimed.
+void LevelScreen::listenForAFirstTouch() {
+    auto* watch = pe::EventListenerTouchOneByOne::create();
+    watch->onTouchBegan = [this](pe::Touch*, pe::Event*) {
+        touched_ = true;
+        slidingBack_ = false;
+        return false;
+    };
+    pe::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(watch, -1);
+    touchWatch_ = watch;
+    touchWatch_->retain();
+}
+
+void LevelScreen::slideOnce() {
+    if (touched_ || listView_->isScrolling()) return;
+    const float pitch = listView_->itemPitch();
+    if (pitch <= 0 || listView_->getEndOffset() >= 0) return;  // nothing beyond the cards in view
+    pe::trace::emit("strip", {{"op", "slide"}});
+    listView_->scrollToOffset(-pitch, kSlideSeconds, false);
+    slidingBack_ = true;
+}
+
+// Every frame: the slide's way back once its way out ends; the arrows
+// dimmed at the end they lead to.
+void LevelScreen::tick() {
+    if (slidingBack_ && !listView_->isScrolling()) {
+        slidingBack_ = false;
+        listView_->scrollToOffset(0, kSlideSeconds, false);
+    }
+    const float at = listView_->getScrollOffset();
+    for (const ArrowItem& arrow : arrows_) {
+        const bool atItsEnd = arrow.step < 0 ? at >= 0 : at <= listView_->getEndOffset();
+        arrow.item->setOpacity(atItsEnd ? kArrowAtEndOpacity : 255);
+    }
+}
+
+// To the card `step` cards on from the one nearest the strip's start.
+void LevelScreen::scrollByCards(int step) {
+    const float pitch = listView_->itemPitch();
+    if (pitch <= 0) return;
+    slidingBack_ = false;
+    const int first = static_cast<int>(std::lround(-listView_->getScrollOffset() / pitch));
+    const int lastFirst = static_cast<int>(std::ceil(-listView_->getEndOffset() / pitch));
+    const int card = std::clamp(first + step, 0, lastFirst);
+    pe::trace::emit("strip", {{"op", "arrow"}, {"card", card}});
+    listView_->scrollToOffset(-pitch * static_cast<float>(card), motionReduced() ? 0 : kArrowScrollSeconds, true);
 }
 
 void LevelScreen::call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type) {

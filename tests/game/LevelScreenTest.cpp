@@ -1,11 +1,14 @@
 // The activity strip: the chain's entries in order, acting only when the
 // finger is lifted on one, a drag that scrolls without starting anything,
 // and home.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ScreenFixture.h"
 #include "app/ActivityChain.h"
+#include "overlays/CharacterFace.h"
+#include "screens/LevelScreen.h"
 
 namespace game_test {
 namespace {
@@ -113,6 +116,97 @@ TEST_F(LevelScreenTest, HomeLeadsBackToTheMainScreen) {
     EXPECT_EQ(soundsAndRoutes(), (std::vector<std::string>{"sfx tap.wav", "scene 1"}));
     game().wait(0.7);
     EXPECT_EQ(dump()["scene"], "MainScreen");
+}
+
+// The strip shows there is more: untouched for a moment it slides a card
+// on and back, once; a touch first, or calm mode, and it stays still.
+TEST_F(LevelScreenTest, SlidesACardOnAndBackOnceWhenLeftUntouched) {
+    const float pitch = box(entry(1)).getMinX() - box(entry(0)).getMinX();
+    game().wait(LevelScreen::kSlideWait - 0.1);
+    EXPECT_TRUE(events("strip").empty()) << "the child has a moment to choose first";
+    float farthest = 0;
+    for (int f = 0; f < 2 * 60 && farthest < pitch + 1; ++f) {
+        game().frames(1);
+        farthest = std::max(farthest, -state()["scrollX"].get<float>());
+    }
+    ASSERT_EQ(events("strip").size(), 1u);
+    EXPECT_EQ(events("strip")[0]["op"], "slide");
+    game().wait(2 * LevelScreen::kSlideSeconds + 0.1);
+    EXPECT_NEAR(farthest, pitch, 0.5f) << "a card's width on";
+    EXPECT_EQ(state()["scrollX"].get<float>(), 0) << "and back to the start";
+    EXPECT_FALSE(state()["scrolling"].get<bool>());
+    game().wait(5);
+    EXPECT_EQ(events("strip").size(), 1u) << "once a visit";
+}
+
+TEST_F(LevelScreenTest, ATouchBeforeTheSlideOrCalmModeKeepsTheStripStill) {
+    game().tap({W / 2, 120});  // on the backdrop below the strip
+    game().wait(3);
+    EXPECT_TRUE(events("strip").empty());
+    EXPECT_EQ(state()["scrollX"].get<float>(), 0);
+
+    preset({{"calmMode", "calmModetrue"}});
+    launchToMainScreen();
+    ASSERT_TRUE(motionReduced());
+    game().route(2);
+    game().clearEvents();
+    game().wait(3);
+    EXPECT_TRUE(events("strip").empty());
+}
+
+// A tap on a card during the slide starts the card under the finger as it
+// was drawn, never its neighbour.
+TEST_F(LevelScreenTest, ATapDuringTheSlideChoosesTheCardUnderTheFinger) {
+    for (int f = 0; f < 2 * 60 && events("strip").empty(); ++f) game().frames(1);
+    game().wait(LevelScreen::kSlideSeconds / 2);
+    ASSERT_TRUE(state()["scrolling"].get<bool>());
+    const pe::Vec2 p{W / 2 + 150, H / 2 + 71};
+    int under = -1;
+    for (const Json& b : buttons())
+        if (box(b).containsPoint(p)) under = b["tag"];
+    ASSERT_GE(under, 0) << "a card lies under the finger";
+    game().tap(p);
+    const int scene = activities::chain()[static_cast<size_t>(under)].scene;
+    EXPECT_EQ(soundsAndRoutes(), (std::vector<std::string>{"sfx tap.wav", "scene " + std::to_string(scene)}));
+}
+
+// The arrows at the strip's sides: a card a press, held at both ends, dimmed
+// at the end they lead to; a press starts no activity.
+TEST_F(LevelScreenTest, TheArrowsScrollTheStripACardAPress) {
+    const float pitch = box(entry(1)).getMinX() - box(entry(0)).getMinX();
+    const Json list = [&] {
+        for (const Json& n : allNodes())
+            if (n["kind"] == "list") return n;
+        return Json();
+    }();
+    const float end = box(list).size.width - (box(entry(static_cast<int>(buttons().size()) - 1)).getMaxX() + 30);
+    const Json back = node("right_btn.png"), on = node("left_btn.png");
+    EXPECT_LT(box(back).getMidX(), box(entry(0)).getMidX()) << "the back arrow at the strip's left side";
+    EXPECT_GT(box(on).getMidX(), box(entry(1)).getMidX()) << "the on arrow at its right side";
+    EXPECT_LT(back["opacity"].get<int>(), 255) << "at the start, the back arrow is dimmed";
+    EXPECT_EQ(on["opacity"], 255);
+
+    struct Press {
+        const Json& arrow;
+        float scrollX;
+    };
+    const Press presses[] = {
+        {on, -pitch}, {on, -2 * pitch}, {back, -pitch}, {back, 0}, {back, 0},
+    };
+    for (const Press& p : presses) {
+        game().tap(at(p.arrow));
+        game().wait(0.5);
+        EXPECT_NEAR(state()["scrollX"].get<float>(), p.scrollX, 0.5f);
+    }
+    for (size_t i = 0; i < buttons().size(); ++i) {
+        game().tap(at(on));
+        game().wait(0.5);
+    }
+    EXPECT_NEAR(state()["scrollX"].get<float>(), end, 0.5f) << "held at the far end";
+    EXPECT_LT(node("left_btn.png")["opacity"].get<int>(), 255) << "where the on arrow is dimmed";
+    EXPECT_EQ(node("right_btn.png")["opacity"], 255);
+    EXPECT_TRUE(soundsAndRoutes().empty()) << "no activity started";
+    for (const Json& e : events("strip")) EXPECT_EQ(e["op"], "arrow");
 }
 
 }  // namespace
