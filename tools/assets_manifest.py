@@ -302,7 +302,7 @@ def backgrounds():
           bed=(1.0, 0.97, 0.9), bed_x=(110, 640, 344), **spa)
     background("backspa_ps-boy.png", "the boy's back-spa room: blue wall, a white massage bed",
           kind="back", wall=(0.78, 0.9, 1.0), stripe=(0.85, 0.93, 1.0), floor=(0.7, 0.84, 0.95), bed=(0.98, 0.98, 1.0),
-          bed_x=(150, 680, 396), flower=(0.55, 0.78, 1.0), **spa)
+          bed_x=(104, 664, 396), flower=(0.55, 0.78, 1.0), **spa)
     background("girl_facespa.png", "the girl's face-spa room: lilac wall, a pillow under her head",
           kind="face", wall=(0.9, 0.84, 1.0), stripe=(0.94, 0.9, 1.0), floor=(0.84, 0.76, 0.95), bed=(1.0, 1.0, 1.0),
           bed_x=(0, 0, 353), **spa)
