@@ -256,6 +256,11 @@ std::optional<uint64_t> Director::frameState() const {
     return s.value();
 }
 
+void Director::redrawNextFrame() {
+    lastFrameState_.reset();
+    if (renderer_) renderer_->redrawWhole();
+}
+
 bool Director::drawSceneIfChanged() {
     if (!renderer_->drawsPixels()) return false;
     std::optional<uint64_t> state = frameState();

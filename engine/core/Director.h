@@ -148,7 +148,7 @@ public:
     bool drawSceneIfChanged();
     // The next frame is drawn whatever it looks like (the window's picture
     // was lost: uncovered, or its buffers dropped).
-    void redrawNextFrame() { lastFrameState_.reset(); }
+    void redrawNextFrame();
     // Frames drawn and presented, and whether the last frame of the loop kept
     // the one before.
     unsigned long getDrawnFrames() const { return drawnFrames_; }

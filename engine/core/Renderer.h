@@ -71,6 +71,9 @@ public:
     // Changes when what the renderer draws on loses its pixels or its
     // textures (a device reset, a new context): a frame drawn before is gone.
     virtual uint64_t drawEpoch() const { return 0; }
+    // The pixels of the last frame can no longer be built on (the window
+    // was exposed): the next frame is drawn whole.
+    virtual void redrawWhole() {}
 
     // Colours drawn onto the frame (not into render targets) are multiplied
     // by `scale` (0..1), alpha kept: what a black layer of opacity 1 - scale

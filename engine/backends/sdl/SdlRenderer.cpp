@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Director.h"
@@ -127,6 +128,46 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+long long areaOf(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+// The pixels triangles can touch: those whose centres lie within the
+// vertices' bounds.
+SDL_Rect boundsOf(const SDL_Vertex* v, int n) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < n; ++i) {
+        x0 = std::min(x0, v[i].position.x), x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y), y1 = std::max(y1, v[i].position.y);
+    }
+    auto clamp = [](float f) { return static_cast<int>(std::clamp(f, -1e6f, 1e6f)); };
+    int left = clamp(std::floor(x0)), top = clamp(std::floor(y0));
+    return {left, top, clamp(std::ceil(x1)) - left, clamp(std::ceil(y1)) - top};
+}
+
+// Rectangles that overlap, or lie so close that their union costs no more
+// than the two, become one; then the pairs whose union grows least, until
+// few enough are left.
+void mergeParts(std::vector<SDL_Rect>& parts) {
+    constexpr size_t kMostParts = 12;
+    auto growth = [](const SDL_Rect& a, const SDL_Rect& b) { return areaOf(unite(a, b)) - areaOf(a) - areaOf(b); };
+    for (;;) {
+        size_t bestI = 0, bestJ = 0;
+        long long best = 0;
+        bool found = false;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j)
+                if (long long g = growth(parts[i], parts[j]); !found || g < best) best = g, bestI = i, bestJ = j, found = true;
+        if (!found || (best > 0 && parts.size() <= kMostParts)) return;
+        parts[bestI] = unite(parts[bestI], parts[bestJ]);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::shared_ptr<void> keepAlive)
@@ -172,12 +213,22 @@ void SdlRenderer::beginFrame(Color4B clear) {
     while (!targets_.empty()) popRenderTarget();  // a canvas left open by a fault
     frameClips_.clear();
     applyClip();
+    frameDraws_.clear();
+    recording_ = holding_ = keepsFrame_;
     clearCurrentTarget(clear);
 }
 
+void SdlRenderer::endFrame() { finishFrame(); }
+
 void SdlRenderer::present() {
+    finishFrame();
     submitBatch();
     SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::setKeepsFrame(bool keeps) {
+    keepsFrame_ = keeps;
+    keptFrame_.valid = false;
 }
 
 void SdlRenderer::flush() {
@@ -192,6 +243,7 @@ void SdlRenderer::onDeviceReset() {
 
 bool SdlRenderer::readFrame(PixelImage& out) {
     if (!targets_.empty()) return false;
+    sendHeldDraws();
     submitBatch();
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
@@ -397,6 +449,22 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 
 void SdlRenderer::queue(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                         int vertexCount, const int* indices, int indexCount) {
+    if (recording_ && targets_.empty()) {
+        FrameDraw d;
+        d.texture = texture;
+        d.contents = contentsOf(texture);
+        d.mode = mode;
+        d.scale = scale;
+        d.clip = frameClips_.empty() ? frameRect() : intersect(frameClips_.back(), frameRect());
+        d.box = intersect(boundsOf(vertices, vertexCount), d.clip);
+        holdDraw(d, vertices, vertexCount, indices, indexCount);
+        if (holding_) return;
+    }
+    batchDraw(texture, mode, scale, vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderer::batchDraw(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+                            int vertexCount, const int* indices, int indexCount) {
     // Consecutive draws with one texture, blend and sampling go to the GPU as one.
     if (!batch_.vertices.empty() && (batch_.texture != texture || batch_.mode != mode || batch_.scale != scale))
         submitBatch();
@@ -446,7 +514,197 @@ void SdlRenderer::submitBatch() {
 }
 
 void SdlRenderer::forgetTexture(SDL_Texture* t) {
+    sendHeldDrawsOf(t);
+    contents_.erase(t);
     if (batch_.texture == t) submitBatch();
+}
+
+// --- the kept frame -------------------------------------------------------------------
+
+SDL_Rect SdlRenderer::frameRect() {
+    SDL_Rect r{0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer_, &r.w, &r.h);
+    return r;
+}
+
+void SdlRenderer::holdDraw(FrameDraw d, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount) {
+    FrameDraws& list = frameDraws_;
+    d.firstVertex = list.vertices.size();
+    d.vertexCount = static_cast<size_t>(vertexCount);
+    list.vertices.insert(list.vertices.end(), vertices, vertices + vertexCount);
+    d.firstIndex = list.indices.size();
+    if (indices) list.indices.insert(list.indices.end(), indices, indices + indexCount);
+    else
+        for (int k = 0; k < vertexCount; ++k) list.indices.push_back(k);
+    d.indexCount = list.indices.size() - d.firstIndex;
+    list.draws.push_back(d);
+}
+
+bool SdlRenderer::sameDraw(const FrameDraw& a, const FrameDraws& la, const FrameDraw& b, const FrameDraws& lb) const {
+    auto sameRect = [](const SDL_Rect& p, const SDL_Rect& q) { return SDL_RectEquals(&p, &q) == SDL_TRUE; };
+    if (a.clear != b.clear || a.texture != b.texture || a.contents != b.contents || a.mode != b.mode ||
+        a.scale != b.scale || !sameRect(a.clip, b.clip) || !sameRect(a.box, b.box) || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
+        return false;
+    if (a.clear) return std::memcmp(&a.colour, &b.colour, sizeof a.colour) == 0;
+    return std::memcmp(&la.vertices[a.firstVertex], &lb.vertices[b.firstVertex], a.vertexCount * sizeof(SDL_Vertex)) ==
+               0 &&
+           std::equal(&la.indices[a.firstIndex], &la.indices[a.firstIndex] + a.indexCount, &lb.indices[b.firstIndex]);
+}
+
+uint64_t SdlRenderer::contentsOf(SDL_Texture* t) {
+    if (!t) return 0;
+    auto [it, fresh] = contents_.try_emplace(t, 0);
+    if (fresh) it->second = ++lastContents_;
+    return it->second;
+}
+
+void SdlRenderer::contentsChange(SDL_Texture* t) {
+    if (t) contents_[t] = ++lastContents_;
+}
+
+void SdlRenderer::sendHeldDrawsOf(SDL_Texture* t) {
+    if (!holding_) return;
+    for (const FrameDraw& d : frameDraws_.draws)
+        if (d.texture == t) return sendHeldDraws();
+}
+
+void SdlRenderer::sendHeldDraws() {
+    if (!holding_) return;
+    holding_ = false;  // the rest of the frame is drawn as it comes (and still listed)
+    submitBatch();     // what is batched is the current target's
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (target) SDL_SetRenderTarget(renderer_, nullptr);
+    sendDraws(frameDraws_, nullptr);
+    if (target) SDL_SetRenderTarget(renderer_, target);
+    applyClip();
+}
+
+std::optional<std::vector<SDL_Rect>> SdlRenderer::damagedParts() {
+    const FrameDraws& was = keptFrame_;
+    const FrameDraws& now = frameDraws_;
+    SDL_Rect frame = frameRect();
+    if (!was.valid || was.generation != generation_ || was.width != frame.w || was.height != frame.h) return {};
+    // Each part is drawn from the frame's clear up, so parts may overlap.
+    if (now.draws.empty() || !now.draws.front().clear || was.draws.empty() || !was.draws.front().clear) return {};
+    size_t n = now.draws.size(), m = was.draws.size(), head = 0, tail = 0;
+    while (head < n && head < m && sameDraw(now.draws[head], now, was.draws[head], was)) ++head;
+    while (head + tail < n && head + tail < m &&
+           sameDraw(now.draws[n - 1 - tail], now, was.draws[m - 1 - tail], was))
+        ++tail;
+    // Where a draw is in one frame and not the other, the pixels may differ;
+    // everywhere else the same draws land in the same order.
+    std::vector<SDL_Rect> parts;
+    auto add = [&parts](const FrameDraw& d) {
+        if (!isEmpty(d.box)) parts.push_back(d.box);
+    };
+    for (size_t i = head; i + tail < n; ++i) add(now.draws[i]);
+    for (size_t i = head; i + tail < m; ++i) add(was.draws[i]);
+    mergeParts(parts);
+    // Beyond about half the frame, parts drawn again cost more than the frame.
+    long long area = 0;
+    for (const SDL_Rect& r : parts) area += areaOf(r);
+    if (area * 2 > areaOf(frame)) return {};
+    return parts;
+}
+
+// Whether the draw replaces every pixel of `part` whatever lay there: a
+// rectangle on whole pixels, drawn without blending, over all of the part.
+bool SdlRenderer::replacesAll(const FrameDraw& d, const FrameDraws& list, const SDL_Rect& part) {
+    if (d.clear) return true;
+    if (d.mode != SDL_BLENDMODE_NONE || d.vertexCount != 4 || d.indexCount != 6) return false;
+    const SDL_Vertex* v = &list.vertices[d.firstVertex];
+    const int* k = &list.indices[d.firstIndex];
+    SDL_Rect bounds = boundsOf(v, 4);
+    for (int i = 0; i < 4; ++i) {
+        bool onX = v[i].position.x == bounds.x || v[i].position.x == bounds.x + bounds.w;
+        bool onY = v[i].position.y == bounds.y || v[i].position.y == bounds.y + bounds.h;
+        if (!onX || !onY) return false;
+    }
+    // Two triangles that share a diagonal: each leaves out one corner, and
+    // the two left out are opposite.
+    auto leftOut = [k](int t) {
+        for (int i = t; i < t + 3; ++i)
+            if (k[i] < 0 || k[i] > 3) return -1;
+        unsigned used = 1u << k[t] | 1u << k[t + 1] | 1u << k[t + 2];
+        for (int corner = 0; corner < 4; ++corner)
+            if (used == (0xfu & ~(1u << corner))) return corner;
+        return -1;
+    };
+    int a = leftOut(0), b = leftOut(3);
+    if (a < 0 || b < 0 || v[a].position.x == v[b].position.x || v[a].position.y == v[b].position.y) return false;
+    SDL_Rect covered = intersect(intersect(bounds, d.clip), part);
+    return SDL_RectEquals(&covered, &part) == SDL_TRUE;
+}
+
+void SdlRenderer::sendDraws(const FrameDraws& list, const SDL_Rect* within) {
+    // What lies under the last draw that replaces the whole part is not drawn.
+    size_t from = 0;
+    if (within)
+        for (size_t i = list.draws.size(); i-- > 0;)
+            if (replacesAll(list.draws[i], list, *within)) {
+                from = i;
+                break;
+            }
+    std::optional<SDL_Rect> shownClip;
+    auto clipTo = [&](const SDL_Rect& r) {
+        if (shownClip && SDL_RectEquals(&*shownClip, &r)) return;
+        submitBatch();
+        SDL_RenderSetClipRect(renderer_, &r);
+        shownClip = r;
+    };
+    for (size_t i = from; i < list.draws.size(); ++i) {
+        const FrameDraw& d = list.draws[i];
+        if (d.clear) {
+            submitBatch();
+            SDL_SetRenderDrawColor(renderer_, d.colour.r, d.colour.g, d.colour.b, d.colour.a);
+            if (!within) {
+                SDL_RenderClear(renderer_);  // (the whole frame, whatever the clip)
+                continue;
+            }
+            clipTo(*within);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, within);
+            continue;
+        }
+        SDL_Rect clip = within ? intersect(d.clip, *within) : d.clip;
+        if (isEmpty(intersect(d.box, clip))) continue;
+        clipTo(clip);
+        batchDraw(d.texture, d.mode, d.scale, &list.vertices[d.firstVertex], static_cast<int>(d.vertexCount),
+                  &list.indices[d.firstIndex], static_cast<int>(d.indexCount));
+    }
+    submitBatch();
+}
+
+void SdlRenderer::finishFrame() {
+    if (!recording_) return;
+    recording_ = false;
+    if (holding_) {
+        holding_ = false;
+        submitBatch();
+        std::optional<std::vector<SDL_Rect>> parts = damagedParts();
+        if (!parts) {
+            sendDraws(frameDraws_, nullptr);
+            lastDrawnShare_ = 1;
+        } else {
+            long long area = 0;
+            for (const SDL_Rect& r : *parts) {
+                sendDraws(frameDraws_, &r);
+                area += areaOf(r);
+            }
+            lastDrawnShare_ = static_cast<float>(area) / static_cast<float>(std::max(1LL, areaOf(frameRect())));
+        }
+        applyClip();
+    } else {
+        lastDrawnShare_ = 1;
+    }
+    SDL_Rect frame = frameRect();
+    frameDraws_.width = frame.w;
+    frameDraws_.height = frame.h;
+    frameDraws_.generation = generation_;
+    frameDraws_.valid = true;
+    std::swap(frameDraws_, keptFrame_);
 }
 
 // --- clipping ---------------------------------------------------------------------
@@ -529,6 +787,11 @@ void SdlRenderer::stretchInto(const PixelImage& img) {
 }
 
 void SdlRenderer::setTarget(SDL_Texture* t) {
+    if (t) {
+        // Drawing into a picture the frame shows: the frame's draws of it go first.
+        sendHeldDrawsOf(t);
+        contentsChange(t);
+    }
     submitBatch();
     if (SDL_SetRenderTarget(renderer_, t) != 0) log("render target could not be set: %s", SDL_GetError());
 }
@@ -568,6 +831,14 @@ void SdlRenderer::popRenderTarget() {
 
 void SdlRenderer::clearCurrentTarget(Color4B c) {
     if (!targets_.empty() && !targets_.back().texture) return;
+    if (recording_ && targets_.empty()) {
+        FrameDraw d;
+        d.clear = true;
+        d.colour = {c.r, c.g, c.b, c.a};
+        d.clip = d.box = frameRect();
+        holdDraw(d, nullptr, 0, nullptr, 0);
+        if (holding_) return;
+    }
     submitBatch();
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);

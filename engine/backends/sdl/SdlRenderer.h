@@ -17,6 +17,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -38,6 +40,8 @@ public:
 
     bool drawsPixels() const override { return true; }
     void beginFrame(Color4B clear) override;
+    void endFrame() override;
+    void redrawWhole() override { keptFrame_.valid = false; }
     uint64_t drawEpoch() const override { return generation_; }
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount, BlendFunc blend) override;
@@ -62,6 +66,14 @@ public:
     // The GPU lost its textures (SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET):
     // images upload again on their next use, canvases restore themselves.
     void onDeviceReset();
+
+    // What the frame is drawn on keeps its pixels from one present to the
+    // next (an offscreen surface): a frame is then drawn only where its
+    // draws differ from the last frame's, over the pixels kept there.
+    void setKeepsFrame(bool keeps);
+    // The share of the frame's pixels the last frame was drawn over (1 for
+    // a whole frame).
+    float lastDrawnShare() const { return lastDrawnShare_; }
 
     // Without a director view (benchmarks): the frame's design height and
     // scale; a view, when there is one, wins.
@@ -99,11 +111,54 @@ private:
     SDL_BlendMode blendModeFor(BlendFunc b);
     // Pixels of what is drawn on now (the frame or a target), inside its clip.
     SDL_Rect drawableArea();
-    // Queues triangles whose vertices are pixels already.
+    // Queues triangles whose vertices are pixels already (onto the frame:
+    // held for the frame's end while it keeps its pixels).
     void queue(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                int vertexCount, const int* indices, int indexCount);
+    void batchDraw(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+                   int vertexCount, const int* indices, int indexCount);
     void setTarget(SDL_Texture* t);
     void stretchInto(const PixelImage& img);
+
+    // One draw onto the frame, held until the frame ends: its vertices and
+    // indices are ranges of its list's.
+    struct FrameDraw {
+        bool clear = false;  // a clear of the whole frame to `colour`
+        SDL_Color colour{};
+        SDL_Texture* texture = nullptr;
+        uint64_t contents = 0;  // the texture's pixels as they were (contentsOf)
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        SDL_Rect clip{};  // where it may land: its clip, within the frame
+        SDL_Rect box{};   // the pixels it can touch, within the clip
+        size_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    struct FrameDraws {
+        std::vector<FrameDraw> draws;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        int width = 0, height = 0;
+        unsigned generation = 0;
+        bool valid = false;  // the frame's pixels are these draws'
+        void clear() { draws.clear(), vertices.clear(), indices.clear(); }
+    };
+    SDL_Rect frameRect();
+    void holdDraw(FrameDraw d, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    bool sameDraw(const FrameDraw& a, const FrameDraws& la, const FrameDraw& b, const FrameDraws& lb) const;
+    // A number that changes whenever the texture's pixels may have.
+    uint64_t contentsOf(SDL_Texture* t);
+    void contentsChange(SDL_Texture* t);
+    // The held draws go out now, whole, in order (before a texture they
+    // show changes or goes).
+    void sendHeldDraws();
+    void sendHeldDrawsOf(SDL_Texture* t);
+    // The rectangles where this frame's draws differ from the kept frame's;
+    // none when the whole frame is to be drawn.
+    std::optional<std::vector<SDL_Rect>> damagedParts();
+    // Sends `list`'s draws, each only where it meets `within` (nullptr: all of it).
+    void sendDraws(const FrameDraws& list, const SDL_Rect* within);
+    static bool replacesAll(const FrameDraw& d, const FrameDraws& list, const SDL_Rect& part);
+    void finishFrame();
 
     SDL_Renderer* renderer_;
     std::shared_ptr<void> keepAlive_;
@@ -125,6 +180,15 @@ private:
     float fallbackHeight_ = 0;
     Vec2 fallbackScale_{1, 1};
     bool hasFallback_ = false;
+
+    bool keepsFrame_ = false;
+    bool holding_ = false;    // draws onto the frame are held for the frame's end
+    bool recording_ = false;  // draws onto the frame are listed (a frame between begin and end)
+    FrameDraws frameDraws_;   // this frame's
+    FrameDraws keptFrame_;    // the last frame's, whose pixels the frame keeps
+    float lastDrawnShare_ = 1;
+    std::unordered_map<SDL_Texture*, uint64_t> contents_;
+    uint64_t lastContents_ = 0;
 };
 
 }  // namespace pe

@@ -117,6 +117,10 @@ bool SdlWindowView::installRenderer() {
     SDL_Renderer* sdl = createSdlRenderer(window_.get());
     if (!sdl) return false;
     auto r = std::make_unique<SdlRenderer>(sdl, window_);
+    // The offscreen driver draws on a surface of one buffer, which a present
+    // leaves as it was.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    r->setKeepsFrame(driver && std::strcmp(driver, "offscreen") == 0);
     renderer_ = r.get();
     Director::getInstance()->setRenderer(std::move(r));
     return true;
