@@ -1,6 +1,8 @@
 #include "engine/host/Pictures.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -59,6 +61,41 @@ std::filesystem::path lastPictureOffered() {
 }
 
 void setFileOfferHandler(FileOfferHandler handler) { offerHandler() = std::move(handler); }
+
+namespace {
+std::function<void()>& pictureRemovedHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+}  // namespace
+
+bool removePicture(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::remove(file, ec)) return false;
+    if (pictureRemovedHandler()) pictureRemovedHandler()();
+    return true;
+}
+
+void setPictureRemovedHandler(std::function<void()> handler) { pictureRemovedHandler() = std::move(handler); }
+
+std::vector<std::filesystem::path> picturesBeyond(const std::filesystem::path& folder, PictureBound bound) {
+    std::vector<std::filesystem::path> pictures;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".png") pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+    // Newest first: kept while both bounds hold, the newest whatever it weighs.
+    size_t kept = 0;
+    uintmax_t bytes = 0;
+    for (; kept < pictures.size(); ++kept) {
+        const uintmax_t size = std::filesystem::file_size(pictures[kept], ec);
+        bytes += ec ? 0 : size;
+        if (kept > 0 && (kept >= bound.pictures || bytes > bound.bytes)) break;
+    }
+    std::vector<std::filesystem::path> beyond(pictures.begin() + static_cast<std::ptrdiff_t>(kept), pictures.end());
+    std::reverse(beyond.begin(), beyond.end());
+    return beyond;
+}
 
 namespace {
 FolderOpener& folderOpener() {

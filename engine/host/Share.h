@@ -15,6 +15,7 @@ struct ShareRequest {
     std::string text;             // what is said
     std::string url;              // the address shared with it; empty: the host's own, if any
     std::filesystem::path file;   // a picture to share along, where the platform takes files; empty: none
+    bool saveWithoutSheet = false;  // where no share sheet takes the picture, save it instead (a browser's download)
 };
 
 using ShareHandler = std::function<bool(const ShareRequest&)>;

@@ -46,9 +46,11 @@ void useBrowserServices(bool trace) {
         if (trace) pe::trace::emitUrl(url, opened);
         return opened;
     });
-    // Photos are written into the module's memory and handed over as downloads.
+    // Photos go into the album, kept in IndexedDB beside the store; a grown-up
+    // shares or saves them from the grown-ups' corner.
     pe::setPicturesFolder(pe::web::picturesFolder());
-    pe::setFileOfferHandler(pe::web::offerDownload);
+    pe::setFileOfferHandler(pe::web::keepInAlbum);
+    pe::setPictureRemovedHandler(pe::web::syncStore);
     pe::setShareHandler(pe::web::share);
     auto speakers = std::make_unique<pe::SdlMixerAudio>();
     if (trace) {

@@ -5,6 +5,7 @@
 
 #include "app/GameController.h"
 #include "engine/base/Log.h"
+#include "engine/host/Pictures.h"
 #include "overlays/Photo.h"
 #include "platform/Extras.h"
 
@@ -29,8 +30,7 @@ std::vector<std::filesystem::path> photos() {
 }
 
 bool remove(const std::filesystem::path& photo) {
-    std::error_code ec;
-    if (!inAlbum(photo) || !std::filesystem::remove(photo, ec)) {
+    if (!inAlbum(photo) || !pe::removePicture(photo)) {
         pe::log("album: %s is not a photo of the album; nothing deleted", photo.string().c_str());
         return false;
     }

@@ -96,7 +96,7 @@ void ExtrasImplDesktop::savePhoto(std::string path) {
 void ExtrasImplDesktop::sharePhoto(std::string path) {
     const std::filesystem::path photo(path);
     if (pe::hasShareSheet()) {
-        pe::share({appSettings().shareText, appSettings().shareUrl, photo});
+        pe::share({appSettings().shareText, appSettings().shareUrl, photo, true});
         return;
     }
     pe::openFolder(photo.parent_path());

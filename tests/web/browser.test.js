@@ -3,7 +3,7 @@
 // screen at phone and tablet sizes and looks like the native frame, touches
 // play it, the page's visibility stops and starts time, the store survives a
 // reload, the site plays offline after one visit, the sound starts with the
-// first touch, a photo arrives as a download, the grown-ups' gate asks in the
+// first touch, a photo goes into the game's album, the grown-ups' gate asks in the
 // browser's language, and the autoplay finishes every activity. A case an engine cannot run is skipped, saying why.
 //
 // PIMBRELLA_SITE: the built site (build-web/site); PIMBRELLA_BIN: the native
@@ -526,25 +526,95 @@ test('the game\'s own log lines reach the console as info, and nothing warns', a
   }
 });
 
-test('the camera on a wardrobe hands its photo over as a download', { skip: cannot('downloads') || false }, async () => {
-  const ctx = await env.engine.newContext(TABLET, { downloads: true });
+// The photo album's records in IndexedDB: the names of the photos kept.
+const albumKept = (game) => game.page.evaluate(() => new Promise((resolve) => {
+  const open = indexedDB.open('/photos');
+  open.onerror = () => resolve(null);
+  open.onsuccess = () => {
+    const db = open.result;
+    const keys = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+    keys.onsuccess = () => { db.close(); resolve(keys.result.filter((k) => k.endsWith('.png')).map((k) => k.split('/').pop())); };
+    keys.onerror = () => { db.close(); resolve(null); };
+  };
+}));
+
+// Every download the page starts (a link clicked with a file name), recorded
+// instead of made.
+const recordSaves = (game) => game.page.evaluate(() => {
+  window.saved = [];
+  HTMLAnchorElement.prototype.click = function () { if (this.download) window.saved.push(this.download); };
+});
+const saves = (game) => game.page.evaluate(() => window.saved);
+
+// Past the gate, the corner's photos page; the album's thumbnails by name.
+async function openAlbum(game) {
+  await waitForScene(game, 1);
+  const d = await waitGameTime(game, 1);
+  await tap(game, centre(findNode(d, (n) => n.kind === 'item' && n.text === 'Grown-ups', "the corner's way in")));
+  await passGate(game);
+  await tap(game, centre(findNode(await waitGameTime(game, 0.3), (n) => n.kind === 'label' && n.text === 'Photos', 'photos page')));
+  return waitGameTime(game, 0.3);
+}
+const thumbnails = (d) => d.nodes.filter((n) => n.kind === 'sprite' && /^\/photos\//.test(n.image || '')).map((n) => path.basename(n.image));
+const pressLabel = async (game, text) => {
+  await tap(game, centre(findNode(await dump(game), (n) => n.kind === 'label' && n.visible && n.text === text, text)));
+  return waitGameTime(game, 0.3);
+};
+
+test("the camera keeps its photo in the game's album, kept over a reload, and only a grown-up saves, shares or deletes it", async () => {
+  let game = await openGame(TABLET, '?trace');
   try {
-    const game = await openGame(TABLET, '?trace', ctx);
+    await recordSaves(game);
     const d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
-    const downloaded = game.page.raw.waitForEvent('download');
     await tap(game, centre(findNode(d, (n) => n.image === 'camera_btn.png', 'camera button')));
-    const download = await downloaded;
-    assert.match(download.suggestedFilename(), /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png$/);
-    const photo = PNG.sync.read(fs.readFileSync(await download.path()));
+    const photo = await waitFor('the photo', () => game.events.find((e) => e.ev === 'photo'));
+    const name = path.basename(photo.file);
+    assert.match(name, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(_\d+)?\.png$/);
+    const picture = readPng(Buffer.from(await game.page.evaluate((f) => Array.from(FS.readFile(f)), photo.file)));
     const canvas = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     // Framed on the character: the screen's full width, a band of its height.
-    assert.ok(Math.abs(photo.width - canvas[0]) <= 2 && photo.height > canvas[1] / 2 && photo.height < canvas[1],
-      `a photo of ${photo.width} x ${photo.height} for a canvas of ${canvas}`);
-    assert.ok(game.events.some((e) => e.ev === 'photo'), 'the photo is traced');
+    assert.ok(Math.abs(picture.width - canvas[0]) <= 2 && picture.height > canvas[1] / 2 && picture.height < canvas[1],
+      `a photo of ${picture.width} x ${picture.height} for a canvas of ${canvas}`);
     assert.ok(!game.events.some((e) => e.ev === 'sfx' && e.name === 'no.mp3'), 'no failure sound');
+    assert.deepEqual(await saves(game), [], 'nothing of the browser shows: no download');
+    assert.deepEqual(await waitFor('the album kept', async () => {
+      const kept = (await copied(game)) && await albumKept(game);
+      return kept && kept.length ? kept : null;
+    }), [name]);
+
+    game = await reopen(game, '?trace');
+    await recordSaves(game);
+    let album = await openAlbum(game);
+    assert.deepEqual(thumbnails(album), [name], 'the photo, back after the reload');
+    await tap(game, centre(findNode(album, (n) => n.kind === 'sprite' && path.basename(n.image || '') === name, 'the thumbnail')));
+    assert.equal((await waitGameTime(game, 0.3)).state.corner.photo, name, 'opened large');
+    // Without a share sheet the grown-up's share saves it; with one taking files, it goes there.
+    await recordWaysOut(game, false);
+    await pressLabel(game, 'Share');
+    assert.deepEqual(await waitFor('the save', async () => ((await saves(game)).length ? saves(game) : null)), [name]);
+    assert.equal(await waitFor('the note', () => noteText(game)), `Saved: ${name}`);
+    await recordWaysOut(game, true);
+    await pressLabel(game, 'Share');
+    const { shared } = await waitFor('the share sheet', async () => {
+      const r = await recorded(game);
+      return r.shared.length ? r : null;
+    });
+    assert.deepEqual(shared[0].files.map(([file]) => file), [name]);
+    assert.ok(shared[0].files[0][1] > 1000, 'a whole picture');
+    assert.deepEqual(await saves(game), [name], 'not saved as well');
+
+    await pressLabel(game, 'Delete');
+    album = await pressLabel(game, 'Yes');
+    assert.deepEqual(thumbnails(album), [], 'deleted');
+    assert.deepEqual(await waitFor('the deletion kept', async () => {
+      const kept = (await copied(game)) && await albumKept(game);
+      return kept && kept.length === 0 ? kept : null;
+    }), []);
+    game = await reopen(game, '?trace');
+    assert.deepEqual(thumbnails(await openAlbum(game)), [], 'still deleted after a reload');
     assert.deepEqual(game.errors, []);
   } finally {
-    await ctx.close();
+    await game.ctx.close();
   }
 });
 
@@ -721,6 +791,7 @@ const recordWaysOut = (game, sheet) => game.page.evaluate((withSheet) => {
     } });
   } else {
     Object.defineProperty(navigator, 'share', { configurable: true, value: undefined });
+    Object.defineProperty(navigator, 'canShare', { configurable: true, value: undefined });
   }
   if (navigator.clipboard && navigator.clipboard.writeText) {
     const write = navigator.clipboard.writeText.bind(navigator.clipboard);
@@ -760,9 +831,8 @@ test('share without a share sheet puts the text and the page\'s address on the c
 });
 
 test('share with a share sheet hands on the text, the address and the last photo', async () => {
-  const ctx = await env.engine.newContext(TABLET, { downloads: true });
+  const game = await openGame(TABLET, '?trace');
   try {
-    const game = await openGame(TABLET, '?trace', ctx);
     let d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
     await tap(game, centre(findNode(d, (n) => n.image === 'camera_btn.png', 'camera button')));
     const photo = await waitFor('the photo', () => game.events.find((e) => e.ev === 'photo'));
@@ -787,7 +857,7 @@ test('share with a share sheet hands on the text, the address and the last photo
     assert.equal(await noteText(game), '', 'no note when the sheet took it');
     assert.deepEqual(game.errors, []);
   } finally {
-    await ctx.close();
+    await game.ctx.close();
   }
 });
 
@@ -840,7 +910,7 @@ test('the privacy label opens the privacy page shipped with the site, kept for o
     server.online = false;
     await game.page.goto(opened);
     const text = await game.page.evaluate(() => document.querySelector('main').textContent);
-    for (const said of [/Privacy in Pimbrella/, /stay on this device/i, /Nothing is sent anywhere/i, /No tracking in the browser version/i])
+    for (const said of [/Privacy in Pimbrella/, /stay on this device/i, /Nothing is sent anywhere/i, /No advertising, no tracking/i])
       assert.match(text, said);
     assert.deepEqual(game.errors, []);
   } finally {

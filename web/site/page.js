@@ -79,9 +79,22 @@
     else byCommand();
   }
 
-  // Web Share where the browser has it, with the last photo where it takes
-  // files; else the text and address on the clipboard, and a note saying so.
-  window.pimbrellaShare = function (text, url, photo) {
+  // A photo of the album saved as a download, asked for by a grown-up.
+  function savePhoto(photo) {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([photo.bytes], {type: 'image/png'}));
+    link.download = photo.name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    window.pimbrellaNote('Saved: ' + photo.name);
+  }
+
+  // Web Share where the browser has it, with the photo where it takes
+  // files; else the text and address on the clipboard, and a note saying so,
+  // or, for a photo from the album (`save`), the photo saved.
+  window.pimbrellaShare = function (text, url, photo, save) {
     var address = url || (window.location.origin + window.location.pathname);
     var data = {title: document.title, text: text, url: address};
     if (photo && typeof File === 'function') {
@@ -89,15 +102,20 @@
       if (navigator.canShare && navigator.canShare({files: [file]})) data.files = [file];
     }
     var line = text ? text + ' ' + address : address;
+    if (save && photo && !data.files) {
+      savePhoto(photo);
+      return;
+    }
     if (!navigator.share || (navigator.canShare && !navigator.canShare(data))) {
       copyWithNote(line);
       return;
     }
     navigator.share(data).then(function () {
-      console.log('share: handed to the browser' + (data.files ? ' with the last photo' : ''));
+      console.log('share: handed to the browser' + (data.files ? ' with the photo' : ''));
     }, function (e) {
       if (e && e.name === 'AbortError') return;  // the grown-up closed the share sheet
-      copyWithNote(line);
+      if (save && photo) savePhoto(photo);
+      else copyWithNote(line);
     });
   };
 

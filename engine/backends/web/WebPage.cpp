@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/host/OpenUrl.h"
+#include "engine/host/Pictures.h"
 #include "engine/host/ReplayCommandLine.h"
 
 namespace pe::web {
@@ -43,12 +44,12 @@ EM_JS(void, pimbrella_sync_store, (), {
 });
 
 // The page's share (page.js); a page without it drops it with a line.
-EM_JS(void, pimbrella_share, (const char* text, const char* url, const char* file), {
+EM_JS(void, pimbrella_share, (const char* text, const char* url, const char* file, int save), {
     var f = UTF8ToString(file), photo = null;
     if (f) {
         try { photo = {name: f.split('/').pop(), bytes: FS.readFile(f)}; } catch (e) { photo = null; }
     }
-    if (window.pimbrellaShare) window.pimbrellaShare(UTF8ToString(text), UTF8ToString(url), photo);
+    if (window.pimbrellaShare) window.pimbrellaShare(UTF8ToString(text), UTF8ToString(url), photo, !!save);
     else console.log('share: this page cannot share');
 });
 
@@ -62,26 +63,6 @@ EM_JS(void, pimbrella_open_site_page, (const char* name), {
 EM_JS(void, pimbrella_open_tab, (const char* url), {
     var opened = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
     if (!opened) console.warn('the browser kept a new tab from opening');
-});
-
-// A download of the file's bytes (a copy: the file may go once it started).
-EM_JS(int, pimbrella_offer_download, (const char* path), {
-    try {
-        var name = UTF8ToString(path);
-        var type = name.toLowerCase().endsWith('.png') ? 'image/png' : 'application/octet-stream';
-        var url = URL.createObjectURL(new Blob([FS.readFile(name)], {type: type}));
-        var link = document.createElement('a');
-        link.href = url;
-        link.download = name.split('/').pop();
-        document.body.appendChild(link);
-        link.click();
-        link.remove();
-        setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
-        return 1;
-    } catch (e) {
-        console.warn('the file could not be offered as a download: ' + e);
-        return 0;
-    }
 });
 
 EM_JS(double, pimbrella_canvas_css_size, (int height), {
@@ -165,7 +146,8 @@ bool isSitePageName(std::string_view name) {
 }  // namespace
 
 bool share(const ShareRequest& request) {
-    pimbrella_share(request.text.c_str(), request.url.c_str(), request.file.string().c_str());
+    pimbrella_share(request.text.c_str(), request.url.c_str(), request.file.string().c_str(),
+                    request.saveWithoutSheet ? 1 : 0);
     return true;
 }
 
@@ -184,14 +166,13 @@ bool openInNewTab(std::string_view url) {
 
 std::filesystem::path picturesFolder() { return "/photos"; }
 
-bool offerDownload(const std::filesystem::path& file) {
-    static std::filesystem::path kept;
-    bool offered = pimbrella_offer_download(file.string().c_str()) != 0;
-    // The download holds its own copy; the module keeps the last one only.
+bool keepInAlbum(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!kept.empty() && kept != file) std::filesystem::remove(kept, ec);
-    kept = file;
-    return offered;
+    for (const std::filesystem::path& old : picturesBeyond(picturesFolder(), kAlbumBound))
+        if (!std::filesystem::remove(old, ec))
+            log("album: %s could not be deleted (%s)", old.string().c_str(), ec.message().c_str());
+    syncStore();
+    return std::filesystem::exists(file, ec);
 }
 
 Size canvasCssSize() {

@@ -3,11 +3,10 @@
 //
 // Implements: the test hooks of the address (?trace, ?autoplay, ?seed=N,
 // ?frametimes);
-// console lines; links opened in a new tab (web addresses only); files
-// handed to the player as downloads (the photos); the store
-// file in a folder that the page mirrors into IndexedDB (read before the
-// game starts, written back after every store write); whether the page is
-// hidden; the browser's language.
+// console lines; links opened in a new tab (web addresses only); the store's
+// file and the photo album in folders that the page mirrors into IndexedDB
+// (read before the game starts, written back after every write); whether the
+// page is hidden; the browser's language.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "engine/host/Pictures.h"
 #include "engine/host/Share.h"
 
 namespace pe::web {
@@ -40,8 +40,9 @@ void logToConsole();
 
 // The store's file, in the folder the page mirrors into IndexedDB.
 std::filesystem::path storeFile();
-// Copies the folder into IndexedDB now, or as soon as the copy under way ends;
-// a copy is one IndexedDB transaction, so a closed tab leaves the old or the new.
+// Copies the store's folder and the album into IndexedDB now, or as soon as
+// the copy under way ends; a folder's copy is one IndexedDB transaction, so a
+// closed tab leaves the old or the new.
 void syncStore();
 
 // Opens a web address (http, https), or a page of the site by its name
@@ -51,16 +52,22 @@ bool openInNewTab(std::string_view url);
 // Hands text, an address (the page's own when empty) and a picture of the
 // module's file system to the browser's share sheet (Web Share) where it
 // has one, the picture only where it takes files; else copies the text and
-// address and says so in a note on the page.
+// address and says so in a note, or, for a picture a grown-up shares from
+// the album (`saveWithoutSheet`), saves it as a download.
 bool share(const ShareRequest& request);
 
-// Where the player's pictures are written in the module's file system.
+// Where the player's pictures are written in the module's file system: the
+// photo album, kept in IndexedDB beside the store.
 std::filesystem::path picturesFolder();
-// Hands a file of the module's file system to the player as a download
-// under its own name; the last one stays in the module's memory (share
-// sends it along), the one before it goes. False, with a console line,
-// when the browser would not take it.
-bool offerDownload(const std::filesystem::path& file);
+// What the album keeps: the newest photos within both bounds. A wardrobe's
+// photo is about 0.1 MB on a 768 x 1024 screen, 0.3 MB at 1536 x 2048 and
+// 0.5 MB at 2048 x 2732, so the count bounds it; the bytes keep a screen
+// larger still within what every engine's storage grants a site.
+inline constexpr PictureBound kAlbumBound{24, 32u << 20};
+// Keeps a photo just written in the album, nothing of the browser's own
+// showing (no download): the oldest beyond kAlbumBound go, and the album
+// is written back to IndexedDB.
+bool keepInAlbum(const std::filesystem::path& file);
 
 // The canvas's size in CSS pixels.
 Size canvasCssSize();

@@ -1,24 +1,35 @@
-// Before the game starts: the store's folder, /store, mirrored from the
-// browser's IndexedDB. Without IndexedDB (some private windows, a page
-// opened from a file) the store lives in memory for the visit.
+// Before the game starts: the store's folder, /store, and the photo album's,
+// /photos, mirrored from the browser's IndexedDB, each in a database of its
+// own (IDBFS names one after its folder), so that photos filling the quota
+// never keep the store from being written. Without IndexedDB (some private
+// windows, a page opened from a file) both live in memory for the visit.
 //
-// Records the folder's loader cannot take (no contents, a FIFO, a file in a
+// Records a folder's loader cannot take (no contents, a FIFO, a file in a
 // folder that is not stored, a folder where the store's file belongs, a
 // timestamp that is not a date) would stop every load and every later copy
-// for good: each is dropped first, with one console line, and the game's
-// store is written back at its next save.
-Module.pimbrellaStore = {mounted: false, busy: false, again: false, behind: false, lastError: ''};
+// for good: each is dropped first, with one console line, and the folder is
+// written back at its next save.
+//
+// `mounted`: the store's folder is kept; `busy`: a copy is under way;
+// `behind`: the last copy of a folder failed.
+Module.pimbrellaStore = {mounted: false, busy: false, again: false, behind: false};
 
 // The game's store file (WebPage.cpp's storeFile) and IDBFS's layout of a
 // mounted folder: one database named after the folder, one object store.
 var PIMBRELLA_STORE_FOLDER = '/store';
 var PIMBRELLA_STORE_FILE = '/store/UserDefault.xml';
 var PIMBRELLA_FILE_DATA = 'FILE_DATA';
+// The folders kept, the store first; `what` names one in a console line.
+var PIMBRELLA_KEPT_FOLDERS = [
+  {path: PIMBRELLA_STORE_FOLDER, what: 'the store', mounted: false, lastError: ''},
+  {path: '/photos', what: 'the photo album', mounted: false, lastError: ''},  // WebPage.cpp's picturesFolder
+];
 
-// Why the loader cannot take the record, or '' when it can. `folders`
-// holds the folders kept so far (records come in key order, a folder first).
-function pimbrellaRecordFault(key, record, folders) {
-  if (typeof key !== 'string' || key.indexOf(PIMBRELLA_STORE_FOLDER + '/') !== 0) return 'lies outside the store\'s folder';
+// Why the loader cannot take the record of `root`'s database, or '' when it
+// can. `folders` holds the folders kept so far (records come in key order, a
+// folder first).
+function pimbrellaRecordFault(root, key, record, folders) {
+  if (typeof key !== 'string' || key.indexOf(root + '/') !== 0) return 'lies outside its folder';
   if (!record || typeof record !== 'object') return 'has no contents';
   if (!(record.timestamp instanceof Date) || isNaN(record.timestamp.getTime())) return 'has a timestamp that is not a date';
   var type = typeof record.mode === 'number' ? record.mode & 61440 : -1;  // S_IFMT
@@ -30,14 +41,14 @@ function pimbrellaRecordFault(key, record, folders) {
   return '';
 }
 
-// Drops the records the loader cannot take, then calls `done` (always,
-// whatever the database does).
-function pimbrellaDropBadRecords(done) {
+// Drops the records of `root`'s database the loader cannot take, then calls
+// `done` (always, whatever the database does).
+function pimbrellaDropBadRecords(root, done) {
   var ended = false;
   var end = function () { if (!ended) { ended = true; done(); } };
   var request;
   try {
-    request = indexedDB.open(PIMBRELLA_STORE_FOLDER);
+    request = indexedDB.open(root);
   } catch (e) {
     return end();
   }
@@ -51,11 +62,11 @@ function pimbrellaDropBadRecords(done) {
     var tx = db.transaction([PIMBRELLA_FILE_DATA], 'readwrite');
     var files = tx.objectStore(PIMBRELLA_FILE_DATA);
     var folders = {};
-    folders[PIMBRELLA_STORE_FOLDER] = true;
+    folders[root] = true;
     files.openCursor().onsuccess = function (e) {
       var cursor = e.target.result;
       if (!cursor) return;
-      var why = pimbrellaRecordFault(cursor.key, cursor.value, folders);
+      var why = pimbrellaRecordFault(root, cursor.key, cursor.value, folders);
       if (why) {
         console.warn('the stored record ' + String(cursor.key) + ' ' + why + '; it is dropped');
         cursor.delete();
@@ -68,13 +79,14 @@ function pimbrellaDropBadRecords(done) {
   };
 }
 
-// Writes the folder back to IndexedDB in one transaction and calls `done`
+// Writes `root` back to its database in one transaction and calls `done`
 // with nothing or the error once it ended: complete, failed or aborted (a
-// full quota aborts it at the commit), never left waiting.
-function pimbrellaWriteStore(done) {
+// full quota aborts it at the commit), never left waiting. Only what changed
+// is written: a photo once, when it is new.
+function pimbrellaWriteFolder(root, done) {
   var ended = false;
   var end = function (err) { if (!ended) { ended = true; done(err); } };
-  var mount = FS.lookupPath(PIMBRELLA_STORE_FOLDER).node.mount;
+  var mount = FS.lookupPath(root).node.mount;
   IDBFS.getLocalSet(mount, function (err, local) {
     if (err) return end(err);
     IDBFS.getRemoteSet(mount, function (err, remote) {
@@ -106,37 +118,65 @@ function pimbrellaWriteStore(done) {
   });
 }
 
+// Writes the kept folders one after the other, then calls `done` with
+// whether every one was written. A failure is said once for each folder and
+// cause.
+function pimbrellaWriteFolders(done) {
+  var failed = false;
+  var next = function (i) {
+    if (i === PIMBRELLA_KEPT_FOLDERS.length) return done(!failed);
+    var folder = PIMBRELLA_KEPT_FOLDERS[i];
+    if (!folder.mounted) return next(i + 1);
+    pimbrellaWriteFolder(folder.path, function (err) {
+      var cause = err ? String(err && err.name ? err.name + ': ' + err.message : err) : '';
+      if (cause && cause !== folder.lastError) console.warn(folder.what + ' could not be kept in this browser: ' + cause);
+      folder.lastError = cause;
+      failed = failed || !!err;
+      next(i + 1);
+    });
+  };
+  next(0);
+}
+
 // One copy at a time; a save during a copy copies again once it ended. A
-// copy that failed is said once for each cause; the next save, or the page
-// going out of sight, tries again.
+// copy that failed is tried again at the next save, or when the page goes
+// out of sight.
 Module.pimbrellaSyncStore = function () {
   var store = Module.pimbrellaStore;
-  if (!store.mounted) return;
+  if (!PIMBRELLA_KEPT_FOLDERS.some(function (f) { return f.mounted; })) return;
   if (store.busy) { store.again = true; return; }
   store.busy = true;
-  pimbrellaWriteStore(function (err) {
+  pimbrellaWriteFolders(function (allKept) {
     store.busy = false;
-    store.behind = !!err;
-    var cause = err ? String(err && err.name ? err.name + ': ' + err.message : err) : '';
-    if (cause && cause !== store.lastError) console.warn('the store could not be kept in this browser: ' + cause);
-    store.lastError = cause;
+    store.behind = !allKept;
     if (store.again) { store.again = false; Module.pimbrellaSyncStore(); }
   });
 };
 
+// Mounts `folder`, drops the records its loader cannot take and loads the
+// rest; `done` is called when it ended, whatever happened.
+function pimbrellaLoadFolder(folder, done) {
+  FS.mount(IDBFS, {}, folder.path);
+  pimbrellaDropBadRecords(folder.path, function () {
+    IDBFS.syncfs(FS.lookupPath(folder.path).node.mount, true, function (err) {
+      if (err) console.log(folder.what + ' could not be read (' + err + '); starting afresh');
+      else folder.mounted = true;
+      done();
+    });
+  });
+}
+
 Module.preRun = [].concat(Module.preRun || [], function () {
-  FS.mkdir(PIMBRELLA_STORE_FOLDER);
+  PIMBRELLA_KEPT_FOLDERS.forEach(function (folder) { FS.mkdir(folder.path); });
   if (typeof indexedDB === 'undefined') {
-    console.log('no IndexedDB here: choices last until the page closes');
+    console.log('no IndexedDB here: choices and photos last until the page closes');
     return;
   }
-  FS.mount(IDBFS, {}, PIMBRELLA_STORE_FOLDER);
-  addRunDependency('store');
-  pimbrellaDropBadRecords(function () {
-    FS.syncfs(true, function (err) {
-      if (err) console.log('the stored choices could not be read (' + err + '); starting afresh');
-      else Module.pimbrellaStore.mounted = true;
-      removeRunDependency('store');
+  PIMBRELLA_KEPT_FOLDERS.forEach(function (folder) {
+    addRunDependency('kept ' + folder.path);
+    pimbrellaLoadFolder(folder, function () {
+      if (folder.path === PIMBRELLA_STORE_FOLDER) Module.pimbrellaStore.mounted = folder.mounted;
+      removeRunDependency('kept ' + folder.path);
     });
   });
   document.addEventListener('visibilitychange', function () {
