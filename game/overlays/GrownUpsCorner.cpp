@@ -14,6 +14,7 @@
 #include "engine/host/Language.h"
 #include "engine/host/Trace.h"
 #include "engine/render/Label.h"
+#include "engine/ui/ListView.h"
 #include "overlays/Album.h"
 #include "overlays/CornerWords.h"
 #include "overlays/Goodnight.h"
@@ -41,6 +42,7 @@ constexpr float kTitleSize = 40, kButtonSize = 30, kTextSize = 24, kSmallTextSiz
 constexpr float kTabHeight = 76, kTabGap = 14, kRowGap = 26, kButtonHeight = 80;
 constexpr int kTabsPerRow = 3;
 constexpr int kThumbsPerRow = 3, kThumbRows = 3;
+constexpr size_t kThumbsPerSheet = kThumbsPerRow * kThumbRows;
 
 struct PageRow {
     Page page;
@@ -87,6 +89,14 @@ pe::Sprite* photoSprite(const std::filesystem::path& file) {
     return pe::Sprite::createWithSpriteFrame(frame);
 }
 
+// The text wrapped at `width`, anchored at its top left.
+pe::Label* makeText(const std::string& text, float size, float width, bool bold) {
+    pe::Label* label = pe::Label::createWithTTF(text, kFont, size, {width, 0});
+    label->setTextColor(bold ? kChosen : kInk);
+    label->setAnchorPoint({0, 1});
+    return label;
+}
+
 std::string minutesText(int minutes) {
     std::string text(words().minutes);
     text.replace(text.find("{n}"), 3, std::to_string(minutes));
@@ -126,6 +136,7 @@ GrownUpsCorner::~GrownUpsCorner() {
 void GrownUpsCorner::showPage(Page page) {
     page_ = page;
     openPhoto_.clear();
+    photoSheet_ = 0;
     askingDelete_ = false;
     pe::trace::emit("corner", {{"op", "page"}, {"page", pageName(page)}});
     layOut();
@@ -279,19 +290,25 @@ void GrownUpsCorner::addCalmPage(float top) {
             win_.width - 2 * kMargin);
 }
 
-// The newest photos as thumbnails, three a row; a touch opens one large.
+// The photos as thumbnails, newest first, three a row and nine a sheet; a
+// touch opens one large. Beyond nine, arrows at the bottom turn the sheets.
 void GrownUpsCorner::addPhotosPage(float top) {
     const std::vector<std::filesystem::path> photos = album::photos();
     if (photos.empty()) {
         addText(std::string(words().noPhotos), kTextSize, {kMargin, top}, win_.width - 2 * kMargin);
         return;
     }
+    const size_t sheets = (photos.size() + kThumbsPerSheet - 1) / kThumbsPerSheet;
+    photoSheet_ = std::min(photoSheet_, sheets - 1);
+    const float bottom = sheets > 1 ? kMargin + kButtonHeight + kRowGap : kMargin;
     const float gap = 16;
-    const float cell = (win_.width - 2 * kMargin - (kThumbsPerRow - 1) * gap) / kThumbsPerRow;
-    const size_t shown = std::min(photos.size(), static_cast<size_t>(kThumbsPerRow * kThumbRows));
-    for (size_t i = 0; i < shown; ++i) {
-        const int row = static_cast<int>(i) / kThumbsPerRow, column = static_cast<int>(i) % kThumbsPerRow;
-        const Rect box(kMargin + column * (cell + gap), top - (row + 1) * cell - row * gap, cell, cell);
+    const float cell = std::min((win_.width - 2 * kMargin - (kThumbsPerRow - 1) * gap) / kThumbsPerRow,
+                                (top - bottom - (kThumbRows - 1) * gap) / kThumbRows);
+    const float left = (win_.width - kThumbsPerRow * cell - (kThumbsPerRow - 1) * gap) / 2;
+    const size_t first = photoSheet_ * kThumbsPerSheet;
+    for (size_t i = first; i < std::min(photos.size(), first + kThumbsPerSheet); ++i) {
+        const int row = static_cast<int>(i - first) / kThumbsPerRow, column = static_cast<int>(i - first) % kThumbsPerRow;
+        const Rect box(left + column * (cell + gap), top - (row + 1) * cell - row * gap, cell, cell);
         pe::Sprite* thumb = photoSprite(photos[i]);
         const pe::Size s = thumb->getContentSize();
         if (s.width > 0 && s.height > 0) thumb->setScale(std::min(cell / s.width, cell / s.height));
@@ -304,6 +321,30 @@ void GrownUpsCorner::addPhotosPage(float top) {
                                 layOut();
                             }});
     }
+    if (sheets > 1) addSheetArrows(sheets);
+}
+
+// "‹ 2 / 3 ›": the newer sheet, which sheet this is, the older sheet.
+void GrownUpsCorner::addSheetArrows(size_t sheets) {
+    const float width = (win_.width - 2 * kMargin) / 3;
+    auto turnTo = [this](size_t sheet) {
+        return [this, sheet] {
+            photoSheet_ = sheet;
+            pe::trace::emit("corner", {{"op", "sheet"}, {"sheet", static_cast<int>(sheet) + 1}});
+            layOut();
+        };
+    };
+    if (photoSheet_ > 0)
+        addButton(Rect(kMargin, kMargin, width, kButtonHeight), "\u2039", false, turnTo(photoSheet_ - 1));
+    if (photoSheet_ + 1 < sheets)
+        addButton(Rect(win_.width - kMargin - width, kMargin, width, kButtonHeight), "\u203a", false,
+                  turnTo(photoSheet_ + 1));
+    const std::string which = std::to_string(photoSheet_ + 1) + " / " + std::to_string(sheets);
+    pe::Label* label = pe::Label::createWithTTF(which, kFont, kButtonSize, {width, kButtonHeight},
+                                                pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
+    label->setTextColor(kInk);
+    label->setPosition(win_.width / 2, kMargin + kButtonHeight / 2);
+    content_->addChild(label);
 }
 
 // One photo large, with back, share and delete; delete asks first.
@@ -349,15 +390,29 @@ void GrownUpsCorner::addPhotoOpen(float top) {
     });
 }
 
+// The paragraphs in a column that a finger scrolls when they are longer
+// than the room below the tabs (in a landscape window, or a longer page).
 void GrownUpsCorner::addTextPage(float top, const std::vector<std::string>& paragraphs) {
+    const float width = win_.width - 2 * kMargin;
+    auto* column = pe::ui::ListView::create();
+    column->setDirection(pe::ui::ListView::Direction::VERTICAL);
+    column->setBounceEnabled(false);
     bool heading = true;
     for (const std::string& p : paragraphs) {
         // A paragraph of a few words is a heading.
         const bool isHeading = p.size() < 60 && p.find('.') == std::string::npos;
-        top -= addText(p, isHeading ? kTextSize : kSmallTextSize, {kMargin, top}, win_.width - 2 * kMargin, isHeading);
-        top -= heading && isHeading ? 4 : 10;
+        pe::Label* text = makeText(p, isHeading ? kTextSize : kSmallTextSize, width, isHeading);
+        const float height = text->getContentSize().height + (heading && isHeading ? 4 : 10);
+        auto* item = pe::ui::Widget::create();
+        item->setContentSize({width, height});
+        text->setPosition(0, height);
+        item->addChild(text);
+        column->pushBackCustomItem(item);
         heading = isHeading;
     }
+    column->setContentSize({width, top - kMargin});
+    column->setPosition(kMargin, kMargin);
+    content_->addChild(column);
 }
 
 void GrownUpsCorner::addButton(Rect box, const std::string& text, bool chosen, std::function<void()> act) {
@@ -374,9 +429,7 @@ void GrownUpsCorner::addButton(Rect box, const std::string& text, bool chosen, s
 
 // The text's top left at `topLeft`, wrapped at `width`; its height.
 float GrownUpsCorner::addText(const std::string& text, float size, Vec2 topLeft, float width, bool bold) {
-    pe::Label* label = pe::Label::createWithTTF(text, kFont, size, {width, 0});
-    label->setTextColor(bold ? kChosen : kInk);
-    label->setAnchorPoint({0, 1});
+    pe::Label* label = makeText(text, size, width, bold);
     label->setPosition(topLeft);
     content_->addChild(label);
     return label->getContentSize().height;
@@ -385,6 +438,7 @@ float GrownUpsCorner::addText(const std::string& text, float size, Vec2 topLeft,
 void GrownUpsCorner::reportState(pe::trace::Object& state) const {
     if (current() != this) return;
     pe::trace::Object corner = {{"page", pageName(page_)}};
+    if (page_ == Page::Photos && photoSheet_ > 0) corner["sheet"] = static_cast<int>(photoSheet_) + 1;
     if (!openPhoto_.empty()) corner["photo"] = openPhoto_.filename().string();
     if (askingDelete_) corner["asking"] = "delete";
     state["corner"] = corner;

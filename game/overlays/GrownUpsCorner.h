@@ -3,9 +3,10 @@
 // language: a level for music, effects and voices; the bedtime (wind-down)
 // timer; calm mode; the photo album; the privacy text; about the game.
 // Traced as {"ev":"corner","op":...} ("open", "page" with "page", "close",
-// and the album's "photo" with "do": "open", "delete", "share"); the dump's
-// state says "corner": {"page":...} while it shows. The back key and the
-// close button leave it.
+// the album's "photo" with "do": "open", "delete", "share", and "sheet" with
+// the sheet of thumbnails turned to, from 1); the dump's state says
+// "corner": {"page":...} while it shows ("sheet" past the first, "photo").
+// The back key and the close button leave it.
 #pragma once
 
 #include <filesystem>
@@ -50,6 +51,7 @@ private:
     void addWindDownPage(float top);
     void addCalmPage(float top);
     void addPhotosPage(float top);
+    void addSheetArrows(size_t sheets);
     void addPhotoOpen(float top);
     void addTextPage(float top, const std::vector<std::string>& paragraphs);
     // A plain button: a coloured box with its words; `chosen` shows darker.
@@ -62,5 +64,6 @@ private:
     std::vector<Button> buttons_;
     int pressed_ = -1;
     std::filesystem::path openPhoto_;  // the album's photo shown large; empty: the thumbnails
+    size_t photoSheet_ = 0;            // which nine thumbnails show, 0 the newest
     bool askingDelete_ = false;
 };

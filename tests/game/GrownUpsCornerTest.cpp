@@ -3,8 +3,10 @@
 // silence); calm mode stills the characters; the album shows, opens,
 // deletes (after asking) and shares the photos; the privacy page says the
 // site's own words.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,21 @@ protected:
         for (const Json& key : gateAnswerKeys(dump(), true)) game().tap(at(key));
         game().wait(0.2);
         ASSERT_EQ(state()["corner"]["page"], "sound");
+    }
+    bool hasLabel(const std::string& text) {
+        for (const Json& n : allNodes())
+            if (n["kind"] == "label" && n.value("text", "") == text) return true;
+        return false;
+    }
+    // The album's thumbnails shown, by name, and their boxes.
+    std::vector<std::string> thumbnails(const std::filesystem::path& photos, std::vector<Json>* boxes = nullptr) {
+        std::vector<std::string> names;
+        for (const Json& n : allNodes())
+            if (n["kind"] == "sprite" && n["image"].is_string() && n["image"].get<std::string>().find(photos.string()) == 0) {
+                names.push_back(std::filesystem::path(n["image"].get<std::string>()).filename());
+                if (boxes) boxes->push_back(n["box"]);
+            }
+        return names;
     }
     pe::RecordingAudio& recording() { return dynamic_cast<pe::RecordingAudio&>(pe::audio()); }
     std::vector<pe::AudioCall> plays() {
@@ -149,11 +166,8 @@ TEST_F(CornerTest, TheAlbumOpensDeletesAfterAskingAndShares) {
     options.photos = photos;
     openCorner(options);
     press("Photos");
-    std::vector<std::string> thumbs;
-    for (const Json& n : allNodes())
-        if (n["kind"] == "sprite" && n["image"].is_string() && n["image"].get<std::string>().find(photos.string()) == 0)
-            thumbs.push_back(std::filesystem::path(n["image"].get<std::string>()).filename());
-    EXPECT_EQ(thumbs, (std::vector<std::string>{names[2], names[1], names[0]})) << "newest first, photos only";
+    EXPECT_EQ(thumbnails(photos), (std::vector<std::string>{names[2], names[1], names[0]})) << "newest first, photos only";
+    EXPECT_FALSE(hasLabel("1 / 1")) << "one sheet: no arrows";
 
     game().tap(at(node((photos / names[1]).string())));
     EXPECT_EQ(state()["corner"]["photo"], names[1]);
@@ -174,6 +188,87 @@ TEST_F(CornerTest, TheAlbumOpensDeletesAfterAskingAndShares) {
     EXPECT_FALSE(std::filesystem::exists(photos / names[1]));
     EXPECT_TRUE(std::filesystem::exists(photos / names[0]));
     EXPECT_FALSE(state()["corner"].contains("photo")) << "back to the thumbnails";
+}
+
+// Beyond nine photos, arrows turn sheets of nine, newest first, the
+// thumbnails clear of the arrows' row; a sheet a deletion empties gives way
+// to the one before.
+TEST_F(CornerTest, ArrowsTurnTheAlbumsSheetsOfNine) {
+    const std::filesystem::path photos = storeFile().parent_path() / "photos";
+    std::filesystem::create_directories(photos);
+    std::vector<std::string> newestFirst;
+    for (int day = 19; day >= 1; --day) {
+        char name[32];
+        std::snprintf(name, sizeof name, "2026-12-%02d_10-00-00.png", day);
+        newestFirst.push_back(name);
+        std::filesystem::copy_file(pe::assetRoot() / "camera_btn.png", photos / name);
+    }
+    pe::HeadlessOptions options;
+    options.photos = photos;
+    openCorner(options);
+    press("Photos");
+    struct Sheet {
+        size_t first, count;
+        bool newer, older;  // which arrows show
+    };
+    const Sheet sheets[] = {{0, 9, false, true}, {9, 9, true, true}, {18, 1, true, false}};
+    for (size_t i = 0; i < std::size(sheets); ++i) {
+        const Sheet& sheet = sheets[i];
+        SCOPED_TRACE("sheet " + std::to_string(i + 1));
+        std::vector<Json> boxes;
+        const std::vector<std::string> shown = thumbnails(photos, &boxes);
+        EXPECT_EQ(shown, std::vector<std::string>(newestFirst.begin() + sheet.first,
+                                                  newestFirst.begin() + sheet.first + sheet.count));
+        EXPECT_TRUE(hasLabel(std::to_string(i + 1) + " / 3"));
+        EXPECT_EQ(hasLabel("\u2039"), sheet.newer);
+        EXPECT_EQ(hasLabel("\u203a"), sheet.older);
+        const Json row = labelled(std::to_string(i + 1) + " / 3")["box"];
+        for (const Json& box : boxes) {
+            EXPECT_GT(box[1].get<float>(), row[1].get<float>() + row[3].get<float>()) << "above the arrows";
+            EXPECT_GE(box[0].get<float>(), 0);
+            EXPECT_LE(box[0].get<float>() + box[2].get<float>(), 768);
+        }
+        if (i == 0) EXPECT_FALSE(state()["corner"].contains("sheet"));
+        else EXPECT_EQ(state()["corner"]["sheet"], i + 1);
+        if (sheet.older) press("\u203a");
+    }
+    game().tap(at(node((photos / newestFirst.back()).string())));
+    press("Delete");
+    press("Yes");
+    EXPECT_EQ(state()["corner"]["sheet"], 2) << "the emptied sheet gives way";
+    EXPECT_EQ(thumbnails(photos).size(), 9u);
+    EXPECT_FALSE(hasLabel("\u203a")) << "the last sheet now";
+    press("\u2039");
+    EXPECT_EQ(thumbnails(photos).front(), newestFirst.front());
+}
+
+// A text page longer than the room below the tabs (the privacy page in a
+// landscape window) scrolls under the finger down to its last line.
+TEST_F(CornerTest, ALongTextPageScrollsToItsLastLine) {
+    pe::HeadlessOptions options;
+    options.screen = pe::Size(2340, 1080);
+    openCorner(options);
+    press("Privacy");
+    const std::vector<std::string> paragraphs = privacyParagraphs();
+    auto shown = [this](const std::string& text) { return labelled(text)["box"]; };
+    const Json column = [this] {
+        for (const Json& n : allNodes())
+            if (n["kind"] == "list") return n["box"];
+        return Json();
+    }();
+    ASSERT_TRUE(column.is_array()) << "no column";
+    const float bottom = column[1].get<float>(), top = bottom + column[3].get<float>();
+    ASSERT_LT(shown(paragraphs.back())[1].get<float>(), bottom) << "longer than the room: the last line is out of view";
+    const pe::Vec2 middle(column[0].get<float>() + column[2].get<float>() / 2, (bottom + top) / 2);
+    for (int i = 0; i < 6; ++i) {
+        game().drag(middle - pe::Vec2(0, column[3].get<float>() / 3), middle + pe::Vec2(0, column[3].get<float>() / 3), 12);
+        game().wait(1);
+    }
+    const Json last = shown(paragraphs.back());
+    EXPECT_GE(last[1].get<float>(), bottom - 1) << "the last line in view";
+    EXPECT_LE(last[1].get<float>() + last[3].get<float>(), top);
+    EXPECT_GT(shown(paragraphs.front())[1].get<float>(), top) << "the first scrolled out";
+    EXPECT_EQ(state()["corner"]["page"], "privacy") << "a drag is no button";
 }
 
 TEST(CornerTexts, ThePrivacyPageSaysTheSitesOwnWords) {
