@@ -214,6 +214,7 @@ void callEveryOperation(ExtrasImpl& e) {
     e.showTwitterPage();
     e.openMoreGamePage();
     e.savePhoto("photo.png");
+    e.sharePhoto("photo.png");
 }
 
 // Every (method, signature) the bridge looks up, read from the bridge's own

@@ -2,11 +2,13 @@ package org.pimbrella.app;
 
 import android.content.ActivityNotFoundException;
 import android.content.ContentResolver;
+import android.content.ContentUris;
 import android.content.ContentValues;
 import android.content.Context;
 import android.content.Intent;
 import android.content.SharedPreferences;
 import android.content.pm.PackageManager;
+import android.database.Cursor;
 import android.net.Uri;
 import android.os.Build;
 import android.os.Bundle;
@@ -46,6 +48,8 @@ public class PimbrellaActivity extends SDLActivity {
     private static final String SETTINGS_ASSET = "app-settings.plist";
     private static final String HOST_PREFERENCES = "pimbrella-host";
     private static final String INSTALL_ID_KEY = "installId";
+    // Where the photos lie in the gallery (API 29+ keeps folders).
+    private static final String GALLERY_FOLDER = Environment.DIRECTORY_PICTURES + "/Pimbrella";
 
     // The activity the static host methods act on; null before onCreate and
     // after onDestroy, when requests are dropped.
@@ -209,6 +213,25 @@ public class PimbrellaActivity extends SDLActivity {
         new Thread(() -> activity.addToGallery(path), "pimbrella-photo").start();
     }
 
+    /**
+     * Hands a photo of the game's album (a PNG at {@code path}, one that
+     * savePhoto added to the gallery) to the device's share sheet, with the
+     * share text. A grown-up asks for it, past the game's gate. The gallery's
+     * entry is looked up (or made, where the gallery had refused it before)
+     * on a thread of its own; a failure is logged.
+     */
+    public static void sharePhoto(String path) {
+        PimbrellaActivity activity = running;
+        if (activity == null) {
+            Log.w(TAG, "share photo: no running activity, request dropped");
+            return;
+        }
+        new Thread(() -> {
+            Uri entry = activity.galleryEntry(path);
+            if (entry != null) onUiThread("share photo", a -> a.sharePicture(entry));
+        }, "pimbrella-photo").start();
+    }
+
     // ---- how the requests are served ----
 
     private interface HostRequest {
@@ -281,17 +304,58 @@ public class PimbrellaActivity extends SDLActivity {
         start("share", Intent.createChooser(send, null));
     }
 
-    private void addToGallery(String path) {
+    private void sharePicture(Uri entry) {
+        Intent send = new Intent(Intent.ACTION_SEND);
+        send.setType("image/png");
+        send.putExtra(Intent.EXTRA_STREAM, entry);
+        if (!settings.shareText.isEmpty()) send.putExtra(Intent.EXTRA_TEXT, settings.shareText);
+        send.addFlags(Intent.FLAG_GRANT_READ_URI_PERMISSION);
+        start("share photo", Intent.createChooser(send, null));
+    }
+
+    // The photo's entry in the gallery, made now where there is none; null
+    // (logged) when the gallery has none and takes none.
+    private Uri galleryEntry(String path) {
+        File photo = path == null ? null : new File(path);
+        if (photo == null || !photo.isFile()) {
+            Log.w(TAG, "share photo: no file at " + path);
+            return null;
+        }
+        Uri found = findInGallery(photo.getName());
+        return found != null ? found : addToGallery(path);
+    }
+
+    // The gallery's entry of that name under Pictures/Pimbrella (where the
+    // gallery keeps folders; before API 29 any of the name), or null.
+    private Uri findInGallery(String name) {
+        Uri images = MediaStore.Images.Media.EXTERNAL_CONTENT_URI;
+        String where = MediaStore.Images.Media.DISPLAY_NAME + "=?";
+        String[] values = {name};
+        if (Build.VERSION.SDK_INT >= 29) {
+            where += " AND " + MediaStore.Images.Media.RELATIVE_PATH + "=?";
+            values = new String[] {name, GALLERY_FOLDER + "/"};
+        }
+        String[] columns = {MediaStore.Images.Media._ID};
+        try (Cursor c = getContentResolver().query(images, columns, where, values, null)) {
+            if (c != null && c.moveToFirst()) return ContentUris.withAppendedId(images, c.getLong(0));
+        } catch (RuntimeException e) {  // no permission to read the gallery (before API 29)
+            Log.w(TAG, "share photo: the gallery cannot be searched", e);
+        }
+        return null;
+    }
+
+    // The photo copied into the gallery; its entry, or null (logged).
+    private Uri addToGallery(String path) {
         File photo = path == null ? null : new File(path);
         if (photo == null || !photo.isFile()) {
             Log.w(TAG, "photo: no file at " + path);
-            return;
+            return null;
         }
         ContentValues values = new ContentValues();
         values.put(MediaStore.Images.Media.DISPLAY_NAME, photo.getName());
         values.put(MediaStore.Images.Media.MIME_TYPE, "image/png");
         if (Build.VERSION.SDK_INT >= 29) {
-            values.put(MediaStore.Images.Media.RELATIVE_PATH, Environment.DIRECTORY_PICTURES + "/Pimbrella");
+            values.put(MediaStore.Images.Media.RELATIVE_PATH, GALLERY_FOLDER);
         }
         ContentResolver resolver = getContentResolver();
         Uri entry;
@@ -299,11 +363,11 @@ public class PimbrellaActivity extends SDLActivity {
             entry = resolver.insert(MediaStore.Images.Media.EXTERNAL_CONTENT_URI, values);
         } catch (RuntimeException e) {  // no permission to write (before API 29), no media store
             Log.w(TAG, "photo: the gallery refused it", e);
-            return;
+            return null;
         }
         if (entry == null) {
             Log.w(TAG, "photo: the gallery made no entry for " + photo.getName());
-            return;
+            return null;
         }
         try (InputStream in = new FileInputStream(photo); OutputStream out = resolver.openOutputStream(entry)) {
             if (out == null) throw new IOException("no stream into the gallery entry");
@@ -312,7 +376,9 @@ public class PimbrellaActivity extends SDLActivity {
         } catch (IOException e) {
             Log.w(TAG, "photo: could not copy " + photo.getName() + " into the gallery", e);
             resolver.delete(entry, null, null);
+            return null;
         }
+        return entry;
     }
 
     private void openPage(String what, String url) {
