@@ -375,8 +375,10 @@ def boy_head(ctx, p, face):
 
 def boy_face_body(cv, p):
     ctx = cv.ctx
+    hair = p.get("hair", cast.BOY)  # another hair style of the looks
+    cast.draw_hair(ctx, hair, BOY_FRAME, "back")
     boy_head(ctx, p, BOY_FACE)
-    cast.draw_hair(ctx, cast.BOY, BOY_FRAME, "front")
+    cast.draw_hair(ctx, hair, BOY_FRAME, "front")
     eyes = p.get("eyes", "holes")
     if eyes != "holes":
         faces.draw_eyes(ctx, BOY_FACE, eyes)

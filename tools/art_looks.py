@@ -30,6 +30,73 @@ CHILD_COLOURS = {"girl": (cast.GIRL.skin, cast.GIRL.hair_colour), "boy": (cast.B
 SHARED_PICTURES = {"girl-&-boy.png": ("title_girl_dress", "title_boy_dress")}
 
 
+# Pictures showing a child's own hair, drawn again in every other hair style
+# of the looks: what differs from the pack's picture (the smallest box round
+# it) is a patch the game lays over the picture as it decodes it, so a style
+# costs a part of a picture, not a copy of it. The face spa's girl wears a
+# turban, the salon's boy its own haircut, the back spas show no face, and
+# the wardrobes their own hair pieces: those keep the pack's hair.
+HAIR_PICTURES = {"girl": ["mackup_psgirl.png", "girl-&-boy.png"], "boy": ["voy.png", "girl-&-boy.png"]}
+PACK_CHILD = {"girl": cast.GIRL, "boy": cast.BOY}
+
+
+def patch_name(picture, child, style):
+    """"mackup_psgirl_hair_puffs.png"; in a picture of both, the child's name too."""
+    who = f"_{child}" if picture in SHARED_PICTURES else ""
+    return f"{picture[:-4]}{who}_hair_{style}.png"
+
+
+def hair_patches():
+    """(child, picture, style, patch name) of every patch."""
+    return [(child, picture, style, patch_name(picture, child, style)) for child, pictures in HAIR_PICTURES.items()
+            for picture in pictures for style in cast.STYLE_NAMES if style != PACK_CHILD[child].hair_style]
+
+
+def _drawn(entry, **more):
+    from art import Canvas
+    cv = Canvas(*entry["size"], entry.get("at"))
+    entry["draw"](cv, dict(entry.get("params", {}), **more))
+    return cv.to_pil()
+
+
+_patches = {}
+
+
+def patch_of(assets_dir, child, picture, style):
+    """The patch's picture and where its top left lies in the picture (pixels)."""
+    import numpy as np
+    import art_screens
+    import assets_manifest
+    key = (child, picture, style)
+    if key in _patches:
+        return _patches[key]
+    by_name = {e["name"]: e for e in assets_manifest.entries()}
+    styled = replace(PACK_CHILD[child], hair_style=style)
+    if picture in SHARED_PICTURES:
+        size = by_name[picture]["size"]
+        body = _drawn(by_name[art_screens.PAIR[child][0]], hair=styled)
+        pack, _ = art_screens.compose_pair(assets_dir, size)
+        other, _ = art_screens.compose_pair(assets_dir, size, restyled={child: body})
+    else:
+        pack, other = _drawn(by_name[picture]), _drawn(by_name[picture], hair=styled)
+    a, b = np.asarray(pack), np.asarray(other)
+    ys, xs = np.nonzero((a != b).any(axis=2))
+    x0, y0, x1, y1 = int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
+    _patches[key] = other.crop((x0, y0, x1, y1)), (x0, y0)
+    return _patches[key]
+
+
+def hair_patch_pictures(assets_dir):
+    """The manifest's entries of the patches."""
+    def post(img, entry):
+        return patch_of(assets_dir, *entry["patch"])[0]
+    # Full colour, as the pictures they lie on, but for the palette picture of both children.
+    return [dict(name=name, kind="image", size=None, draw=None, post=post, palette=picture in SHARED_PICTURES,
+                 patch=(child, picture, style),
+                 shows=f"the {child} of {picture} with {style} hair: the part of the picture it changes")
+            for child, picture, style, name in hair_patches()]
+
+
 def split_of(assets_dir, picture, faces):
     """The part of the picture's width where the girl's ends and the boy's begins."""
     import numpy as np
@@ -83,9 +150,15 @@ def write_look_table(root, names):
         body.extend(row(child, n) for n in pictures)
         body.append("}};\n\n")
     for child in ("girl", "boy"):
+        rows = [(picture, style, name, *patch_of(assets_dir, c, picture, style)[1])
+                for c, picture, style, name in hair_patches() if c == child]
+        body.append(f"constexpr std::array<HairPatch, {len(rows)}> k{child.capitalize()}Hair = {{{{\n")
+        body.extend(f"    {{{_quoted(p)}, {_quoted(s)}, {_quoted(n)}, {x}, {y}}},\n" for p, s, n, x, y in rows)
+        body.append("}};\n\n")
+    for child in ("girl", "boy"):
         skin, hair = CHILD_COLOURS[child]
         body.append(f"const LookArt k{child.capitalize()}Art = {{{_colour(skin)}, {_colour(hair)}, "
-                    f"k{child.capitalize()}Pictures}};\n")
+                    f"k{child.capitalize()}Pictures, k{child.capitalize()}Hair}};\n")
     body.append("\n}  // namespace\n\n")
     body.append("const LookArt& lookArt(Child c) { return c == Child::Girl ? kGirlArt : kBoyArt; }\n")
     with open(os.path.join(root, "game", "overlays", "LookArtTable.cpp"), "w") as out:

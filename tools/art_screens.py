@@ -512,13 +512,20 @@ PAIR = {
 }
 
 
-def compose_pair(assets_dir, size, on_bodies=None, alone=False):
+# The wardrobe's hair the pair wears, left off a child in another hair style.
+PAIR_HAIR = ("hire_1.png", "hair_1.png")
+
+
+def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
     """The girl and the boy side by side, dressed in their first items.
     on_bodies: {"girl"/"boy": [(picture, x, y)]} laid on a body before its
     clothes (a face); alone: only those pictures, where the pair would put
-    them. Returns the picture and, per child, how a scene point of its own
+    them; restyled: {"girl"/"boy": body picture} a child drawn in another
+    hair style, dressed as ever but for the wardrobe's hair, in the same
+    frame as the pack's pair. Returns the picture and, per child, how a scene point of its own
     picture maps into it: (left, top, scale, x, y) for (px - left) * scale + x."""
     on_bodies = on_bodies or {}
+    restyled = restyled or {}
 
     def load(name):
         return Image.open(os.path.join(assets_dir, name)).convert("RGBA")
@@ -529,13 +536,14 @@ def compose_pair(assets_dir, size, on_bodies=None, alone=False):
         extra = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
 
         def put(into, name, x, y):
-            pic = load(name)
+            pic = name if isinstance(name, Image.Image) else load(name)
             into.alpha_composite(pic, (int(x - pic.width / 2), int(1024 - y - pic.height / 2)))
-        put(layer, base, *centre)
+        put(layer, restyled.get(who, base), *centre)
         for name, x, y in on_bodies.get(who, []):
             put(extra if alone else layer, name, x, y)
         for name, x, y in items:
-            put(layer, name, x, y)
+            if who not in restyled or name not in PAIR_HAIR:
+                put(layer, name, x, y)
         # The pair's frame is that of the dressed children, whatever lies on them.
         plain = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
         put(plain, base, *centre)

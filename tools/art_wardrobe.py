@@ -38,8 +38,13 @@ G_FRAME = cast.Frame(398, 897, 0.74)
 
 
 def girl_dress_body(cv, p):
-    """The girl to dress; p's "eyes" and "mouth" give another expression."""
+    """The girl to dress; p's "eyes" and "mouth" give another expression, its
+    "hair" the girl in another hair style of the looks, back hair and all
+    (the pack's own wears the wardrobe's hair over hers)."""
     ctx = cv.ctx
+    hair = p.get("hair")
+    if hair:
+        cast.draw_hair(ctx, hair, G_FRAME, "back")
     parts = [
         (lambda c: path_capsule(c, (336, 770), (306, 610), 16, 13), cast.GIRL.skin),
         (lambda c: path_capsule(c, (460, 770), (490, 610), 16, 13), cast.GIRL.skin),
@@ -59,7 +64,7 @@ def girl_dress_body(cv, p):
                                          (372, 568), (344, 574)]), rgb("#ffb3cf"), width=3)
     cast.draw_ears_inner(ctx, cast.GIRL, G_FRAME)
     cast.draw_features(ctx, cast.GIRL, G_FRAME, p, face=GIRL_FACE)
-    cast.draw_hair(ctx, cast.GIRL, G_FRAME, "front")
+    cast.draw_hair(ctx, hair or cast.GIRL, G_FRAME, "front")
 
 
 # ---------------------------------------------------------------- caps
@@ -438,6 +443,9 @@ B_FRAME = cast.Frame(384, 872, 0.74)
 
 def boy_dress_body(cv, p):
     ctx = cv.ctx
+    hair = p.get("hair")  # as the girl's
+    if hair:
+        cast.draw_hair(ctx, hair, B_FRAME, "back")
     parts = [
         # arms and shoulders stay under every T-shirt's shoulder line
         (lambda c: path_capsule(c, (318, 752), (290, 620), 17, 14), cast.BOY.skin),
@@ -460,7 +468,7 @@ def boy_dress_body(cv, p):
         paint(ctx, lambda c: path_round_rect(c, fx - 26, 350, 56, 8, 4), WHITE, width=2)
     cast.draw_ears_inner(ctx, cast.BOY, B_FRAME)
     cast.draw_features(ctx, cast.BOY, B_FRAME, p, face=BOY_FACE)
-    cast.draw_hair(ctx, cast.BOY, B_FRAME, "front")
+    cast.draw_hair(ctx, hair or cast.BOY, B_FRAME, "front")
 
 
 BOY_HAIR = [HAIR_BROWN, BLONDE, BLACK, rgb("#5fcf7f"), GINGER, HAIR_DARK, rgb("#5f9dff"), rgb("#9a6238"),
@@ -643,7 +651,8 @@ M_EARS = [M_FRAME.pt(-cast.EAR_X, cast.EAR_Y), M_FRAME.pt(cast.EAR_X, cast.EAR_Y
 
 def makeup_girl(cv, p):
     ctx = cv.ctx
-    cast.draw_hair(ctx, cast.GIRL, M_FRAME, "back")
+    hair = p.get("hair", cast.GIRL)  # another hair style of the looks
+    cast.draw_hair(ctx, hair, M_FRAME, "back")
     parts = [
         (lambda c: path_smooth(c, [(104, 140), (140, 300), (250, 384), (360, 396), (470, 384), (580, 300),
                                    (616, 140), (360, 120)]), rgb("#ffb3cf")),
@@ -655,7 +664,7 @@ def makeup_girl(cv, p):
     x, y = M_MOUTH
     paint(ctx, lambda c: path_smooth(c, [(x - 22, y + 2), (x - 9, y + 8), (x, y + 5), (x + 9, y + 8), (x + 22, y + 2),
                                          (x, y - 10)]), rgb("#f0a0a8"), width=2.5)
-    cast.draw_hair(ctx, cast.GIRL, M_FRAME, "front")
+    cast.draw_hair(ctx, hair, M_FRAME, "front")
 
 
 EARRINGS = ["hoop", "pearl", "heart", "star", "flower", "gem", "cherry", "moon", "butterfly", "tassel"]

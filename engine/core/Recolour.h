@@ -6,9 +6,14 @@
 // colour itself and its shades, lighter or darker), and it keeps its shade:
 // a pixel at 80 % of `from` becomes 80 % of `to`. A pixel near several lines
 // follows the nearest. Alpha is kept.
+//
+// Before the swaps, patches may replace parts of the picture with the pixels
+// of other pictures (a part drawn another way), so a picture with a part that
+// changes needs no whole copy for each way.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -26,9 +31,18 @@ struct ColourSwap {
     bool operator==(const ColourSwap&) const = default;
 };
 
+// Another image asset whose pixels (alpha too) replace the picture's in the
+// rectangle they cover, its top left `x`, `y` pixels from the picture's.
+struct Patch {
+    std::string asset;
+    int x = 0, y = 0;
+    bool operator==(const Patch&) const = default;
+};
+
 struct Recolour {
     std::vector<ColourSwap> swaps;
-    bool empty() const { return swaps.empty(); }
+    std::vector<Patch> patches;  // laid in order, before the swaps
+    bool empty() const { return swaps.empty() && patches.empty(); }
     bool operator==(const Recolour&) const = default;
 
     // How far (0..255 a channel) a pixel may lie from a line and still take part.

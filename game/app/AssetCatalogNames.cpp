@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 574> kAssetNames = {
+constexpr std::array<std::string_view, 598> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -584,6 +584,30 @@ constexpr std::array<std::string_view, 574> kAssetNames = {
     "title_boy_dress_mouth_scrunch.png"sv,
     "title_boy_dress_mouth_grimace.png"sv,
     "title_boy_dress_mouth_o.png"sv,
+    "mackup_psgirl_hair_tufty.png"sv,
+    "mackup_psgirl_hair_puffs.png"sv,
+    "mackup_psgirl_hair_braids.png"sv,
+    "mackup_psgirl_hair_locs.png"sv,
+    "mackup_psgirl_hair_curly.png"sv,
+    "mackup_psgirl_hair_cropped.png"sv,
+    "girl-&-boy_girl_hair_tufty.png"sv,
+    "girl-&-boy_girl_hair_puffs.png"sv,
+    "girl-&-boy_girl_hair_braids.png"sv,
+    "girl-&-boy_girl_hair_locs.png"sv,
+    "girl-&-boy_girl_hair_curly.png"sv,
+    "girl-&-boy_girl_hair_cropped.png"sv,
+    "voy_hair_long.png"sv,
+    "voy_hair_puffs.png"sv,
+    "voy_hair_braids.png"sv,
+    "voy_hair_locs.png"sv,
+    "voy_hair_curly.png"sv,
+    "voy_hair_cropped.png"sv,
+    "girl-&-boy_boy_hair_long.png"sv,
+    "girl-&-boy_boy_hair_puffs.png"sv,
+    "girl-&-boy_boy_hair_braids.png"sv,
+    "girl-&-boy_boy_hair_locs.png"sv,
+    "girl-&-boy_boy_hair_curly.png"sv,
+    "girl-&-boy_boy_hair_cropped.png"sv,
 };
 
 }  // namespace

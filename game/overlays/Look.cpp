@@ -165,6 +165,10 @@ pe::Recolour Looks::recolourFor(std::string_view assetName) const {
         if (picture == art.pictures.end()) continue;
         const Look& look = of(c);
         const Look pack = defaultLook(c);
+        if (look.hair != pack.hair)
+            for (const HairPatch& h : art.styles)
+                if (h.picture == assetName && h.style == kHairStyles[look.hair])
+                    r.patches.push_back({std::string(h.patch), h.x, h.y});
         auto swap = [&](pe::Color3B from, pe::Color3B to, float darkest) {
             pe::ColourSwap s{from, to, darkest};
             s.left = picture->left, s.right = picture->right;

@@ -14,10 +14,20 @@ struct LookPicture {
     float left = 0, right = 1;  // where the child stands in it, in parts of its width
 };
 
+// A picture of the child in another hair style: the patch laid over the
+// pack's picture, and where (pixels from its top left).
+struct HairPatch {
+    std::string_view picture;
+    std::string_view style;  // a name of kHairStyles
+    std::string_view patch;
+    int x = 0, y = 0;
+};
+
 struct LookArt {
     pe::Color3B skin;  // the pack's skin colour of the child, in full light
     pe::Color3B hair;  // and of the child's own hair
     std::span<const LookPicture> pictures;  // every picture showing the child's skin or hair
+    std::span<const HairPatch> styles;       // the pictures of its own hair drawn in the other styles
 };
 
 const LookArt& lookArt(Child c);

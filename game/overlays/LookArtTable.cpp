@@ -102,8 +102,38 @@ constexpr std::array<LookPicture, 46> kBoyPictures = {{
     {"title_boy_dress_mouth_o.png"sv},
 }};
 
-const LookArt kGirlArt = {{0xf9, 0xd3, 0xb4}, {0x7a, 0x4a, 0x2a}, kGirlPictures};
-const LookArt kBoyArt = {{0xf2, 0xc2, 0x9c}, {0x6e, 0x43, 0x28}, kBoyPictures};
+constexpr std::array<HairPatch, 12> kGirlHair = {{
+    {"mackup_psgirl.png"sv, "tufty"sv, "mackup_psgirl_hair_tufty.png"sv, 38, 84},
+    {"mackup_psgirl.png"sv, "puffs"sv, "mackup_psgirl_hair_puffs.png"sv, 18, 29},
+    {"mackup_psgirl.png"sv, "braids"sv, "mackup_psgirl_hair_braids.png"sv, 38, 96},
+    {"mackup_psgirl.png"sv, "locs"sv, "mackup_psgirl_hair_locs.png"sv, 33, 90},
+    {"mackup_psgirl.png"sv, "curly"sv, "mackup_psgirl_hair_curly.png"sv, 1, 24},
+    {"mackup_psgirl.png"sv, "cropped"sv, "mackup_psgirl_hair_cropped.png"sv, 38, 96},
+    {"girl-&-boy.png"sv, "tufty"sv, "girl-&-boy_girl_hair_tufty.png"sv, 8, 136},
+    {"girl-&-boy.png"sv, "puffs"sv, "girl-&-boy_girl_hair_puffs.png"sv, 0, 136},
+    {"girl-&-boy.png"sv, "braids"sv, "girl-&-boy_girl_hair_braids.png"sv, 8, 136},
+    {"girl-&-boy.png"sv, "locs"sv, "girl-&-boy_girl_hair_locs.png"sv, 6, 136},
+    {"girl-&-boy.png"sv, "curly"sv, "girl-&-boy_girl_hair_curly.png"sv, 0, 136},
+    {"girl-&-boy.png"sv, "cropped"sv, "girl-&-boy_girl_hair_cropped.png"sv, 8, 136},
+}};
+
+constexpr std::array<HairPatch, 12> kBoyHair = {{
+    {"voy.png"sv, "long"sv, "voy_hair_long.png"sv, 99, 13},
+    {"voy.png"sv, "puffs"sv, "voy_hair_puffs.png"sv, 79, 0},
+    {"voy.png"sv, "braids"sv, "voy_hair_braids.png"sv, 106, 13},
+    {"voy.png"sv, "locs"sv, "voy_hair_locs.png"sv, 93, 13},
+    {"voy.png"sv, "curly"sv, "voy_hair_curly.png"sv, 63, 0},
+    {"voy.png"sv, "cropped"sv, "voy_hair_cropped.png"sv, 133, 13},
+    {"girl-&-boy.png"sv, "long"sv, "girl-&-boy_boy_hair_long.png"sv, 181, 94},
+    {"girl-&-boy.png"sv, "puffs"sv, "girl-&-boy_boy_hair_puffs.png"sv, 174, 94},
+    {"girl-&-boy.png"sv, "braids"sv, "girl-&-boy_boy_hair_braids.png"sv, 184, 94},
+    {"girl-&-boy.png"sv, "locs"sv, "girl-&-boy_boy_hair_locs.png"sv, 179, 94},
+    {"girl-&-boy.png"sv, "curly"sv, "girl-&-boy_boy_hair_curly.png"sv, 171, 94},
+    {"girl-&-boy.png"sv, "cropped"sv, "girl-&-boy_boy_hair_cropped.png"sv, 194, 94},
+}};
+
+const LookArt kGirlArt = {{0xf9, 0xd3, 0xb4}, {0x7a, 0x4a, 0x2a}, kGirlPictures, kGirlHair};
+const LookArt kBoyArt = {{0xf2, 0xc2, 0x9c}, {0x6e, 0x43, 0x28}, kBoyPictures, kBoyHair};
 
 }  // namespace
 

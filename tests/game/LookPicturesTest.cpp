@@ -119,30 +119,33 @@ TEST_F(LookPicturesTest, EverySkinToneCoversTheBodyInEveryScene) {
     for (const Shown& s : kShown) {
         SCOPED_TRACE(std::string(s.body) + " in scene " + std::to_string(s.scene));
         enterScene(s.scene);
-        // The pack's tone, wearing what every look below wears over the skin.
-        Looks::instance().reset();
-        Look packLook = defaultLook(s.child);
-        packLook.glasses = packLook.hearingAids = true;
-        Looks::instance().choose(s.child, packLook, "pick");
         const pe::Color3B pack = lookArt(s.child).skin;
-        pe::PixelImage packImage = drawBody(s);
-        const int packPixels = pixelsOfTone(packImage, pack, columnsOf(s));
-        ASSERT_GT(packPixels, 500);
-        for (int skin = 0; skin < static_cast<int>(kSkinTones.size()); ++skin)
-            for (int hair = 0; hair < static_cast<int>(kHairStyles.size()); ++hair) {
+        for (int hair = 0; hair < static_cast<int>(kHairStyles.size()); ++hair) {
+            SCOPED_TRACE(kHairStyles[hair]);
+            // The pack's tone in this hair style, wearing what every look below wears over the skin.
+            Looks::instance().reset();
+            Look packLook = defaultLook(s.child);
+            packLook.hair = hair;
+            packLook.glasses = packLook.hearingAids = true;
+            Looks::instance().choose(s.child, packLook, "pick");
+            const int packPixels = pixelsOfTone(drawBody(s), pack, columnsOf(s));
+            ASSERT_GT(packPixels, 500);
+            for (int skin = 0; skin < static_cast<int>(kSkinTones.size()); ++skin) {
                 Look look{skin, hair, (skin + hair) % static_cast<int>(kHairColours.size()), true, true};
                 Looks::instance().choose(s.child, look, "pick");
                 pe::PixelImage img = drawBody(s);
                 const pe::Color3B tone = kSkinTones[skin].colour;
-                if (sheetDir && hair == 0) {
+                if (sheetDir) {
                     std::string error;
-                    pe::writePng(std::filesystem::path(sheetDir) / (std::to_string(s.scene) + "-" +
-                                     std::string(childName(s.child)) + "-skin" + std::to_string(skin) + ".png"),
+                    pe::writePng(std::filesystem::path(sheetDir) /
+                                     (std::to_string(s.scene) + "-" + std::string(childName(s.child)) + "-skin" +
+                                      std::to_string(skin) + "-" + std::string(kHairStyles[hair]) + ".png"),
                                  img, error);
                 }
                 EXPECT_GT(pixelsOfTone(img, tone, columnsOf(s)), packPixels * 9 / 10) << encodeLook(look);
                 if (!(tone == pack)) EXPECT_LT(pixelsOfTone(img, pack, columnsOf(s)), packPixels / 100 + 1) << encodeLook(look);
             }
+        }
     }
 }
 
@@ -219,6 +222,58 @@ TEST_F(LookPicturesTest, GlassesAndHearingAidsSitOnEveryFaceBlinkingOrNot) {
             EXPECT_NEAR(aids.middle.x, eyes.x, 6 * eyeGap + 2);
             EXPECT_LT(aids.middle.y, eyes.y + 2);
         }
+    }
+}
+
+// Pixels of the child's own hair colour: the hair the picture shows.
+std::vector<bool> hairOf(const pe::PixelImage& img, pe::Color3B hair, Columns cols) {
+    std::vector<bool> mask(static_cast<size_t>(img.width) * img.height, false);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = std::max(0, cols.x0); x < std::min(img.width, cols.x1); ++x) {
+            const uint8_t* px = img.at(x, y);
+            int dr = px[0] - hair.r, dg = px[1] - hair.g, db = px[2] - hair.b;
+            mask[static_cast<size_t>(y) * img.width + x] = px[3] > 200 && dr * dr + dg * dg + db * db < 300;
+        }
+    return mask;
+}
+
+size_t countOf(const std::vector<bool>& m) { return static_cast<size_t>(std::count(m.begin(), m.end(), true)); }
+
+size_t differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// Where a child's own hair shows (the make-up girl, the face spa's boy, the
+// title's pair), each hair style draws hair of its own shape: its hair
+// pixels differ from every other style's, the pack's included, by a good
+// part of the pack's hair.
+TEST_F(LookPicturesTest, EveryHairStyleDrawsItsOwnHairWhereTheChildsHairShows) {
+    const Shown cases[] = {
+        {1, "girl-&-boy.png", Child::Girl}, {1, "girl-&-boy.png", Child::Boy},
+        {7, "mackup_psgirl.png", Child::Girl}, {11, "voy.png", Child::Boy},
+    };
+    pe::HeadlessOptions options;
+    options.render = true;
+    options.screen = pe::Size{768, 1024};
+    startGame(options);
+    for (const Shown& s : cases) {
+        SCOPED_TRACE(std::string(s.body) + " of the " + std::string(childName(s.child)));
+        enterScene(s.scene);
+        Looks::instance().reset();
+        std::vector<std::vector<bool>> hair;
+        for (int style = 0; style < static_cast<int>(kHairStyles.size()); ++style) {
+            Look look = defaultLook(s.child);
+            look.hair = style;
+            Looks::instance().choose(s.child, look, "pick");
+            hair.push_back(hairOf(drawBody(s), lookArt(s.child).hair, columnsOf(s)));
+        }
+        const size_t packHair = countOf(hair[*hairStyleIndex(kHairStyles[defaultLook(s.child).hair])]);
+        ASSERT_GT(packHair, 200u);
+        for (size_t a = 0; a < hair.size(); ++a)
+            for (size_t b = a + 1; b < hair.size(); ++b)
+                EXPECT_GT(differing(hair[a], hair[b]), packHair / 20) << kHairStyles[a] << " and " << kHairStyles[b];
     }
 }
 

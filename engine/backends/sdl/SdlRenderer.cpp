@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -361,6 +362,31 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     return sdl;
 }
 
+namespace {
+
+// Lays a patch's pixels into the picture's RGBA pixels, clipped to them; a
+// patch that cannot be read or decoded leaves them as they are (one line).
+void layPatch(const Patch& patch, const std::string& pictureName, uint8_t* rgba, int w, int h, int pitch) {
+    std::optional<std::vector<uint8_t>> bytes = readAsset(patch.asset);
+    SDL_Surface* decoded = bytes ? decodeBytes(*bytes) : nullptr;
+    SDL_Surface* surface = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (decoded) SDL_FreeSurface(decoded);
+    if (!surface) {
+        log("image %s: its patch %s could not be %s; the picture shows without it", pictureName.c_str(),
+            patch.asset.c_str(), bytes ? "decoded" : "read");
+        return;
+    }
+    const int x0 = std::max(0, patch.x), x1 = std::min(w, patch.x + surface->w);
+    const int y0 = std::max(0, patch.y), y1 = std::min(h, patch.y + surface->h);
+    for (int y = y0; y < y1; ++y) {
+        const auto* from = static_cast<const uint8_t*>(surface->pixels) + (y - patch.y) * surface->pitch;
+        if (x1 > x0) std::memcpy(rgba + y * pitch + x0 * 4, from + (x0 - patch.x) * 4, static_cast<size_t>(x1 - x0) * 4);
+    }
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
 // The decoded pixels as RGBA: its alpha tells what drawing it may skip, and
 // the texture takes them as they are (one copy, into the GPU's storage).
 // Pictures decoded in another layout (RGB, a palette) are converted in a
@@ -387,7 +413,9 @@ SDL_Texture* SdlRenderer::textureOf(SDL_Surface* surface, Texture& texture) {
     }
     // A picture shown in other colours takes them here (every buffer above
     // is this upload's own: the decoded surface, the kept buffer, the copy).
-    texture.recolour().applyTo(static_cast<uint8_t*>(const_cast<void*>(pixels)), w, h, pitch);
+    auto* rgba = static_cast<uint8_t*>(const_cast<void*>(pixels));
+    for (const Patch& p : texture.recolour().patches) layPatch(p, texture.getName(), rgba, w, h, pitch);
+    texture.recolour().applyTo(rgba, w, h, pitch);
     texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(pixels), w, h, pitch);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
