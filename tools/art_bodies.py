@@ -482,8 +482,9 @@ def nails(cv, p):
 # ---------------------------------------------------------------- girl leg
 
 # A rolled towel under the hip, round at its foot too, so that a hop never
-# shows a cut edge.
-LEG_TOWEL = [(528, 300), (546, 274), (586, 266), (626, 272), (646, 300), (650, 420), (640, 560), (530, 560),
+# shows a cut edge: all of it, outline and all, inside the picture, whose
+# right edge is at x = 640.
+LEG_TOWEL = [(528, 300), (544, 276), (576, 268), (608, 274), (626, 300), (630, 420), (622, 556), (530, 560),
              (548, 470), (552, 380)]
 
 
@@ -501,7 +502,7 @@ def leg_body(cv, p):
     # a towel wrapped round the hip
     paint(ctx, lambda c: path_smooth(c, LEG_TOWEL), TOWEL_PINK, width=4)
     for k in range(1, 4):
-        curve(ctx, (548, 260 + k * 70), (580, 270 + k * 72), (610, 270 + k * 72), (640, 262 + k * 70),
+        curve(ctx, (548, 260 + k * 70), (574, 270 + k * 72), (600, 270 + k * 72), (624, 262 + k * 70),
               darker(TOWEL_PINK, 0.85), 3, alpha=0.7)
 
 

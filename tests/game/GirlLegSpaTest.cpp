@@ -14,6 +14,7 @@
 #include "LimbSpaPlay.h"
 #include "PlayedOnScreen.h"
 #include "app/ActivityChain.h"
+#include "engine/io/Assets.h"
 #include "support/ScreenFrame.h"
 
 namespace game_test {
@@ -215,6 +216,37 @@ double changedAboveFooter(const Frame& a, const Frame& b) {
             changed += channelDistance(a.at(x, row), b.at(x, row)) > 24;
         }
     return total ? double(changed) / total : 0;
+}
+
+// A limb hops at the activity's end and wriggles under the towel: whatever
+// lies at its picture's edges would show there as a straight cut. Only the
+// forearm runs on past its picture, under the footer.
+struct LimbPictureEdges {
+    const char* image;
+    bool bottomMayGoOn;
+};
+constexpr LimbPictureEdges kLimbPictures[] = {{"Leg_spa_leg.png", false}, {"-handspa_hand.png", true}};
+
+TEST(LimbPictures, EndInsideTheirPictureSoAHopShowsNoCut) {
+    for (const LimbPictureEdges& l : kLimbPictures) {
+        SCOPED_TRACE(l.image);
+        SDL_Surface* loaded = IMG_Load((pe::assetRoot() / l.image).string().c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(rgba, nullptr);
+        auto alpha = [rgba](int x, int y) {
+            return static_cast<const Uint8*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+        };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        for (int y = 0; y < rgba->h; ++y) left += alpha(0, y) > 0, right += alpha(rgba->w - 1, y) > 0;
+        for (int x = 0; x < rgba->w; ++x) top += alpha(x, 0) > 0, bottom += alpha(x, rgba->h - 1) > 0;
+        EXPECT_EQ(left, 0);
+        EXPECT_EQ(right, 0) << "pixels drawn up to the right edge";
+        EXPECT_EQ(top, 0);
+        if (!l.bottomMayGoOn) EXPECT_EQ(bottom, 0);
+        SDL_FreeSurface(rgba);
+    }
 }
 
 using LimbSpaOnScreen = PlayedOnScreen<LimbSpaPlay, LimbCase>;
