@@ -681,6 +681,26 @@ void BackSpa::completeSteamer() {
     phase_ = BackPhase::Done;
 }
 
+// The phases that work on one spot: a pimple left, a free slot for the next
+// stone, a placed stone into the basket.
+std::optional<hint::Gesture> BackSpa::phaseHelp() const {
+    switch (phase_) {
+        case BackPhase::Pimples:
+            if (const pe::Node* pimple = firstLeft(pimples_, 0)) return hint::Gesture{home(), pimple->getPosition(), true};
+            break;
+        case BackPhase::PlacingStones:
+            for (int i = 0; i < kStones; ++i)
+                if (stoneTargets_[i]->getPosition() == slots_[i]) return hint::Gesture{home(), slots_[i], false};
+            break;
+        case BackPhase::TakingOffStones:
+            for (const pe::Sprite* stone : stones_)
+                if (isShown(stone)) return hint::Gesture{stone->getPosition(), basketTarget_->getPosition(), false};
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
 void BackSpa::reportSceneState(pe::trace::Object& state) const {
     state["phase"] = phase();
     state["nextStone"] = nextStone_;

@@ -136,6 +136,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    std::optional<hint::Gesture> phaseHelp() const override;
     std::vector<pe::Node*> photoSubject() const override { return {body_}; }
 
 private:

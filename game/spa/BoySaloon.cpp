@@ -420,6 +420,15 @@ int BoySaloon::cutCount(std::span<pe::Sprite* const> pieces) {
 
 BoySaloon::Tool& BoySaloon::tool(int value) { return tools_[slotOf(value)]; }
 
+// The phases that cut one piece at a time: a beard piece left, a tuft left.
+std::optional<hint::Gesture> BoySaloon::phaseHelp() const {
+    const pe::Node* spot = nullptr;
+    if (phase_ == SalonPhase::Trimmer) spot = firstLeft(beard_, kCut);
+    if (phase_ == SalonPhase::Scissors) spot = firstLeft(tufts_, kCut);
+    if (!spot) return std::nullopt;
+    return hint::Gesture{home(), spot->getPosition(), true};
+}
+
 void BoySaloon::reportSceneState(pe::trace::Object& state) const {
     state["phase"] = phase();
     state["beardCut"] = cutCount(beard_);

@@ -74,6 +74,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    std::optional<hint::Gesture> phaseHelp() const override;
     std::vector<pe::Node*> photoSubject() const override { return {boy_}; }
     pe::Node* heldTool() const override;
 

@@ -668,6 +668,15 @@ void FaceSpa::completeSteamer() {
     phase_ = FacePhase::Done;
 }
 
+// The phases that work on one spot: a pimple left, a hair left to pluck.
+std::optional<hint::Gesture> FaceSpa::phaseHelp() const {
+    const pe::Node* spot = nullptr;
+    if (phase_ == FacePhase::Pimples) spot = firstLeft(pimples_, kWiped);
+    if (phase_ == FacePhase::Eyebrows) spot = firstLeft(std::span(hairs_).first(static_cast<size_t>(hairCount())), kWiped);
+    if (!spot) return std::nullopt;
+    return hint::Gesture{home(), spot->getPosition(), true};
+}
+
 void FaceSpa::reportSceneState(pe::trace::Object& state) const {
     state["phase"] = phase();
     state["toolBursts"] = toolBursts_;

@@ -150,6 +150,7 @@ public:
 protected:
     void createSceneNodes() override;
     void reportSceneState(pe::trace::Object& state) const override;
+    std::optional<hint::Gesture> phaseHelp() const override;
     pe::Node* heldTool() const override;
     std::vector<pe::Node*> photoSubject() const override { return {body_}; }
 

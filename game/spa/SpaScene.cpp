@@ -164,8 +164,15 @@ void SpaScene::createNavigation() {
 void SpaScene::offerHelp() {
     hint_ = std::make_unique<hint::HintHand>(this, [this]() -> std::optional<hint::Gesture> {
         if (activeTool_ != kNoTool || camera_ || !workedOn_ || !isShown(workedOn_)) return std::nullopt;
+        if (std::optional<hint::Gesture> g = phaseHelp()) return g;
         return hint::Gesture{at(row(0, kHomeRowY)), workedOn_->getWorldPosition(), true};
     });
+}
+
+const pe::Node* SpaScene::firstLeft(std::span<pe::Sprite* const> nodes, int doneTag) {
+    for (const pe::Sprite* n : nodes)
+        if (n && isShown(n) && n->isVisible() && n->getTag() != doneTag) return n;
+    return nullptr;
 }
 
 void SpaScene::createListeners() {

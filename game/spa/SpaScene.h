@@ -60,6 +60,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -251,6 +252,12 @@ protected:
 
     virtual void createSceneNodes() = 0;
     virtual void reportSceneState(pe::trace::Object& state) const {}
+    // The help a child stuck in this phase is shown, where the phase works on
+    // one spot (a pimple, a slot, the basket): from the tool to that spot.
+    // None: from the home row to the middle of the body, a rub there.
+    virtual std::optional<hint::Gesture> phaseHelp() const { return std::nullopt; }
+    // The first of `nodes` still to work on: shown, visible and not tagged `doneTag`.
+    static const pe::Node* firstLeft(std::span<pe::Sprite* const> nodes, int doneTag);
     // --- positions ----------------------------------------------------------------
     pe::Vec2 at(At a) const { return a.in(win_); }
     pe::Vec2 toScene(pe::Touch* touch) const;
