@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/GameController.h"
 #include "engine/core/Action.h"
@@ -39,6 +40,7 @@ constexpr pe::Color4B kChosenInk{255, 255, 255, 255};
 
 constexpr float kMargin = 36;
 constexpr float kTitleSize = 40, kButtonSize = 30, kTextSize = 24, kSmallTextSize = 20;
+constexpr float kArrowSize = 64;  // the album's arrows, glyphs smaller than letters
 constexpr float kTabHeight = 76, kTabGap = 14, kRowGap = 26, kButtonHeight = 80;
 constexpr int kTabsPerRow = 3;
 constexpr int kThumbsPerRow = 3, kThumbRows = 3;
@@ -335,10 +337,10 @@ void GrownUpsCorner::addSheetArrows(size_t sheets) {
         };
     };
     if (photoSheet_ > 0)
-        addButton(Rect(kMargin, kMargin, width, kButtonHeight), "\u2039", false, turnTo(photoSheet_ - 1));
+        addButton(Rect(kMargin, kMargin, width, kButtonHeight), "\u2039", false, turnTo(photoSheet_ - 1), kArrowSize);
     if (photoSheet_ + 1 < sheets)
         addButton(Rect(win_.width - kMargin - width, kMargin, width, kButtonHeight), "\u203a", false,
-                  turnTo(photoSheet_ + 1));
+                  turnTo(photoSheet_ + 1), kArrowSize);
     const std::string which = std::to_string(photoSheet_ + 1) + " / " + std::to_string(sheets);
     pe::Label* label = pe::Label::createWithTTF(which, kFont, kButtonSize, {width, kButtonHeight},
                                                 pe::TextHAlignment::CENTER, pe::TextVAlignment::CENTER);
@@ -416,10 +418,14 @@ void GrownUpsCorner::addTextPage(float top, const std::vector<std::string>& para
 }
 
 void GrownUpsCorner::addButton(Rect box, const std::string& text, bool chosen, std::function<void()> act) {
+    addButton(box, text, chosen, std::move(act), kButtonSize);
+}
+
+void GrownUpsCorner::addButton(Rect box, const std::string& text, bool chosen, std::function<void()> act, float size) {
     auto* face = pe::LayerColor::create(chosen ? kChosen : kButton, box.size.width, box.size.height);
     face->setPosition(box.origin);
     content_->addChild(face);
-    pe::Label* label = pe::Label::createWithTTF(text, kFont, kButtonSize, box.size, pe::TextHAlignment::CENTER,
+    pe::Label* label = pe::Label::createWithTTF(text, kFont, size, box.size, pe::TextHAlignment::CENTER,
                                                 pe::TextVAlignment::CENTER);
     label->setTextColor(chosen ? kChosenInk : kInk);
     label->setPosition(box.size.width / 2, box.size.height / 2);

@@ -56,6 +56,8 @@ private:
     void addTextPage(float top, const std::vector<std::string>& paragraphs);
     // A plain button: a coloured box with its words; `chosen` shows darker.
     void addButton(pe::Rect box, const std::string& words, bool chosen, std::function<void()> act);
+    // The same with its words at `size` points.
+    void addButton(pe::Rect box, const std::string& words, bool chosen, std::function<void()> act, float size);
     float addText(const std::string& text, float size, pe::Vec2 topLeft, float width, bool bold = false);
 
     Page page_;
