@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Scene.h"
 #include "overlays/CharacterFace.h"
+#include "overlays/Keepsake.h"
 #include "overlays/Photo.h"
 
 namespace {
@@ -50,13 +51,19 @@ void CameraButton::listenForTouches() {
 
 void CameraButton::takePhoto() {
     if (flash_) return;
-    pe::Node* self = this;
     GameController* gc = GameController::getInstance();
-    if (!photo::take(scene_, subject_, {&self, 1})) {
+    // Not in the photo: the button, and the last photo's copy on its way to the corner.
+    std::vector<pe::Node*> leftOut{this};
+    if (keepsake_) leftOut.push_back(keepsake_);
+    const std::optional<std::filesystem::path> file = photo::take(scene_, subject_, leftOut);
+    if (!file) {
         gc->playSFX(kFailedSound);
         return;
     }
     flash();
+    if (keepsake_) keepsake_->removeFromParent();
+    const float flashing = motionReduced() ? 2 * kSoftFadeSeconds : kFlashSeconds;
+    keepsake_ = keepsake::fly(scene_, *file, kZ + 2, flashing, [this] { keepsake_ = nullptr; });
     gc->playSFX(kShutterSound);
 }
 

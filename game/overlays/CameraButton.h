@@ -1,5 +1,6 @@
 // The camera button: a tap takes a photo of the scene it stands on (a white
-// flash and a shutter sound; a soft "no" when no picture could be saved).
+// flash, a shutter sound and a small framed copy flying into the corner,
+// overlays/Keepsake.h; a soft "no" when no picture could be saved).
 #pragma once
 
 #include <vector>
@@ -41,6 +42,7 @@ private:
     pe::Node* scene_;
     std::vector<pe::Node*> subject_;
     pe::Node* flash_ = nullptr;  // the white layer while it fades
+    pe::Node* keepsake_ = nullptr;  // the last photo's framed copy while it shows
     bool pressed_ = false;
 };
 

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "app/GameController.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
 #include "overlays/CameraButton.h"
+#include "overlays/Keepsake.h"
 #include "overlays/Photo.h"
 #include "support/FileSizeLimit.h"
 #include "support/GameSession.h"
@@ -266,6 +270,63 @@ TEST_F(PhotoTest, AFailedSaveIsALogLineAndASoftNo) {
         EXPECT_EQ(sfxNames(), std::vector<std::string>{"tap.wav"}) << c.name;
         GameTest::TearDown();
     }
+}
+
+// The running scene's sprite that shows the picture file `file`, if any.
+const pe::Sprite* spriteOfFile(const pe::Node* n, const std::filesystem::path& file) {
+    if (auto* s = dynamic_cast<const pe::Sprite*>(n); s && s->getTexture() && s->getTexture()->getPath() == file) return s;
+    for (const pe::Node* c : n->getChildren())
+        if (const pe::Sprite* s = spriteOfFile(c, file)) return s;
+    return nullptr;
+}
+
+// After the shutter's flash, a framed copy of the photo just written shows in
+// the middle, then flies shrinking into the bottom-right corner and is gone;
+// in calm mode it stands still for that time. It is in no later photo.
+TEST_F(PhotoTest, AFramedCopyOfThePhotoFliesIntoTheCorner) {
+    enterWardrobe(true, photos());
+    if (!game().shot(dir_ / "probe.png")) GTEST_SKIP() << "no offscreen GL renderer on this machine";
+    for (bool calm : {false, true}) {
+        SCOPED_TRACE(calm);
+        GameController::getInstance()->grownUps().setCalm(calm);
+        game().clearEvents();
+        game().tap(at(node("camera_btn.png")));
+        ASSERT_EQ(photoFiles().size(), 1u);
+        const pe::Sprite* picture = spriteOfFile(pe::Director::getInstance()->getRunningScene(), photoFiles()[0]);
+        ASSERT_NE(picture, nullptr) << "a copy of the photo written";
+        const pe::Node* copy = picture->getParent();
+        EXPECT_FALSE(copy->isVisible()) << "not over the flash";
+        game().wait(calm ? 2 * CameraButton::kSoftFadeSeconds + 0.05 : CameraButton::kFlashSeconds + 0.05);
+        ASSERT_EQ(events("keepsake").size(), 1u);
+        EXPECT_TRUE(copy->isVisible());
+        const pe::Rect window = pe::Director::getInstance()->getWindowRect();
+        const pe::Vec2 shownAt = copy->getPosition();
+        const float shownScale = copy->getScaleX();
+        EXPECT_NEAR(shownAt.x, window.getMidX(), 0.5f);
+        EXPECT_NEAR(shownAt.y, window.getMidY(), 0.5f);
+        game().wait(keepsake::kShowSeconds + keepsake::kFlySeconds / 2);
+        if (calm) {
+            EXPECT_EQ(copy->getPosition(), shownAt) << "still in calm mode";
+        } else {
+            EXPECT_GT(copy->getPositionX(), shownAt.x) << "towards the right";
+            EXPECT_LT(copy->getPositionY(), shownAt.y) << "and the bottom";
+            EXPECT_LT(copy->getScaleX(), shownScale) << "shrinking";
+        }
+        game().wait(keepsake::kFlySeconds / 2 + 0.1);
+        ASSERT_EQ(events("keepsake").size(), 2u);
+        EXPECT_EQ(events("keepsake")[1]["op"], "gone");
+        EXPECT_EQ(spriteOfFile(pe::Director::getInstance()->getRunningScene(), photoFiles()[0]), nullptr) << "gone";
+    }
+    // A photo taken while a copy shows leaves the copy out.
+    GameController::getInstance()->grownUps().setCalm(false);
+    game().clearEvents();
+    tapCamera();
+    game().wait(0.3);  // the copy shows
+    tapCamera();
+    ASSERT_EQ(photoFiles().size(), 2u);
+    Frame first = readFrame(photoFiles()[0]), second = readFrame(photoFiles()[1]);
+    ASSERT_EQ(first.pixels.size(), second.pixels.size());
+    EXPECT_LT(washedOutShare(first, second), 0.02);
 }
 
 }  // namespace
