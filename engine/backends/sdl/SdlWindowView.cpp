@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -47,6 +50,22 @@ int driverIndex(const char* name) {
         if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) return i;
     }
     return -1;
+}
+
+// Whether what the window draws on keeps its pixels through a present: the
+// offscreen driver's surface of one buffer, and a page's canvas whose
+// context preserves its drawing buffer (canvas.pre.js asks for it).
+bool surfaceKeepsItsPixels() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "offscreen") == 0) return true;
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+        var attributes = typeof GLctx !== 'undefined' && GLctx ? GLctx.getContextAttributes() : null;
+        return attributes && attributes.preserveDrawingBuffer ? 1 : 0;
+    }) != 0;
+#else
+    return false;
+#endif
 }
 
 // The GL backends first: they have render targets and custom blend modes.
@@ -117,10 +136,7 @@ bool SdlWindowView::installRenderer() {
     SDL_Renderer* sdl = createSdlRenderer(window_.get());
     if (!sdl) return false;
     auto r = std::make_unique<SdlRenderer>(sdl, window_);
-    // The offscreen driver draws on a surface of one buffer, which a present
-    // leaves as it was.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    r->setKeepsFrame(driver && std::strcmp(driver, "offscreen") == 0);
+    r->setKeepsFrame(surfaceKeepsItsPixels());
     renderer_ = r.get();
     Director::getInstance()->setRenderer(std::move(r));
     return true;
