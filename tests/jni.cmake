@@ -27,6 +27,7 @@ file(GLOB JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/jni/*.cpp
 if(JNI_TEST_SOURCES)
   add_executable(jni_tests ${JNI_TEST_SOURCES} ${PIMBRELLA_TEST_ENVIRONMENT})
   add_dependencies(jni_tests jni_test_classes)
+  pimbrella_quick_test_build(jni_tests)
   target_link_libraries(jni_tests PRIVATE pimbrella_game GTest::gtest GTest::gtest_main ${JAVA_JVM_LIBRARY})
   target_include_directories(jni_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${JNI_INCLUDE_DIRS})
   target_compile_definitions(jni_tests PRIVATE PIMBRELLA_JNI_TEST_CLASS_PATH="${JNI_TEST_CLASS_DIR}")

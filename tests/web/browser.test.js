@@ -44,6 +44,26 @@ async function canvasShot(game) {
   return readPng(await game.page.screenshot(await canvasBox(game)));
 }
 
+// The canvas and the game time it shows: the page hidden, time stands
+// still, so that a screenshot a loaded machine holds up for seconds still
+// shows the frame of the time the dump reports.
+async function shotWithTime(game) {
+  await setHidden(game, true);
+  try {
+    await waitFor('time standing still', async () => {
+      const before = (await dump(game)).t;
+      await new Promise((r) => setTimeout(r, 100));
+      return (await dump(game)).t === before;
+    });
+    const shownAt = (await dump(game)).t;
+    const shot = await canvasShot(game);
+    assert.equal((await dump(game)).t, shownAt, 'time stood still for the shot');
+    return { shot, shownAt };
+  } finally {
+    await setHidden(game, false);
+  }
+}
+
 // The mean difference (0-255) of two pictures of one screen, compared on a
 // grid of cells' averages so that a pixel's rounding of the size counts for nothing.
 function meanDifference(a, b, cells = 96) {
@@ -126,23 +146,23 @@ for (const [name, size] of [['phone', PHONE], ['tablet', TABLET]]) {
     try {
       await waitForScene(game, 1);
       await waitFor('3 s of game time', async () => (await dump(game)).t >= 3);
-      const shot = await canvasShot(game);
+      const { shot, shownAt } = await shotWithTime(game);
       const ratio = await pixelRatio(game);
       if (cannot('exactPixelRatio')) t.diagnostic(`pixel ratio ${ratio} for ${size.scale}: ${cannot('exactPixelRatio')}`);
       else assert.equal(ratio, size.scale);
       const pixels = await game.page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
       const css = await canvasBox(game);
       assert.ok(Math.abs(pixels[0] - css.width * ratio) <= 2, `canvas ${pixels} is sharp at the device's ratio ${ratio}`);
-      const native = nativeShot(pixels[0], pixels[1], 'wait 3');
+      const native = nativeShot(pixels[0], pixels[1], `wait ${shownAt.toFixed(2)}`);
       const diff = meanDifference(shot, native);
-      // The characters, the jokers and the play button bob, each in its own
-      // time: frames a moment apart differ by a few levels on the mean.
+      // Both frames are of one game time: what is left is the browser's own
+      // drawing (its scaling, its blending), well under a level on the mean.
       const flipped = { ...native, data: Buffer.from(native.data) };
       const row = native.width * 4;
       for (let y = 0; y < native.height; y++) native.data.copy(flipped.data, y * row, (native.height - 1 - y) * row, (native.height - y) * row);
       const flippedDiff = meanDifference(shot, flipped);
       t.diagnostic(`mean difference from the native frame ${diff.toFixed(2)} of 255, from it upside down ${flippedDiff.toFixed(2)}`);
-      assert.ok(diff < 8, `mean difference ${diff.toFixed(2)} from the native frame`);
+      assert.ok(diff < 3, `mean difference ${diff.toFixed(2)} from the native frame`);
       assert.ok(flippedDiff > 16, 'the comparison tells a flipped frame apart');
       assert.deepEqual(game.errors, []);
     } finally {
@@ -921,60 +941,59 @@ test('the privacy label opens the privacy page shipped with the site, kept for o
 
 // --- the wardrobe's column ------------------------------------------------------------------
 
-// Taps every 0.25 s of the column's glide in each wardrobe: the finger stops
+// Taps every 0.25 s of the column's glide in a wardrobe: the finger stops
 // the column where the frame on the screen drew it, and the thumbnail under
 // the finger in that frame is the one chosen, never a neighbour. The finger
 // stays down until a dump has seen the column standing, so that the frame it
 // landed on is known even while the column is past its end (where a release
-// springs it back).
+// springs it back). The three wardrobes share the column; each engine taps
+// one of them, so that a run of the three engines taps all three (the native
+// tests tap every wardrobe).
+const COLUMN_WARDROBES = {
+  chromium: { entry: 'GIRL-MACKUP.png', scene: 7, category: 'mackup_pseye' },
+  firefox: { entry: 'GIRL-DRESSUP.png', scene: 8, category: 'hire' },
+  webkit: { entry: 'BOY-DRESSUP.png', scene: 12, category: 'pent' },
+};
 test('a tap on the gliding column chooses the thumbnail under the finger as it was drawn', async () => {
   const game = await openGame(TABLET, '?trace');
-  const wardrobes = [
-    { entry: 'GIRL-MACKUP.png', scene: 7, category: 'mackup_pseye' },
-    { entry: 'GIRL-DRESSUP.png', scene: 8, category: 'hire' },
-    { entry: 'BOY-DRESSUP.png', scene: 12, category: 'pent' },
-  ];
   const measured = [];
   try {
     await openStrip(game);
-    for (const w of wardrobes) {
-      let d = await enterFromStrip(game, w.entry, w.scene);
-      const thumbPattern = new RegExp(`^${w.category}_thumb_(\\d+)\\.png$`);
-      for (let quarter = 1; quarter <= 12; quarter++) {
-        const seconds = quarter * 0.25;
-        await tap(game, centre(findNode(d, (n) => n.image === `${w.category}_btn.png`, 'category button')));
-        d = await waitGameTime(game, seconds);
-        const list = findNode(d, (n) => n.kind === 'list', 'column');
-        const middle = list.box[1] + list.box[3] / 2;
-        const thumbs = d.nodes.filter((n) => n.kind === 'button' && thumbPattern.test(n.image));
-        const aimed = thumbs.map((n) => ({ n, off: Math.abs(centre(n).y - middle) }))
-          .filter((t) => t.off < list.box[3] / 2 - 40).sort((a, b) => a.off - b.off)[0];
-        if (!aimed) {
-          assert.ok(seconds < 1, `${w.category} ${seconds} s: a thumbnail inside the column`);
-          continue;
-        }
-        const finger = centre(aimed.n);
-        const stores = game.events.filter((e) => e.ev === 'store').length;
-        await touch(game, 'touchStart', [finger]);
-        const held = await waitGameTime(game, 0.1);
-        // The thumbnail under the finger in the frame it stopped on (within
-        // 10 points: the page's pixels round the finger's point), and whether
-        // the finger is squarely on it (10 points inside its edges).
-        const within = (n, by) => finger.y > n.box[1] - by && finger.y < n.box[1] + n.box[3] + by;
-        const under = held.nodes.find((n) => n.kind === 'button' && thumbPattern.test(n.image) && within(n, 10));
-        const squarely = under && within(under, -10);
-        await touch(game, 'touchEnd', [finger]);
-        d = await waitGameTime(game, 0.4);
-        const chosen = game.events.filter((e) => e.ev === 'store').slice(stores).map((e) => [e.key, e.value]);
-        measured.push(`${w.category} ${seconds} s: under ${under ? under.image : 'a gap'}${squarely ? '' : ' (edge)'}, ` +
-          `chosen ${chosen.map((c) => c[1]).join(',') || 'none'}`);
-        const expected = under ? [[w.category, under.image.match(thumbPattern)[1]]] : [];
-        if (chosen.length || (squarely && seconds >= 1)) {
-          assert.deepEqual(chosen, expected, `${w.category} ${seconds} s: the thumbnail under the finger, never a neighbour`);
-        }
+    const w = COLUMN_WARDROBES[env.engine.name];
+    let d = await enterFromStrip(game, w.entry, w.scene);
+    const thumbPattern = new RegExp(`^${w.category}_thumb_(\\d+)\\.png$`);
+    for (let quarter = 1; quarter <= 12; quarter++) {
+      const seconds = quarter * 0.25;
+      await tap(game, centre(findNode(d, (n) => n.image === `${w.category}_btn.png`, 'category button')));
+      d = await waitGameTime(game, seconds);
+      const list = findNode(d, (n) => n.kind === 'list', 'column');
+      const middle = list.box[1] + list.box[3] / 2;
+      const thumbs = d.nodes.filter((n) => n.kind === 'button' && thumbPattern.test(n.image));
+      const aimed = thumbs.map((n) => ({ n, off: Math.abs(centre(n).y - middle) }))
+        .filter((t) => t.off < list.box[3] / 2 - 40).sort((a, b) => a.off - b.off)[0];
+      if (!aimed) {
+        assert.ok(seconds < 1, `${w.category} ${seconds} s: a thumbnail inside the column`);
+        continue;
       }
-      await tap(game, centre(findNode(d, (n) => n.image === 'setting_btn.png', 'activity strip button')));
-      await waitForScene(game, 2);
+      const finger = centre(aimed.n);
+      const stores = game.events.filter((e) => e.ev === 'store').length;
+      await touch(game, 'touchStart', [finger]);
+      const held = await waitGameTime(game, 0.1);
+      // The thumbnail under the finger in the frame it stopped on (within
+      // 10 points: the page's pixels round the finger's point), and whether
+      // the finger is squarely on it (10 points inside its edges).
+      const within = (n, by) => finger.y > n.box[1] - by && finger.y < n.box[1] + n.box[3] + by;
+      const under = held.nodes.find((n) => n.kind === 'button' && thumbPattern.test(n.image) && within(n, 10));
+      const squarely = under && within(under, -10);
+      await touch(game, 'touchEnd', [finger]);
+      d = await waitGameTime(game, 0.4);
+      const chosen = game.events.filter((e) => e.ev === 'store').slice(stores).map((e) => [e.key, e.value]);
+      measured.push(`${w.category} ${seconds} s: under ${under ? under.image : 'a gap'}${squarely ? '' : ' (edge)'}, ` +
+        `chosen ${chosen.map((c) => c[1]).join(',') || 'none'}`);
+      const expected = under ? [[w.category, under.image.match(thumbPattern)[1]]] : [];
+      if (chosen.length || (squarely && seconds >= 1)) {
+        assert.deepEqual(chosen, expected, `${w.category} ${seconds} s: the thumbnail under the finger, never a neighbour`);
+      }
     }
     assert.deepEqual(game.errors, []);
   } finally {

@@ -276,9 +276,9 @@ async function webdriver(base, method, route, body) {
 // WebKit runs no script of ours before the page's own, and WebDriver
 // classic has no console: console's methods and the page's errors are
 // wrapped into a list, which the client drains as it polls. The test's
-// server puts the wrapping first in the page it serves (`pageScript`); a page
-// it did not serve (one from the offline copy) is wrapped right after each
-// navigation, its first lines lost.
+// server puts the wrapping first in the game's page, in the offline copy's
+// too (`pageScript`); any other page (privacy.html) is wrapped right after
+// each navigation, its first lines lost.
 const WRAP_CONSOLE = `
   if (!window.__pimbrellaConsole) {
     var lines = window.__pimbrellaConsole = [];
@@ -363,21 +363,18 @@ async function webkitPage(driver, size) {
     onConsole: (cb) => listeners.push(cb),
     // From a page of the game, the page itself is sent on (WebKitWebDriver's
     // own navigation may wait for ever on a page its worker serves), and the
-    // new document awaited by a mark the old one had.
+    // new document awaited by a mark the old one had. The page goes from a
+    // timer, once the driver's script call has returned: a navigation asked
+    // for inside the call is now and then dropped, the old document staying.
     goto: async (url) => {
       if (documentId) {
-        const leave = `window.__pimbrellaLeft = true; window.location.href = ${JSON.stringify(url)};`;
-        await run(leave);
-        // On a loaded machine WebKit now and then drops a navigation the page
-        // asked for and stays on the old document: asked once more, it goes.
-        let end = Date.now() + 60000, askedAgain = false;
+        await run(`window.__pimbrellaLeft = true;
+            setTimeout(function () { window.location.href = ${JSON.stringify(url)}; }, 50);`);
+        const end = Date.now() + 60000;
         while (await run('return !!window.__pimbrellaLeft || document.readyState === "loading";').catch(() => true)) {
           if (Date.now() > end) {
-            const stayed = await run('return !!window.__pimbrellaLeft;').catch(() => false);
-            if (askedAgain || !stayed) throw new Error(`the page did not go on to ${url}`);
-            askedAgain = true;
-            end = Date.now() + 60000;
-            await run(leave).catch(() => {});
+            const where = await run('return location.href + " (" + document.readyState + ")";').catch((e) => e.message);
+            throw new Error(`the page did not go on to ${url}: still at ${where} after 60 s`);
           }
           await new Promise((r) => setTimeout(r, 100));
         }

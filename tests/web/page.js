@@ -34,11 +34,27 @@ const TYPES = {
   '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
+// The site's page with `pageScript` first in its head, and the worker's file
+// list naming that page's bytes: the offline copy, filled from this server,
+// then serves the same page, so the script is first in every document.
+function withPageScript(root, pageScript) {
+  const page = Buffer.from(fs.readFileSync(path.join(root, 'index.html'), 'utf8')
+    .replace('<head>', `<head><script>${pageScript}</script>`));
+  const digest = require('crypto').createHash('sha256').update(page).digest('hex');
+  const worker = Buffer.from(fs.readFileSync(path.join(root, 'service-worker.js'), 'utf8')
+    .replace(/^const SITE = (.*);$/m, (line, json) => {
+      const site = JSON.parse(json);
+      site.files['index.html'] = digest;
+      return `const SITE = ${JSON.stringify(site)};`;
+    }));
+  return { 'index.html': page, 'service-worker.js': worker };
+}
+
 // A server of the folder `root`; `server.online = false` drops every
 // connection unanswered, as when the network is gone. `pageScript`, when
-// given, goes first into the page's head where the page is asked for with a
-// query (as the tests open it), never into the offline copy's own files.
+// given, goes first into the page's head (withPageScript).
 function serve(root, pageScript = null) {
+  const replaced = pageScript ? withPageScript(root, pageScript) : {};
   const server = http.createServer((req, res) => {
     if (!server.online) {
       req.socket.destroy();
@@ -52,10 +68,7 @@ function serve(root, pageScript = null) {
       res.end();
       return;
     }
-    let body = fs.readFileSync(file);
-    if (pageScript && name === 'index.html' && url.search) {
-      body = Buffer.from(body.toString().replace('<head>', `<head><script>${pageScript}</script>`));
-    }
+    const body = replaced[name] || fs.readFileSync(file);
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Content-Length': body.length });
     res.end(body);
   });
