@@ -88,3 +88,53 @@ def gate_not_now(cv, p):
                                           (gx, gy + gh * 0.7)]), rgb("#ffc94d"), outline=False)
     for y in (gy - gh - 6, gy + gh + 6):
         paint(ctx, lambda c: path_round_rect(c, gx - gw - 8, y - 6, 2 * gw + 16, 12, 6), rgb("#c98bd9"), width=3)
+
+
+def turn_phone(cv, p):
+    """A friendly phone standing upright: a round pink case, a sky-blue screen
+    with a smiling face, a speaker slot and a round button. The game shows it
+    lying on its side and turning upright, over a game that waits for it."""
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    case = rgb("#ff8fb8")
+    paint(ctx, lambda c: path_round_rect(c, 8, 8, w - 16, h - 16, 44), case, width=6,
+          outline_colour=rgb("#d9578a"))
+    highlight(ctx, w * 0.26, h * 0.1, w * 0.12, h * 0.03, alpha=0.5)
+    sx, sy, sw, sh = 30, 62, w - 60, h - 144
+    paint(ctx, lambda c: path_round_rect(c, sx, sy, sw, sh, 22), rgb("#c7ecff"), width=4,
+          outline_colour=rgb("#7fb8ff"))
+    paint(ctx, lambda c: path_round_rect(c, w / 2 - 30, 30, 60, 12, 6), rgb("#d9578a"), outline=False)
+    paint(ctx, lambda c: path_circle(c, w / 2, h - 42, 18), rgb("#ffd6e6"), width=4, outline_colour=rgb("#d9578a"))
+    # the screen's face: round eyes with a shine, rosy cheeks, a wide smile
+    fx, fy = w / 2, sy + sh * 0.45
+    for ex in (fx - 40, fx + 40):
+        paint(ctx, lambda c: path_circle(c, ex, fy - 18, 13), rgb("#5a3a3a"), outline=False)
+        paint(ctx, lambda c: path_circle(c, ex + 4, fy - 23, 4.5), (1, 1, 1), outline=False)
+    for bx in (fx - 66, fx + 66):
+        paint(ctx, lambda c: path_ellipse(c, bx, fy + 14, 15, 9), rgb("#ffb3c7"), outline=False, alpha=0.9)
+    curve(ctx, (fx - 34, fy + 22), (fx - 18, fy + 48), (fx + 18, fy + 48), (fx + 34, fy + 22), rgb("#5a3a3a"),
+          width=7)
+
+
+def turn_arrow(cv, p):
+    """Two sunny curved arrows round a circle, both going the clockwise way,
+    the way a phone lying on its left side turns upright."""
+    ctx = cv.ctx
+    w, h = cv.w, cv.h
+    cx, cy, r = w / 2, h / 2, min(w, h) / 2 - 40
+    fill_colour, edge = rgb("#ffd45c"), rgb("#f2a93b")
+    for start in (200, 20):
+        a0, a1 = math.radians(start), math.radians(start + 120)
+        for colour, width in ((edge, 34), (fill_colour, 24)):
+            ctx.new_path()
+            ctx.arc(cx, cy, r, a0, a1)
+            ctx.set_source_rgb(*colour)
+            ctx.set_line_width(width)
+            ctx.stroke()
+        # the head: a triangle pointing along the circle at the arc's end
+        tip = a1 + math.radians(14)
+        tx, ty = cx + r * math.cos(tip), cy + r * math.sin(tip)
+        bx, by = cx + r * math.cos(a1), cy + r * math.sin(a1)
+        nx, ny = math.cos(a1), math.sin(a1)
+        paint(ctx, lambda c: path_polygon(c, [(tx, ty), (bx + nx * 34, by + ny * 34), (bx - nx * 34, by - ny * 34)]),
+              fill_colour, width=5, outline_colour=edge)

@@ -548,6 +548,10 @@ def overlay_pictures():
           icon="cross", colour=(1.0, 0.62, 0.78))
     image("gate_not_now.png", (300, 190), "the grown-ups' gate after a wrong answer: a smiling sun with closed "
           "eyes beside a small sand glass (not now, wait a moment)", overlays.gate_not_now)
+    image("turn_phone.png", (260, 440), "a smiling pink phone standing upright (shown turning upright over a "
+          "landscape window that is too small to play in)", overlays.turn_phone)
+    image("turn_arrow.png", (600, 600), "two sunny curved arrows going round clockwise, behind the turning phone",
+          overlays.turn_arrow)
     other("shutter.mp3", "sound", "a camera shutter: a small click and a soft swish", other_files.synth_mp3,
           synth="shutter")
     other("no.mp3", "sound", "a soft low two-note \"no\" (a photo could not be saved)", other_files.effect, parts=[

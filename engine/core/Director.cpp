@@ -43,8 +43,21 @@ GLView* GLView::createHeadless(std::string title, Size framePixels) {
 }
 
 void GLView::setFrameSize(Size pixels) {
+    const bool changed = pixels != frame_;
     frame_ = pixels;
     updateDesignResolution();
+    if (changed) tellTheDirector();
+}
+
+void GLView::setPixelsPerWindowPoint(float ratio) {
+    if (!(ratio > 0) || ratio == pixelsPerWindowPoint_) return;
+    pixelsPerWindowPoint_ = ratio;
+    tellTheDirector();
+}
+
+void GLView::tellTheDirector() {
+    Director* d = Director::peekInstance();
+    if (d && d->getOpenGLView() == this) d->windowChanged();
 }
 
 void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -160,6 +173,20 @@ void Director::setOpenGLView(GLView* view) {
     if (view_ && running_) view_->setShownSize(running_->getContentSize());
 }
 
+namespace {
+void tellWindowChanged(Node* node) {
+    node->onWindowChanged();
+    // A node may add or drop children as it lays itself out again: walk a snapshot.
+    std::vector<RefPtr<Node>> kids(node->getChildren().begin(), node->getChildren().end());
+    for (auto& c : kids) tellWindowChanged(c.get());
+}
+}  // namespace
+
+void Director::windowChanged() {
+    if (running_) tellWindowChanged(running_);
+    if (windowChanged_) windowChanged_();
+}
+
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : appProfile().screen; }
 
 Size Director::getShownSize() const { return running_ ? running_->getContentSize() : getWinSize(); }
@@ -216,6 +243,7 @@ void Director::applyPendingScene() {
         running_->onEnter();
         running_->onEnterTransitionDidFinish();
     }
+    windowChanged();
     if (outgoing) outgoing->release();
     // Pictures only the old scene showed are unused now; the surplus goes
     // before the new scene's first frame uploads its own.

@@ -67,6 +67,13 @@ public:
     bool hasRoomAroundScene() const;
     // Screen pixels (origin top left) to the shown scene's points (origin bottom left).
     Vec2 screenToDesign(Vec2 pixels) const;
+    // Frame pixels per window point (a browser's CSS pixel, a phone's
+    // density-independent pixel): 1 where the host does not say.
+    void setPixelsPerWindowPoint(float ratio);
+    float getPixelsPerWindowPoint() const { return pixelsPerWindowPoint_; }
+    // Window points one point of the shown scene covers: how large a target
+    // of the scene is under a finger.
+    float getShownPointInWindowPoints() const { return scaleX_ / pixelsPerWindowPoint_; }
 
     // Platform hooks (a window backend overrides them).
     virtual bool isOpenGLReady() const { return true; }
@@ -84,6 +91,7 @@ protected:
     GLView(std::string title, Size frame);
     void updateDesignResolution();
     void fitShownScene();
+    void tellTheDirector();
 
     std::string title_;
     Size frame_;
@@ -93,6 +101,7 @@ protected:
     bool sceneShown_ = false;
     ResolutionPolicy policy_ = ResolutionPolicy::FIXED_WIDTH;
     float scaleX_ = 1, scaleY_ = 1;
+    float pixelsPerWindowPoint_ = 1;
     Vec2 origin_;
 };
 
@@ -158,6 +167,11 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     void setFrameHook(std::function<void()> hook) { afterDraw_ = std::move(hook); }
+    // The window changed under the running scene (its frame, or a new scene
+    // entered it): the running scene's nodes hear it (Node::onWindowChanged),
+    // then the app's hook.
+    void setWindowChangeHook(std::function<void()> hook) { windowChanged_ = std::move(hook); }
+    void windowChanged();
     // Off: mainLoop draws nothing and only drawScene() does (a headless run
     // that takes a picture now and then). Canvas drawing is not affected.
     void setDrawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
@@ -194,6 +208,7 @@ private:
     std::unique_ptr<EventDispatcher> dispatcher_;
     std::unique_ptr<Renderer> renderer_;
     std::function<void()> afterDraw_;
+    std::function<void()> windowChanged_;
     double animationInterval_ = 1.0 / 60;
     double totalTime_ = 0;
     unsigned long totalFrames_ = 0;

@@ -204,6 +204,10 @@ public:
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();
     virtual void onExit();
+    // The window under the running scene changed (turned, resized) or this
+    // node's scene came on it: a node that reaches into the room beside the
+    // scene lays itself out again (Director::windowChanged).
+    virtual void onWindowChanged() {}
     // Stops actions and callbacks of this node and its children.
     virtual void cleanup();
     bool isRunning() const { return running_; }

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr std::array<std::string_view, 598> kAssetNames = {
+constexpr std::array<std::string_view, 600> kAssetNames = {
     "quindlemoor_logo.png"sv,
     "name.png"sv,
     "play_1.png"sv,
@@ -467,6 +467,8 @@ constexpr std::array<std::string_view, 598> kAssetNames = {
     "gate_answer_btn.png"sv,
     "gate_close_btn.png"sv,
     "gate_not_now.png"sv,
+    "turn_phone.png"sv,
+    "turn_arrow.png"sv,
     "shutter.mp3"sv,
     "no.mp3"sv,
     "look_panel.png"sv,

@@ -12,6 +12,7 @@
 #include "engine/host/Share.h"
 #include "overlays/Goodnight.h"
 #include "overlays/Note.h"
+#include "overlays/TurnPicture.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ bool GameApp::applicationDidFinishLaunching() {
     activities::checkChainAtStart();
     // Notes for the grown-up are the game's own on every platform.
     pe::setNoteHandler(Note::show);
+    // A phone turned to landscape under a portrait scene waits under a picture of turning it back.
+    director->setWindowChangeHook(turning::windowChanged);
     goodnight::startClock();
     GameController::getInstance()->createScene(scenes::kSplash, 0, 0);
     return true;

@@ -171,7 +171,25 @@ void SdlWindowView::handleResize() {
     int w = 0, h = 0;
     if (SdlRenderer* r = renderer()) SDL_GetRendererOutputSize(r->sdlRenderer(), &w, &h);
     if (w <= 0 || h <= 0) SDL_GetWindowSize(window_.get(), &w, &h);
-    if (w > 0 && h > 0) setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+    if (w <= 0 || h <= 0) return;
+    setPixelsPerWindowPoint(pixelsPerWindowPoint(w));
+    setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+}
+
+// A browser's window points are CSS pixels, the output its device pixels;
+// an Android window is in pixels, its density in the display's dpi (160 per
+// density-independent pixel).
+float SdlWindowView::pixelsPerWindowPoint(int outputWidth) const {
+#ifdef __ANDROID__
+    (void)outputWidth;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) return dpi / 160;
+    return 1;
+#else
+    int points = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &points, &h);
+    return points > 0 ? static_cast<float>(outputWidth) / static_cast<float>(points) : 1.0f;
+#endif
 }
 
 void SdlWindowView::resizeFrame(Size pixels) {

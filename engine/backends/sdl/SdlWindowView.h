@@ -62,6 +62,7 @@ public:
 private:
     SdlWindowView(const std::string& title, Size pixels, std::shared_ptr<SDL_Window> window);
     bool installRenderer();
+    float pixelsPerWindowPoint(int outputWidth) const;
     void waitForThePreviousFrame();
 
     // GL fences (GL 3.2 or ARB_sync) of the current renderer's context.
