@@ -327,6 +327,16 @@ void Director::drawScene() {
     if (view_) view_->swapBuffers();
 }
 
+bool Director::overhangsAt(Vec2 point) const {
+    if (!running_) return false;
+    Rect scene{{0, 0}, running_->getContentSize()};
+    for (Node* node : running_->findOverhanging()) {
+        Rect box = node->getParent()->nodeToWorldTransform().applyToRect(node->getBoundingBox());
+        if (box.intersectsRect(scene) && box.containsPoint(point)) return true;
+    }
+    return false;
+}
+
 // What of an overhanging node passes the scene's sides is drawn in the room
 // there (each side clipped on its own, so nothing inside is drawn twice).
 void Director::drawOverhangs() {

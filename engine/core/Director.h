@@ -128,6 +128,9 @@ public:
     // Subtrees of this global z or above draw over the room beside the
     // scene too (a dimmer, a flash), after everything else.
     static constexpr float kOverTheRoomGlobalZ = 1e6f;
+    // Whether a node drawn into the room beside the scene (Node::setOverhangs)
+    // covers this point of the running scene's (a finger there reaches it).
+    bool overhangsAt(Vec2 point) const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return {0, 0}; }
 

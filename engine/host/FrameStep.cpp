@@ -19,11 +19,13 @@ void FrameStep::settle() {
 
 void FrameStep::touch(TouchPhase phase, int finger, Vec2 designPoint) {
     // A finger that lands in the room beside a turned window's scene touches
-    // nothing: what waits off the scene's edges is not drawn there.
-    Size shown = Director::getInstance()->getShownSize();
+    // nothing (what waits off the scene's edges is not drawn there) but what
+    // reaches into the room and is drawn there.
+    Director* d = Director::getInstance();
+    Size shown = d->getShownSize();
     bool inScene = designPoint.x >= 0 && designPoint.y >= 0 && designPoint.x <= shown.width && designPoint.y <= shown.height;
-    if (phase == TouchPhase::Began && !inScene && Director::getInstance()->getOpenGLView() &&
-        Director::getInstance()->getOpenGLView()->hasRoomAroundScene())
+    if (phase == TouchPhase::Began && !inScene && d->getOpenGLView() && d->getOpenGLView()->hasRoomAroundScene() &&
+        !d->overhangsAt(designPoint))
         return;
     Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, finger, designPoint);
     settle();

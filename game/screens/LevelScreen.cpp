@@ -104,6 +104,9 @@ void LevelScreen::addStrip() {
     listView_->setPadding(kSidePadding, 0, kSidePadding, 0);
     listView_->setScrollBarEnabled(false);
     listView_->setDirection(pe::ui::ListView::Direction::HORIZONTAL);
+    // In a window wider than the screen it reaches into the room beside it
+    // (onWindowChanged), drawn and touched there too.
+    listView_->setOverhangs(true);
     addChild(listView_);
 
     for (size_t i = 0; i < entries_.size(); ++i) {
@@ -130,23 +133,33 @@ void LevelScreen::addHomeButton() {
     addChild(menu);
 }
 
-// The arrows stand at the strip's sides, halfway up its cards.
 void LevelScreen::addArrows() {
-    const pe::Rect strip = listView_->getBoundingBox();
-    pe::Menu* menu = pe::Menu::create();
-    menu->setPosition(0, 0);
+    arrowsMenu_ = pe::Menu::create();
     for (const Arrow& a : kArrows) {
         pe::Sprite* pressed = pe::Sprite::create(a.image);
         pressed->setOpacity(kPressedOpacity);
         auto* item = pe::MenuItemSprite::create(pe::Sprite::create(a.image), pressed,
                                                 [this, step = a.step](pe::Ref*) { scrollByCards(step); });
         item->setScale(kArrowScale);
-        item->setPosition(a.step < 0 ? strip.getMinX() + a.inset : strip.getMaxX() - a.inset, strip.getMidY());
-        menu->addChild(item);
+        arrowsMenu_->addChild(item);
         arrows_.push_back({item, a.step});
     }
-    menu->setGlobalZOrder(kArrowsGlobalZ);
-    addChild(menu);
+    arrowsMenu_->setGlobalZOrder(kArrowsGlobalZ);
+    arrowsMenu_->setOverhangs(true);  // with the strip, in the room beside the screen too
+    addChild(arrowsMenu_);
+    placeArrows();
+}
+
+// The arrows stand at the strip's sides, halfway up its cards; their menu
+// spans the strip, so that it reaches wherever the strip does.
+void LevelScreen::placeArrows() {
+    const pe::Rect strip = listView_->getBoundingBox();
+    arrowsMenu_->setPosition(strip.getMinX(), 0);
+    arrowsMenu_->setContentSize({strip.size.width, win_.height});
+    for (size_t i = 0; i < arrows_.size(); ++i) {
+        const Arrow& a = kArrows[i];
+        arrows_[i].item->setPosition(a.step < 0 ? a.inset : strip.size.width - a.inset, strip.getMidY());
+    }
 }
 
 // Any touch ends the wait for the slide (the child is choosing); it is seen, never claimed.
@@ -195,6 +208,19 @@ void LevelScreen::scrollByCards(int step) {
     const int card = std::clamp(first + step, 0, lastFirst);
     pe::trace::emit("strip", {{"op", "arrow"}, {"card", card}});
     listView_->scrollToOffset(-pitch * static_cast<float>(card), motionReduced() ? 0 : kArrowScrollSeconds, true);
+}
+
+// Where the window is wider than the screen (a landscape window, a turned
+// tablet) the strip runs from the window's left edge to its right, so that
+// no card is cut by the screen's edge in the middle of the window.
+void LevelScreen::onWindowChanged() {
+    const pe::Rect window = pe::Director::getInstance()->getWindowRect();
+    const float left = std::min(window.getMinX(), 0.0f);
+    const float width = std::max(window.getMaxX(), win_.width) - left;
+    if (listView_->getContentSize().width == width && listView_->getPositionX() == left) return;
+    listView_->setContentSize({width, kStripHeight});
+    listView_->setPositionX(left);
+    placeArrows();
 }
 
 void LevelScreen::call_main_menu(pe::Ref* sender, pe::ui::TouchEventType type) {

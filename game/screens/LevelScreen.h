@@ -14,6 +14,7 @@
 
 namespace pe {
 class EventListener;
+class Menu;
 class MenuItemSprite;
 namespace ui {
 class Button;
@@ -46,6 +47,8 @@ public:
 
     // The arrows' handler: `step` cards towards the strip's end (+1) or start (-1).
     void scrollByCards(int step);
+    // The strip runs the whole width of a window wider than the screen.
+    void onWindowChanged() override;
 
 private:
     explicit LevelScreen(std::vector<Entry> entries);
@@ -53,6 +56,7 @@ private:
     void addStrip();
     void addHomeButton();
     void addArrows();
+    void placeArrows();
     void listenForAFirstTouch();
     void slideOnce();
     void tick();
@@ -66,6 +70,7 @@ private:
         int step;  // -1 towards the start, +1 towards the end
     };
     std::vector<ArrowItem> arrows_;
+    pe::Menu* arrowsMenu_ = nullptr;
     pe::EventListener* touchWatch_ = nullptr;
     bool touched_ = false;      // a touch came: no slide this visit
     bool slidingBack_ = false;  // the slide's way out runs; its way back follows

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScreenFixture.h"
+#include "engine/core/Director.h"
 #include "app/ActivityChain.h"
 #include "overlays/CharacterFace.h"
 #include "screens/LevelScreen.h"
@@ -105,6 +106,50 @@ TEST_F(LevelScreenTest, DraggingTheStripStartsNothing) {
     game().frames(1);
     game().up(from);
     EXPECT_TRUE(soundsAndRoutes().empty());
+}
+
+// A tablet turned under the strip, and the strip made for a landscape
+// window: it runs from the window's left edge to its right, so no card is cut
+// by the screen's edge in the middle of the window, and a card in the room
+// beside the screen answers there.
+TEST_F(LevelScreenTest, InAWindowWiderThanTheScreenTheStripRunsTheWholeWidthAndItsCardsAnswerThere) {
+    auto expectStripAcross = [&](pe::Rect window, const char* when) {
+        pe::Rect strip;
+        for (const Json& n : allNodes())
+            if (n["kind"] == "list") strip = box(n);
+        EXPECT_NEAR(strip.getMinX(), window.getMinX(), 0.01) << when;
+        EXPECT_NEAR(strip.size.width, window.size.width, 0.01) << when;
+        EXPECT_EQ(strip.getMinY(), H / 2 - 230) << when;
+        EXPECT_EQ(strip.size.height, 602) << when;
+    };
+    game().resize({2048, 1536});
+    pe::Rect window = pe::Director::getInstance()->getWindowRect();
+    ASSERT_LT(window.getMinX(), -200) << "room beside the screen";
+    expectStripAcross(window, "turned under it");
+
+    game().route(2);
+    game().frames(2);
+    window = pe::Director::getInstance()->getWindowRect();
+    expectStripAcross(window, "made for the window");
+    EXPECT_NEAR(box(entry(0)).getMinX(), window.getMinX() + 30, 0.01) << "the strip starts at the window's left end";
+    ASSERT_LT(at(entry(0)).x, 0) << "the first card stands in the room";
+    const Json on = node("left_btn.png");
+    EXPECT_NEAR(at(node("right_btn.png")).x, window.getMinX() + 42, 1) << "the back arrow at the window's left side";
+    EXPECT_NEAR(at(on).x, window.getMaxX() - 42, 1) << "the on arrow at its right side";
+    game().clearEvents();
+    game().tap(at(on));
+    game().wait(0.5);
+    ASSERT_EQ(events("strip").size(), 1u) << "the on arrow answers in the room";
+    game().tap(at(node("right_btn.png")));
+    game().wait(0.5);
+    game().clearEvents();
+    game().tap(at(entry(0)));
+    EXPECT_EQ(soundsAndRoutes(), (std::vector<std::string>{"sfx tap.wav", "scene 4"}));
+
+    game().resize({768, 1024});
+    game().route(2);
+    game().frames(2);
+    expectStripAcross({0, 0, W, H}, "upright again, the screen's width");
 }
 
 TEST_F(LevelScreenTest, HomeLeadsBackToTheMainScreen) {
