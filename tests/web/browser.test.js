@@ -690,57 +690,101 @@ async function band(game, x0, x1) {
   return { mean, spread, ok: mean > 40 && spread > 5, text: `mean ${mean.toFixed(0)}, spread ${spread.toFixed(0)}` };
 }
 
-test('a phone turned on the main screen shows it whole, its buttons answer, and the next screen fits the landscape window', async () => {
+// The picture of a phone turning upright, over the whole window: it shows
+// in the dump's state and lies in the middle of the frame.
+function assertTurnPicture(d) {
+  assert.equal(d.state.turn, true, 'the picture of turning the phone shows');
+  const phone = findNode(d, (n) => n.image === 'turn_phone.png', 'the turning phone');
+  const [fw, fh] = d.view.frame, s = d.view.scale, [ox, oy] = d.view.origin;
+  const x = ox + phone.x * s, y = oy + (d.view.shown[1] - phone.y) * s;
+  assert.ok(Math.abs(x - fw / 2) < 2 && Math.abs(y - fh / 2) < 2, `the phone at ${x},${y} of ${fw} x ${fh}`);
+}
+
+test('a phone turned on the main screen shows the picture of turning it upright, takes no touch, and plays on turned back', async () => {
   const game = await openGame(PHONE, '?trace');
   try {
     let d = await waitForScene(game, 1);
     await waitGameTime(game, 1);  // the fade in (through black, the room too) is over
     const portrait = d.view.shown;
     d = await turn(game, PHONE.height, PHONE.width);
-    assert.deepEqual(d.view.shown, portrait, 'the main screen keeps its layout');
+    assert.deepEqual(d.view.shown, portrait, 'the main screen keeps its layout under the picture');
     assertFitted(d.view);
-    const room = await band(game, 0, 100);
-    assert.ok(room.ok, `the room beside the scene shows the backdrop (${room.text})`);
+    assertTurnPicture(d);
 
     await tap(game, centre(item(d, 0)));  // settings, near the bottom
-    await waitGameTime(game, 1.7);
-    d = await dump(game);
-    assert.equal(d.state.panel, 'open');
-    const writes = game.events.filter((e) => e.ev === 'store').length;
-    await tap(game, centre(item(d, 5)));  // music, the panel's top button
-    await waitFor('the music switch stored', async () => game.events.filter((e) => e.ev === 'store').length > writes);
+    d = await waitGameTime(game, 1.7);
+    assert.equal(d.state.panel, 'closed', 'the settings button under the picture takes no touch');
 
-    d = await dump(game);
-    await tap(game, centre(findNode(d, (n) => n.kind === 'sprite' && n.z === 10, 'play button')));
-    d = await waitForScene(game, 2);
-    assert.deepEqual(d.view.shown, [768, 1024], 'the strip is laid out for the landscape window');
-    assertFitted(d.view);
+    d = await turn(game, PHONE.width, PHONE.height);
+    assert.ok(!d.state.turn, 'turned upright, the picture is gone');
+    assert.ok(game.events.some((e) => e.ev === 'turn' && e.op === 'gone'));
+    await tap(game, centre(item(d, 0)));
+    await waitGameTime(game, 1.7);
+    assert.equal((await dump(game)).state.panel, 'open', 'upright, the settings button answers');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();
   }
 });
 
-test('a phone turned in the middle of a rub keeps the rub going', async () => {
+test('a phone turned in the middle of a rub waits under the picture with the rub kept, and rubs on turned back', async () => {
   const game = await openGame(PHONE, '?trace&seed=1');
   try {
     let d = await enterActivity(game, 'GIRL-BACKSPA.png', 4);
+    const noTool = d.state.activeTool;
     const soap = centre(findNode(d, (n) => n.image === 'backspa_spa_soap_btn.png', 'soap'));
-    d = await takeTool(game, soap, d.state.activeTool);
+    d = await takeTool(game, soap, noTool);
     const layer = findNode(d, (n) => n.image === 'backspa_soap-masck.png', 'soap layer');
     const x0 = layer.box[0] + 60, x1 = layer.box[0] + layer.box[2] - 60, y = centre(layer).y;
-    for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * i / 10, y }]);
+    const rub = async (dy) => {
+      for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: x0 + (x1 - x0) * i / 10, y: y + dy }]);
+    };
+    await rub(0);
     const before = (await dump(game)).state;
     assert.ok(before.visited > 0);
 
     d = await turn(game, PHONE.height, PHONE.width);
     assertFitted(d.view);
+    assertTurnPicture(d);
     assert.equal(d.state.visited, before.visited, 'the rub so far is kept');
-    assert.equal(d.state.activeTool, before.activeTool, 'the soap stays in hand');
-    for (let i = 0; i <= 10; i++) await touch(game, 'touchMove', [{ x: x1 - (x1 - x0) * i / 10, y: y - 100 }]);
-    d = await dump(game);
-    assert.ok(d.state.visited > before.visited, `the same finger rubs on in landscape (${before.visited} -> ${d.state.visited})`);
+    assert.equal(d.state.activeTool, noTool, 'the soap went home');
+    await rub(-100);
     await touch(game, 'touchEnd', []);
+    assert.equal((await dump(game)).state.visited, before.visited, 'nothing is rubbed under the picture');
+
+    d = await turn(game, PHONE.width, PHONE.height);
+    assert.ok(!d.state.turn, 'turned upright, the picture is gone');
+    await takeTool(game, soap, noTool);
+    await rub(-100);
+    d = await dump(game);
+    assert.ok(d.state.visited > before.visited, `upright again the rub goes on (${before.visited} -> ${d.state.visited})`);
+    await touch(game, 'touchEnd', []);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+// Which engines hold the page upright is logged; each must answer the ask
+// (held, refused with a reason, or no lock there) without an error.
+test('a phone taken full screen by its first touch asks to stay upright and says what the browser answered', async (t) => {
+  const game = await openGame(PHONE, '?trace');
+  try {
+    await waitForScene(game, 1);
+    await waitGameTime(game, 1);
+    await tap(game, { x: 60, y: 1000 });  // the sky beside the title: the first touch asks for full screen
+    let full = false;
+    for (let i = 0; i < 30 && !full; i++) {
+      full = await game.page.evaluate(() => !!document.fullscreenElement);
+      if (!full) await new Promise((r) => setTimeout(r, 100));
+    }
+    if (!full) {
+      t.skip(`${env.engine.name} grants no full screen to the driver's touch here`);
+      return;
+    }
+    const answer = await waitFor('the orientation answer', async () => game.lines.find((l) => l.startsWith('orientation:')));
+    console.log(`${env.engine.name}: ${answer}`);
+    assert.match(answer, /^orientation: (held upright|not held upright here \(\w+\)|this browser cannot hold the page upright)$/);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();
@@ -755,6 +799,7 @@ test('a tablet started in landscape lays the main screen out whole, with the bac
     d = await waitGameTime(game, 1);
     assert.deepEqual(d.view.shown, [768, 1024]);
     assertFitted(d.view);
+    assert.ok(!d.state.turn, 'a tablet plays in landscape: no picture of turning it');
     const box = await canvasBox(game);
     const side = (d.view.origin[0] / d.view.frame[0]) * box.width;  // CSS pixels of room on each side
     assert.ok(side > 100, `room of ${side} CSS pixels a side`);

@@ -55,9 +55,28 @@
   function askFullScreen() {
     var page = document.documentElement;
     if (installed() || document.fullscreenElement || !page.requestFullscreen) return;
-    page.requestFullscreen({navigationUI: 'hide'}).catch(function () { /* refused: the tab stays as it is */ });
+    page.requestFullscreen({navigationUI: 'hide'}).then(keepUpright, function () { /* refused: the tab stays as it is */ });
   }
   document.addEventListener('touchend', askFullScreen, {once: true});
+
+  // A phone in full screen is asked to stay upright, where the browser can
+  // hold a page so (most only in full screen, and only on a phone or a
+  // tablet); a tablet may be played either way up. Where the browser will
+  // not, the game itself asks a child to turn a phone held sideways back.
+  var kPhoneShortSide = 600;  // CSS pixels: a tablet's screen is wider than this both ways up
+  function keepUpright() {
+    if (Math.min(screen.width, screen.height) >= kPhoneShortSide) return;
+    var orientation = screen.orientation;
+    if (!orientation || typeof orientation.lock !== 'function') {
+      console.log('orientation: this browser cannot hold the page upright');
+      return;
+    }
+    orientation.lock('portrait').then(function () {
+      console.log('orientation: held upright');
+    }, function (e) {
+      console.log('orientation: not held upright here (' + (e && e.name) + ')');
+    });
+  }
 
   // --- the screen stays awake ------------------------------------------------------------
 
