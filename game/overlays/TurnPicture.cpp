@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
