@@ -629,6 +629,14 @@ std::optional<std::vector<SDL_Rect>> SdlRenderer::damagedParts() {
     };
     for (size_t i = head; i + tail < n; ++i) add(now.draws[i]);
     for (size_t i = head; i + tail < m; ++i) add(was.draws[i]);
+    // Merging pair by pair costs the cube of their number: many parts
+    // become the one rectangle around them all.
+    constexpr size_t kMostPartsMerged = 32;
+    if (parts.size() > kMostPartsMerged) {
+        SDL_Rect all = parts.front();
+        for (const SDL_Rect& r : parts) all = unite(all, r);
+        parts.assign(1, all);
+    }
     mergeParts(parts);
     // Beyond about half the frame, parts drawn again cost more than the frame.
     long long area = 0;
