@@ -38,6 +38,7 @@ protected:
     Sprite* stone = nullptr;
     Sprite* leaf = nullptr;
     RenderTexture* canvas = nullptr;
+    std::vector<Sprite*> few;
 };
 
 TEST_F(DamagedPartsTest, EachChangeDrawnOverItsPartsLooksAsTheWholeFrameDrawn) {
@@ -57,6 +58,12 @@ TEST_F(DamagedPartsTest, EachChangeDrawnOverItsPartsLooksAsTheWholeFrameDrawn) {
         {"removed", [&] { leaf->removeFromParent(); }, true},
         {"drawn into a canvas", [&] { canvas->clear(1, 1, 0, 1); }, true},
         {"turned", [&] { stone->setRotation(30); }, true},
+        {"forty small pictures added", [&] {
+             for (int i = 0; i < 40; ++i) few.push_back(add("stone.png", {4.0f + i * 1.4f, 6}));
+         }, true},
+        {"the forty moved (too many parts to merge one by one)", [&] {
+             for (Sprite* s : few) s->setPosition(s->getPosition() + Vec2(0.5f, 1));
+         }, true},
         {"the whole frame moved", [&] { sky->setPosition(kW / 2 + 1, kH / 2); }, false},
         {"the picture lost", [&] { Director::getInstance()->redrawNextFrame(); }, false},
     };
