@@ -2,7 +2,7 @@
 // webkit; engines.js), one body for all three: the page reaches the main
 // screen at phone and tablet sizes and looks like the native frame, touches
 // play it, the page's visibility stops and starts time, the store survives a
-// reload, the site plays offline after one visit, the sound starts with the
+// reload (a wardrobe choice, a look picked on the title), the site plays offline after one visit, the sound starts with the
 // first touch, a photo goes into the game's album, the grown-ups' gate asks in the
 // browser's language, and the autoplay finishes every activity. A case an engine cannot run is skipped, saying why.
 //
@@ -320,6 +320,41 @@ test('a reload keeps a wardrobe choice made by touch', async () => {
     game = await reopen(game, '?trace');
     d = await enterActivity(game, 'GIRL-DRESSUP.png', 8);
     assert.equal(d.state.worn.dress, `dress_${number}.png`, 'the dress chosen before the reload');
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.ctx.close();
+  }
+});
+
+test('a tap on a child opens the look picker, and a reload keeps the look picked there', async () => {
+  let game = await openGame(TABLET, '?trace');
+  try {
+    let d = await waitForScene(game, 1);
+    await waitGameTime(game, 2);  // the title's entrance over, it answers touches
+    // The girl's head and shoulders on the title's picture of both children (440 points wide).
+    const pair = findNode(d, (n) => n.image === 'girl-&-boy.png', "the children's picture");
+    const k = pair.box[2] / 440;
+    await tap(game, { x: pair.box[0] + 71 * k, y: pair.box[1] + 288 * k });
+    d = await waitFor('the picker open for the girl', async () => {
+      const v = await dump(game);
+      return v.state.picker && v.state.picker.child === 'girl' ? v : null;
+    });
+    // The swatches are tagged 100 + the skin tone's index: the seventh is cocoa.
+    await tap(game, centre(findNode(d, (n) => n.tag === 106, 'the cocoa swatch')));
+    await waitFor('the cocoa look', async () => {
+      const look = (await dump(game)).state.look;
+      return look && look.girl && look.girl.skin === 6;
+    });
+    assert.ok(game.events.some((e) => e.ev === 'look' && e.child === 'girl' && e.op === 'pick'), 'the pick was traced');
+    assert.ok(game.events.some((e) => e.ev === 'store' && e.key === 'lookGirl'), 'the look was stored');
+    await tap(game, centre(findNode(await dump(game), (n) => n.tag === 700, 'the done button')));
+    await waitFor('the picker closed', async () => !(await dump(game)).state.picker);
+    await waitFor('the store kept', () => game.page.evaluate(() => !Module.pimbrellaStore.busy));
+
+    game = await reopen(game, '?trace');
+    d = await waitForScene(game, 1);
+    assert.equal(d.state.look && d.state.look.girl && d.state.look.girl.skin, 6, 'the look picked before the reload');
+    assert.ok(game.events.some((e) => e.ev === 'look' && e.child === 'girl' && e.op === 'restore'), 'restored at launch');
     assert.deepEqual(game.errors, []);
   } finally {
     await game.ctx.close();
