@@ -56,15 +56,21 @@ STONE_GREY = rgb("#8e96a3")
 
 
 class Canvas:
-    """An ARGB image. In design mode (centre given) drawing coordinates are
-    design points with y up, and the image's centre is the sprite's position."""
+    """An ARGB image of w x h points at `scale` pixels a point. Drawers work
+    in points (w and h are points): in image mode y runs down from the top
+    left, in design mode (centre given) they are design points with y up and
+    the image's centre is the sprite's position."""
 
-    def __init__(self, w, h, centre=None):
+    def __init__(self, w, h, centre=None, scale=1):
         self.w, self.h = int(w), int(h)
-        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.w, self.h)
+        self.scale = scale
+        self.pixel_w, self.pixel_h = scaled(self.w, scale), scaled(self.h, scale)
+        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.pixel_w, self.pixel_h)
         self.ctx = cairo.Context(self.surface)
         self.ctx.set_line_join(cairo.LINE_JOIN_ROUND)
         self.ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+        if scale != 1:
+            self.ctx.scale(scale, scale)
         self.centre = centre
         if centre is not None:
             cx, cy = centre
@@ -74,8 +80,16 @@ class Canvas:
     def to_pil(self):
         self.surface.flush()
         data = bytes(self.surface.get_data())
-        img = Image.frombuffer("RGBA", (self.w, self.h), data, "raw", "BGRa", self.surface.get_stride(), 1)
+        img = Image.frombuffer("RGBA", (self.pixel_w, self.pixel_h), data, "raw", "BGRa", self.surface.get_stride(), 1)
         return img.copy()
+
+
+def scaled(points, scale):
+    """Pixels of a length of whole points at a pack's scale (whole pixels:
+    the packs' scales are whole numbers)."""
+    if points * scale != int(points * scale):
+        raise ValueError(f"{points} points are no whole number of pixels at scale {scale}")
+    return int(points * scale)
 
 
 def save_png(img, path, palette=True):

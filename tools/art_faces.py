@@ -402,21 +402,24 @@ def _body_origin(assets_dir, who):
     return bx - w / 2, by - h / 2
 
 
-def title_entries(assets_dir, rows, host, size):
+def title_entries(assets_dir, one_x_dir, rows, host, size):
     """The title pair's faces: each face picture of the dressed girl and boy
-    laid on the pair as it is composed, and cut out where it lands. Returns
-    the manifest entries and a maker of the game's table rows."""
+    laid on the pair as it is composed, and cut out where it lands (where it
+    lands in the 1x pack, so that the game's table holds for every pack).
+    Returns the manifest entries and a maker of the game's table rows."""
     import art_screens
     entries = []
     for who, row in rows.items():
         for part, local in _title_parts(row):
             def post(img, entry, who=who, part=part, local=local):
-                body = _body_origin(assets_dir, who)
+                s = entry["scale"]
+                body = _body_origin(one_x_dir, who)
                 on = [(part, body[0] + local[0], body[1] + local[1])]
                 alone = part.endswith(ALONE_PARTS)
-                pair, _ = art_screens.compose_pair(assets_dir, size, {who: on}, alone=alone)
-                box, _ = _title_box(assets_dir, art_screens.compose_pair, who, part, local, size)
-                return pair.crop(box)
+                pair, _ = art_screens.compose_pair(assets_dir, (size[0] * s, size[1] * s), {who: on}, alone=alone,
+                                                   s=s)
+                box, _ = _title_box(one_x_dir, art_screens.compose_pair, who, part, local, size)
+                return pair.crop(tuple(v * s for v in box))
             name = "title_" + part
             entries.append(dict(name=name, kind="image", size=None, shows=f"the title's {who}: {part[:-4]}",
                                 draw=None, post=post, palette=False))
@@ -425,7 +428,7 @@ def title_entries(assets_dir, rows, host, size):
         out = []
         for who, row in rows.items():
             def centre(part, local):
-                (x0, y0, x1, y1), scale = _title_box(assets_dir, art_screens.compose_pair, who, part, local, size)
+                (x0, y0, x1, y1), scale = _title_box(one_x_dir, art_screens.compose_pair, who, part, local, size)
                 return ((x0 + x1) / 2, size[1] - (y0 + y1) / 2), scale
             eyes, scale = centre(f"{row['name']}_eyes_open.png", row["eyes"])
             mouth = centre(f"{row['name']}_mouth_smile.png", row["mouth"])[0] if row["mouths"] else (0, 0)

@@ -481,24 +481,27 @@ def activity_card(cv, p):
     text(ctx, p["what"], w / 2, 522, 34, WHITE, outline=darker(col, 0.6), outline_width=7)
 
 
-def card_picture(program, scene, assets_dir):
+def card_picture(program, scene, assets_dir, scale):
     """Pastes the game's own drawing of scene `scene` (`pimbrella --card`,
-    framed on its character in the window's shape) into the card window."""
+    framed on its character in the window's shape, on a screen of the pack's
+    scale) into the card window."""
     def post(img, entry):
-        win_w, win_h = img.width - 44, 440
+        s = entry["scale"]
+        win_w, win_h = img.width - 44 * s, 440 * s
         import subprocess
         import tempfile
+        screen = [] if s == 1 else ["--screen", f"{768 * s}x{1024 * s}"]
         with tempfile.TemporaryDirectory() as tmp:
             shot = os.path.join(tmp, "card.png")
             subprocess.run([program, "--card", str(scene), shot, "--aspect", f"{win_w}x{win_h}", "--assets", assets_dir,
-                            "--seed", "1"], check=True)
+                            "--seed", "1"] + screen, check=True)
             part = Image.open(shot).convert("RGBA")
             part.load()
         part = part.resize((win_w, win_h), Image.LANCZOS)
         mask = Image.new("L", (win_w, win_h), 0)
         from PIL import ImageDraw
-        ImageDraw.Draw(mask).rounded_rectangle([0, 0, win_w - 1, win_h - 1], 24, fill=255)
-        img.paste(part, (22, 20), mask)
+        ImageDraw.Draw(mask).rounded_rectangle([0, 0, win_w - 1, win_h - 1], 24 * s, fill=255)
+        img.paste(part, (22 * s, 20 * s), mask)
         return img
     return post
 
@@ -516,14 +519,16 @@ PAIR = {
 PAIR_HAIR = ("hire_1.png", "hair_1.png")
 
 
-def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
-    """The girl and the boy side by side, dressed in their first items.
+def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None, s=1):
+    """The girl and the boy side by side, dressed in their first items, from
+    the pack of `s` pixels a point (size in its pixels).
     on_bodies: {"girl"/"boy": [(picture, x, y)]} laid on a body before its
     clothes (a face); alone: only those pictures, where the pair would put
     them; restyled: {"girl"/"boy": body picture} a child drawn in another
     hair style, dressed as ever but for the wardrobe's hair, in the same
     frame as the pack's pair. Returns the picture and, per child, how a scene point of its own
-    picture maps into it: (left, top, scale, x, y) for (px - left) * scale + x."""
+    picture maps into it: (left, top, scale, x, y) for (px - left) * scale + x,
+    in the pack's pixels."""
     on_bodies = on_bodies or {}
     restyled = restyled or {}
 
@@ -532,12 +537,13 @@ def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
 
     def dressed(who):
         base, items, centre = PAIR[who]
-        layer = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
-        extra = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
+        screen = (768 * s, 1024 * s)
+        layer = Image.new("RGBA", screen, (0, 0, 0, 0))
+        extra = Image.new("RGBA", screen, (0, 0, 0, 0))
 
         def put(into, name, x, y):
             pic = name if isinstance(name, Image.Image) else load(name)
-            into.alpha_composite(pic, (int(x - pic.width / 2), int(1024 - y - pic.height / 2)))
+            into.alpha_composite(pic, (int(x * s - pic.width / 2), int((1024 - y) * s - pic.height / 2)))
         put(layer, restyled.get(who, base), *centre)
         for name, x, y in on_bodies.get(who, []):
             put(extra if alone else layer, name, x, y)
@@ -545,7 +551,7 @@ def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
             if who not in restyled or name not in PAIR_HAIR:
                 put(layer, name, x, y)
         # The pair's frame is that of the dressed children, whatever lies on them.
-        plain = Image.new("RGBA", (768, 1024), (0, 0, 0, 0))
+        plain = Image.new("RGBA", screen, (0, 0, 0, 0))
         put(plain, base, *centre)
         for name, x, y in items:
             put(plain, name, x, y)
@@ -557,11 +563,11 @@ def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
     # The pair stays in the left 340 points: the main screen's settings
     # column (x = W - 100, below the pair in z) must stay clear of the
     # boy at the right end of the pair's sway.
-    gap, room = 8, 340
-    scale = min((size[1] - 10) / max(girl.height, boy.height), (room - gap) / (girl.width + boy.width))
+    gap, room = 8 * s, 340 * s
+    scale = min((size[1] - 10 * s) / max(girl.height, boy.height), (room - gap) / (girl.width + boy.width))
     girl = girl.resize((int(girl.width * scale), int(girl.height * scale)), Image.LANCZOS)
     boy = boy.resize((int(boy.width * scale), int(boy.height * scale)), Image.LANCZOS)
-    places = {"girl": (0, size[1] - girl.height - 4), "boy": (girl.width + gap, size[1] - boy.height - 4)}
+    places = {"girl": (0, size[1] - girl.height - 4 * s), "boy": (girl.width + gap, size[1] - boy.height - 4 * s)}
     img.alpha_composite(girl, places["girl"])
     img.alpha_composite(boy, places["boy"])
     maps = {who: (bb[0], bb[1], scale, *places[who]) for who, bb in (("girl", gbb), ("boy", bbb))}
@@ -571,7 +577,7 @@ def compose_pair(assets_dir, size, on_bodies=None, alone=False, restyled=None):
 def pair_picture(assets_dir):
     """The girl and the boy side by side, dressed in their first items."""
     def post(img, entry):
-        pair, _ = compose_pair(assets_dir, img.size)
+        pair, _ = compose_pair(assets_dir, img.size, s=entry["scale"])
         img.alpha_composite(pair)
         return img
     return post

@@ -873,7 +873,7 @@ def paste_item(assets_dir, item_name, inner, half=False):
     def post(img, entry):
         w, h = img.size
         item = fit_item(assets_dir, item_name, (w * inner, h * inner), half)
-        img.alpha_composite(item, ((w - item.width) // 2, (h - item.height) // 2 - 1))
+        img.alpha_composite(item, ((w - item.width) // 2, (h - item.height) // 2 - entry["scale"]))
         return img
     return post
 

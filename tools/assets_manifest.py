@@ -429,13 +429,13 @@ def face_rows():
 _title_rows = []
 
 
-def composed(assets_dir):
+def composed(assets_dir, scale):
     """Pictures composed from others in the pack; made last."""
     _entries.append(dict(name="girl-&-boy.png", kind="image", size=(440, 560),
                          shows="the girl and the boy side by side, dressed up", draw=screens.nothing, params={},
                          post=screens.pair_picture(assets_dir)))
     by_name = {f["name"]: f for f in FACES}
-    title, rows = faces.title_entries(assets_dir, {"girl": by_name["girl_dress"], "boy": by_name["boy_dress"]},
+    title, rows = faces.title_entries(assets_dir, PACK, {"girl": by_name["girl_dress"], "boy": by_name["boy_dress"]},
                                       "girl-&-boy.png", (440, 560))
     _entries.extend(title)
     _title_rows.append(rows)
@@ -447,7 +447,7 @@ def composed(assets_dir):
         _entries.append(dict(name=f"{row['strip']}.png", kind="image", size=(330, 560),
                              shows=f"activity card \"{who} {what}\" with the game's picture of its screen",
                              draw=screens.activity_card, params=dict(who=who, what=what, colour=colour),
-                             post=screens.card_picture(game_program(), row["scene"], assets_dir), catalog=False,
+                             post=screens.card_picture(game_program(), row["scene"], PACK, scale), catalog=False,
                              from_chain=True))
 
 
@@ -568,10 +568,20 @@ def font_and_settings():
           None)
 
 
-def entries(assets_dir=None):
+PACK = os.path.join(ROOT, "assets")
+
+
+def pack_dir(scale):
+    """Where the pack of `scale` pixels a point lies: assets/ itself at 1,
+    else its folder assets/<scale>x/ (the same pictures' names, nothing else)."""
+    return PACK if scale == 1 else os.path.join(PACK, f"{scale}x")
+
+
+def entries(scale=1):
+    """The manifest, its pictures made for the pack of `scale` pixels a point
+    (those composed from other pictures read that pack's)."""
     if not _entries:
-        assets_dir = assets_dir or os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                                "assets")
+        assets_dir = pack_dir(scale)
         front_end()
         backgrounds()
         spa_bodies()
@@ -585,5 +595,5 @@ def entries(assets_dir=None):
         looks.picker_pictures(image)
         font_and_settings()
         face_pictures()
-        composed(assets_dir)
+        composed(assets_dir, scale)
     return _entries

@@ -5,10 +5,14 @@ game's asset catalog, game/app/AssetCatalogNames.cpp (both without the strip
 cards, which the game and the manifest take from the activity chain), and the browser build's
 icons and web app manifest in web/site/ (tools/art_icons.py).
 
-Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds]
+Usage: /usr/bin/python3 tools/make_assets.py [--only PATTERN] [--no-sounds] [--scale N]
   --only PATTERN  make only the assets whose names match the glob PATTERN
                   (the listing and the catalog are still written in full)
   --no-sounds     skip the sounds (they need festival, sox and lame)
+  --scale N       make the pictures of the pack of N pixels a point in
+                  assets/Nx/ (the same drawers on a canvas N times finer;
+                  made after the 1x pack, whose files the rest of the game
+                  takes from there)
 
 Needs Debian's python3-cairo and python3-pil, the fonts-comfortaa (drawn text)
 and fonts-comic-neue (the label font) packages,
@@ -33,25 +37,28 @@ ASSETS = os.path.join(ROOT, "assets")
 SITE = os.path.join(ROOT, "web", "site")
 
 
-def make_image(entry):
+def make_image(entry, pack, scale):
+    path = os.path.join(pack, entry["name"])
+    entry = dict(entry, scale=scale)
     if entry["draw"] is None:  # cut from other pictures of the pack
-        save_png(entry["post"](None, entry), os.path.join(ASSETS, entry["name"]), palette=entry.get("palette", True))
+        save_png(entry["post"](None, entry), path, palette=entry.get("palette", True))
         return
     w, h = entry["size"]
-    cv = Canvas(w, h, entry.get("at"))
+    cv = Canvas(w, h, entry.get("at"), scale)
     entry["draw"](cv, entry.get("params", {}))
     img = cv.to_pil()
     post = entry.get("post")
     if post:
         img = post(img, entry)
-    save_png(img, os.path.join(ASSETS, entry["name"]), palette=entry.get("palette", True))
+    save_png(img, path, palette=entry.get("palette", True))
 
 
-def make(entry):
-    path = os.path.join(ASSETS, entry["name"])
+def make(entry, scale):
+    pack = assets_manifest.pack_dir(scale)
+    path = os.path.join(pack, entry["name"])
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if entry["kind"] == "image":
-        make_image(entry)
+        make_image(entry, pack, scale)
     elif entry["make"] is None:  # kept by hand in the pack
         if not os.path.exists(path):
             raise SystemExit(f"{entry['name']} is kept by hand and is missing")
@@ -111,7 +118,8 @@ def main():
     if "--only" in args:
         pattern = args[args.index("--only") + 1]
     skip_sounds = "--no-sounds" in args
-    entries = assets_manifest.entries()
+    scale = int(args[args.index("--scale") + 1]) if "--scale" in args else 1
+    entries = assets_manifest.entries(scale)
     names = [e["name"] for e in entries]
     dupes = {n for n in names if names.count(n) > 1}
     if dupes:
@@ -122,8 +130,13 @@ def main():
             continue
         if skip_sounds and e["kind"] == "sound":
             continue
-        make(e)
+        if scale != 1 and e["kind"] != "image":
+            continue  # sounds, fonts and descriptions are the 1x pack's
+        make(e, scale)
         made += 1
+    if scale != 1:
+        print(f"made {made} pictures of the {scale}x pack")
+        return
     web_files = make_web_app(entries, pattern)
     write_listing(entries)
     write_catalog(entries)
