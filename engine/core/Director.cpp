@@ -84,6 +84,7 @@ void GLView::updateDesignResolution() {
     }
     if (!sceneShown_) shown_ = design_;
     fitShownScene();
+    TextureCache::instance().choosePackFor(frame_, requestedDesign_);
 }
 
 void GLView::fitShownScene() {
@@ -159,6 +160,8 @@ void Director::reset() {
         Director* old = gDirector;
         old->purge();
         TextureCache::instance().removeAllTextures();
+        TextureCache::instance().setPacks({1});
+        TextureCache::instance().setPackScale(1);
         SpriteFrameCache::instance().removeAll();
         AutoreleasePool::instance().drain();
         // Node destructors reach the director: keep the old one reachable
@@ -304,6 +307,7 @@ void Director::drawScene() {
     lastFrameState_.reset();
     renderer_->takeUnsettled();
     ++drawnFrames_;
+    renderer_->resetMagnification();
     renderer_->beginFrame({0, 0, 0, 255});
     if (running_) {
         // Room around the scene (a turned window): the backdrop fills it, and

@@ -12,6 +12,19 @@ FillSavings& fillSavings() {
     return savings;
 }
 
+void Renderer::notePictureDrawn(const Texture& texture, const Vertex corners[4]) {
+    const Vec2 ppp = pixelsPerPoint();
+    const Size pixels = texture.getPixelSize();
+    // Along the quad's bottom side (corner 0 to 1) and its left side (0 to 2).
+    for (int along : {1, 2}) {
+        const Vec2 d = corners[along].pos - corners[0].pos, uv = corners[along].uv - corners[0].uv;
+        const float onScreen = Vec2{d.x * ppp.x, d.y * ppp.y}.length();
+        const float inPicture = Vec2{uv.x * pixels.width, uv.y * pixels.height}.length();
+        // A side drawn from one row of pixels (a carried-on strip) magnifies nothing of the picture.
+        if (inPicture >= 1) largestMagnification_ = std::max(largestMagnification_, onScreen / inPicture);
+    }
+}
+
 bool drawsOpaque(const Texture* texture, const Vertex* vertices, int vertexCount, BlendFunc blend) {
     if (blend == BlendFunc::DISABLE) return true;
     if (!fillSavings().opaqueWithoutBlending) return false;

@@ -135,6 +135,15 @@ public:
     // inside the clip rectangles.
     virtual void drawFramePicture(const Texture& picture) {}
 
+    // --- how finely the pack's pictures are shown ---------------------------
+    // Notes a picture of the pack drawn as the quad `corners` (as drawQuad
+    // takes them): screen pixels per picture pixel along its sides.
+    void notePictureDrawn(const Texture& texture, const Vertex corners[4]);
+    // The largest such magnification since the last reset (0: none drawn);
+    // the director resets it as it begins a frame.
+    float largestMagnification() const { return largestMagnification_; }
+    void resetMagnification() { largestMagnification_ = 0; }
+
     // --- global z: subtrees with a non-zero global z draw after the tree ---
     struct DeferredVisit {
         Node* node;
@@ -152,6 +161,7 @@ private:
     std::vector<DeferredVisit> deferred_;
     float currentGlobalZ_ = 0;
     float frameColourScale_ = 1;
+    float largestMagnification_ = 0;
     bool unsettled_ = false;
 };
 

@@ -85,17 +85,19 @@ void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
     if (fillSavings().faintPicturesDropped && changesAtMostOne(blend_, alphaOf(opacity))) return;
     if (carriesOnDown_) drawCarriedOn(r, world, {color_.r, color_.g, color_.b, alphaOf(opacity)});
     const Texture* tex = frame_->getTexture();
-    Size texSize = tex->getPixelSize();
+    Size texSize = tex->getContentSize();
     Rect rect = frame_->getRect();
     const Vec2 inBox = frameInBox().origin;
     float x0 = inBox.x, y0 = inBox.y;
     if (!frame_->isRotated() && fillSavings().trimmedPictures && tex->alpha.known && hidesTransparentPixels(blend_)) {
         // Only the part of the picture that is not transparent, and one
-        // pixel more all round for the filtering at its edge.
+        // pixel more all round for the filtering at its edge (the facts are
+        // pixels, the frame points).
         const AlphaFacts& a = tex->alpha;
         if (a.allTransparent()) return;
-        float left = std::max(rect.origin.x, float(a.x0 - 1)), right = std::min(rect.getMaxX(), float(a.x1 + 1));
-        float top = std::max(rect.origin.y, float(a.y0 - 1)), bottom = std::min(rect.getMaxY(), float(a.y1 + 1));
+        const float k = 1 / tex->getPixelsPerPoint();
+        float left = std::max(rect.origin.x, float(a.x0 - 1) * k), right = std::min(rect.getMaxX(), float(a.x1 + 1) * k);
+        float top = std::max(rect.origin.y, float(a.y0 - 1) * k), bottom = std::min(rect.getMaxY(), float(a.y1 + 1) * k);
         if (right <= left || bottom <= top) return;
         // A flipped picture shows its right (bottom) edge at the left (bottom) of the quad.
         x0 += flippedX_ ? rect.getMaxX() - right : left - rect.origin.x;
@@ -130,6 +132,7 @@ void Sprite::draw(Renderer& r, const Affine& world, float opacity) {
                    {world.apply({x1, y0}), uvBR, c},
                    {world.apply({x0, y1}), uvTL, c},
                    {world.apply({x1, y1}), uvTR, c}};
+    if (!tex->getAssetName().empty()) r.notePictureDrawn(*tex, v);
     r.drawQuad(tex, v, blend_);
 }
 
@@ -175,13 +178,14 @@ constexpr float kCarriedOnPoints = 4096;
 void Sprite::drawCarriedOn(Renderer& r, const Affine& world, Color4B c) const {
     if (frame_->isRotated() || flippedY_) return;
     const Texture* tex = frame_->getTexture();
-    Size texSize = tex->getPixelSize();
+    Size texSize = tex->getContentSize();
     Rect rect = frame_->getRect();
     Rect inBox = frameInBox();
     float x0 = inBox.origin.x, y0 = inBox.origin.y, x1 = inBox.getMaxX();
     float u0 = rect.origin.x / texSize.width, u1 = rect.getMaxX() / texSize.width;
     if (flippedX_) std::swap(u0, u1);
-    float v = (rect.getMaxY() - 0.5f) / texSize.height;  // the middle of the bottom row
+    // The middle of the bottom row of pixels.
+    float v = (rect.getMaxY() - 0.5f / tex->getPixelsPerPoint()) / texSize.height;
     Vertex q[4] = {{world.apply({x0, y0 - kCarriedOnPoints}), {u0, v}, c},
                    {world.apply({x1, y0 - kCarriedOnPoints}), {u1, v}, c},
                    {world.apply({x0, y0}), {u0, v}, c},
@@ -200,11 +204,12 @@ void Sprite::drawEdgeStretched(Renderer& r, bool rightEdge, Rect target, Color4B
     if (!r.drawsPixels() || !frame_ || !frame_->getTexture() || frame_->isRotated()) return;
     constexpr float kEdgePixels = 2;  // wide enough for the filtering to stay inside the picture
     const Texture* tex = frame_->getTexture();
-    Size texSize = tex->getPixelSize();
+    Size texSize = tex->getContentSize();
     Rect rect = frame_->getRect();
     bool right = rightEdge != flippedX_;
-    float from = right ? rect.getMaxX() - kEdgePixels : rect.origin.x;
-    float u0 = (from + 0.5f) / texSize.width, u1 = (from + kEdgePixels - 0.5f) / texSize.width;
+    const float pixel = 1 / tex->getPixelsPerPoint(), edge = kEdgePixels * pixel;
+    float from = right ? rect.getMaxX() - edge : rect.origin.x;
+    float u0 = (from + 0.5f * pixel) / texSize.width, u1 = (from + edge - 0.5f * pixel) / texSize.width;
     float vTop = rect.origin.y / texSize.height, vBottom = rect.getMaxY() / texSize.height;
     if (flippedY_) std::swap(vTop, vBottom);
     Color4B left = rightEdge ? inner : outer, rightTint = rightEdge ? outer : inner;

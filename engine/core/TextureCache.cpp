@@ -48,10 +48,12 @@ AlphaFacts AlphaFacts::of(const uint8_t* rgba, int width, int height, int pitch)
     return f;
 }
 
-Texture* Texture::createFromAsset(std::string assetName, Size pixelSize) {
+Texture* Texture::createFromAsset(std::string assetName, Size pixelSize, float pixelsPerPoint, std::string file) {
     auto* t = autoreleased(new Texture());
     t->name_ = assetName;
     t->assetName_ = std::move(assetName);
+    t->assetFile_ = std::move(file);
+    t->pixelsPerPoint_ = pixelsPerPoint;
     t->size_ = pixelSize;
     return t;
 }
@@ -92,7 +94,7 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, bool rotated, Vec2
 
 SpriteFrame* SpriteFrame::createFromImageFile(std::string_view file) {
     Texture* t = TextureCache::instance().addImage(file);
-    Size s = t ? t->getPixelSize() : Size{};
+    Size s = t ? t->getContentSize() : Size{};
     SpriteFrame* f = create(t, {0, 0, s.width, s.height});
     f->setName(std::string(file));
     return f;
@@ -119,22 +121,78 @@ Texture* TextureCache::asked(Texture* t) {
     return t;
 }
 
+namespace {
+// The pixel size from the picture's header alone; the pixels are read when drawn.
+std::optional<Size> pixelSizeOf(const std::string& file) {
+    std::optional<std::vector<uint8_t>> bytes = readAssetStart(file, kPngHeaderBytes);
+    return bytes ? readPngSize(std::span<const uint8_t>(*bytes)) : std::nullopt;
+}
+}  // namespace
+
+bool TextureCache::pointAtPack(Texture& t) {
+    const std::string& name = t.assetName_;
+    if (packScale_ > 1) {
+        std::string file = std::to_string(packScale_) + "x/" + name;
+        if (std::optional<Size> size = pixelSizeOf(file)) {
+            t.assetFile_ = std::move(file), t.size_ = *size, t.pixelsPerPoint_ = float(packScale_);
+            return true;
+        }
+    }
+    std::optional<Size> size = pixelSizeOf(name);
+    if (!size) return false;
+    t.assetFile_.clear(), t.size_ = *size, t.pixelsPerPoint_ = 1;
+    return true;
+}
+
 Texture* TextureCache::addImage(std::string_view name) {
     if (Texture* t = getTextureForKey(name)) return asked(t);
-    // The size comes from the header alone; the pixels are read when drawn.
-    std::optional<std::vector<uint8_t>> bytes = readAssetStart(name, kPngHeaderBytes);
-    std::optional<Size> size = bytes ? readPngSize(std::span<const uint8_t>(*bytes)) : std::nullopt;
-    if (!size) {
+    Texture* t = Texture::createFromAsset(std::string(name), {});
+    if (!pointAtPack(*t)) {
         if (std::find(missing_.begin(), missing_.end(), name) == missing_.end()) {
             missing_.emplace_back(name);
             reportMissingAsset("image", name);
         }
         return nullptr;
     }
-    Texture* t = Texture::createFromAsset(std::string(name), *size);
     if (recolourSource_) t->setRecolour(recolourSource_(name));
     textures_[std::string(name)] = t;
     return asked(t);
+}
+
+void TextureCache::setPackScale(int pixelsPerPoint) {
+    if (pixelsPerPoint == packScale_) return;
+    packScale_ = pixelsPerPoint;
+    for (auto& [name, t] : textures_) {
+        if (t->getAssetName().empty()) continue;
+        const Size points = t->getContentSize();
+        std::string file = t->assetFile_;
+        const Size pixels = t->size_;
+        const float pixelsPerPoint = t->pixelsPerPoint_;
+        if (!pointAtPack(*t)) continue;  // a picture gone from both packs keeps what it had
+        if (t->getContentSize() != points) {
+            log("image %s is %gx%g points in one pack and %gx%g in another; kept as it was", name.c_str(),
+                points.width, points.height, t->getContentSize().width, t->getContentSize().height);
+            t->assetFile_ = std::move(file), t->size_ = pixels, t->pixelsPerPoint_ = pixelsPerPoint;
+            continue;
+        }
+        t->backend.reset();
+        t->alpha = {};
+        ++t->pixelsVersion_;  // what a kept frame or a still picture held is drawn anew
+    }
+}
+
+void TextureCache::choosePackFor(Size framePixels, Size design) {
+    if (design.width <= 0 || design.height <= 0) return;
+    auto shown = [&](float w, float h) { return std::min(w / design.width, h / design.height); };
+    const float finest = std::max(shown(framePixels.width, framePixels.height),
+                                  shown(framePixels.height, framePixels.width));
+    setPackScale(packFor(finest, packs_));
+}
+
+int TextureCache::packFor(float pixelsPerPoint, std::span<const int> packs) {
+    for (int scale : packs)
+        if (pixelsPerPoint / float(scale) <= kMostMagnification) return scale;
+    return packs.empty() ? 1 : packs.back();
 }
 
 void TextureCache::recolourAgain() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +46,10 @@ struct AlphaFacts {
 class Texture : public Ref {
 public:
     // A texture of an image asset: the renderer reads its bytes through the
-    // asset source when it uploads it.
-    static Texture* createFromAsset(std::string assetName, Size pixelSize);
+    // asset source when it uploads it, from `file` (the asset's own name
+    // unless a pack of finer pictures holds it) at `pixelsPerPoint`.
+    static Texture* createFromAsset(std::string assetName, Size pixelSize, float pixelsPerPoint = 1,
+                                    std::string file = {});
     // A texture of an image file outside the assets (tools, tests).
     static Texture* createFromFile(std::string name, std::filesystem::path path, Size pixelSize);
     // A texture whose pixels are in memory (encoded image bytes, e.g. a PNG
@@ -56,11 +59,16 @@ public:
     const std::string& getName() const { return name_; }
     // Empty unless the texture is an asset's.
     const std::string& getAssetName() const { return assetName_; }
+    // The asset file its pixels come from: its name in the pack it was found in.
+    const std::string& getAssetFile() const { return assetFile_.empty() ? assetName_ : assetFile_; }
     // Empty unless the texture is a file's.
     const std::filesystem::path& getPath() const { return path_; }
     const std::vector<uint8_t>& getEncoded() const { return encoded_; }
     Size getPixelSize() const { return size_; }
-    Size getContentSize() const { return size_; }
+    // Its size in points: a picture of a finer pack has more pixels a point
+    // and the same size in points as the 1x picture.
+    Size getContentSize() const { return size_ * (1 / pixelsPerPoint_); }
+    float getPixelsPerPoint() const { return pixelsPerPoint_; }
     // False for a render target's texture, whose pixels only its canvas makes.
     bool hasPixelSource() const { return !assetName_.empty() || !path_.empty() || !encoded_.empty(); }
 
@@ -87,6 +95,8 @@ private:
     unsigned pixelsVersion_ = 0;
     std::string name_;
     std::string assetName_;
+    std::string assetFile_;
+    float pixelsPerPoint_ = 1;
     std::filesystem::path path_;
     std::vector<uint8_t> encoded_;
     Size size_;
@@ -158,13 +168,37 @@ public:
     // Names asked for that could not be loaded (each reported once).
     const std::vector<std::string>& missing() const { return missing_; }
 
+    // Pictures come from the pack of this many pixels a point: an asset is
+    // read from "<scale>x/<name>" where that pack holds it, else from the
+    // 1x pack (the assets' own names). A change points every loaded picture
+    // at the new pack (their sizes in points stay; GPU copies are made anew).
+    void setPackScale(int pixelsPerPoint);
+    int packScale() const { return packScale_; }
+    // The pack that suits a screen showing `pixelsPerPoint`: the coarsest of
+    // `packs` (pixels a point, finest last) that no picture is magnified
+    // more than kMostMagnification in, else the finest.
+    static constexpr float kMostMagnification = 1.25f;
+    static int packFor(float pixelsPerPoint, std::span<const int> packs);
+    // The packs the app ships (pixels a point, coarsest first; {1} unless
+    // set), and the choice among them for a screen of `framePixels` that
+    // lays out `design` points: the finest it shows them in either way up,
+    // so that turning the device keeps the pack.
+    void setPacks(std::vector<int> scales) { packs_ = std::move(scales); }
+    const std::vector<int>& packs() const { return packs_; }
+    void choosePackFor(Size framePixels, Size design);
+
 private:
     Texture* asked(Texture* t);
+    // Points `t` at the picture of its asset in the chosen pack; false when
+    // no pack holds a readable one.
+    bool pointAtPack(Texture& t);
 
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     std::vector<std::string> missing_;
     size_t unusedBudget_ = 0;
     uint64_t clock_ = 0;
+    int packScale_ = 1;
+    std::vector<int> packs_{1};
     RecolourSource recolourSource_;
 };
 

@@ -7,6 +7,7 @@
 #include "app/GameController.h"
 #include "app/SceneRegistry.h"
 #include "engine/core/Director.h"
+#include "engine/core/TextureCache.h"
 #include "engine/host/GLContextAttrs.h"
 #include "engine/base/Log.h"
 #include "engine/host/Share.h"
@@ -64,6 +65,8 @@ bool GameApp::applicationDidFinishLaunching() {
     if (!director->getOpenGLView()) director->setOpenGLView(pe::GLView::create(kWindowTitle));
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
+    // The pack's pictures at 1 and 2 pixels a point (assets/ and assets/2x/).
+    pe::TextureCache::instance().setPacks({1, 2});
     director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
                                                        pe::ResolutionPolicy::FIXED_WIDTH);
     activities::checkChainAtStart();

@@ -61,18 +61,38 @@ TEST(AssetCatalog, ThePackHoldsEveryAssetReadably) {
     EXPECT_THAT(missingOrUnreadableAssets(kPack), IsEmpty());
 }
 
+const fs::path kFinePack = kPack / "2x";
+
 TEST(AssetCatalog, ListsExactlyTheFilesOfThePack) {
-    // The font's licence travels with the pack but is not an asset the game loads.
+    // The font's licence travels with the pack but is not an asset the game
+    // loads; the finer pictures are the same names again.
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(kPack)) {
         if (!entry.is_regular_file()) continue;
         std::string name = fs::relative(entry.path(), kPack).generic_string();
-        if (name.rfind("fonts/LICENSE-", 0) == 0) continue;
+        if (name.rfind("fonts/LICENSE-", 0) == 0 || name.rfind("2x/", 0) == 0) continue;
         files.insert(name);
     }
     std::set<std::string> names = catalogNames();
     EXPECT_EQ(names.size(), allAssetNames().size()) << "a name is listed twice";
     EXPECT_THAT(names, UnorderedElementsAreArray(files));
+}
+
+// The 2x pack is every picture of the pack (the strip cards too) drawn at
+// twice its pixels, and nothing else: a picture redrawn or added without
+// its finer copy, or a finer copy left behind, shows here.
+TEST(AssetCatalog, TheFinePackHoldsEveryPictureAtTwiceItsPixels) {
+    std::set<std::string> pictures, fine;
+    for (const auto& entry : fs::directory_iterator(kPack))
+        if (entry.path().extension() == ".png") pictures.insert(entry.path().filename().string());
+    for (const auto& entry : fs::recursive_directory_iterator(kFinePack))
+        if (entry.is_regular_file()) fine.insert(fs::relative(entry.path(), kFinePack).generic_string());
+    EXPECT_THAT(fine, UnorderedElementsAreArray(pictures));
+    for (const std::string& name : pictures) {
+        std::optional<pe::Size> coarse = pe::readPngSize(kPack / name), finer = pe::readPngSize(kFinePack / name);
+        ASSERT_TRUE(coarse && finer) << name;
+        EXPECT_EQ(*finer, *coarse * 2) << name;
+    }
 }
 
 // The families of names the scenes build with printf-style formats.

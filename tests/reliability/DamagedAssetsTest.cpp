@@ -108,7 +108,10 @@ fs::path damagedCopy(const DamageCase& c) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (!c.damage) return dir;
-    fs::copy(PIMBRELLA_SOURCE_DIR "/assets", dir, fs::copy_options::recursive);
+    // The pack the game reads at its default screen: not the 2x pictures.
+    for (const auto& entry : fs::directory_iterator(PIMBRELLA_SOURCE_DIR "/assets"))
+        if (entry.path().filename() != "2x")
+            fs::copy(entry.path(), dir / entry.path().filename(), fs::copy_options::recursive);
     std::mt19937_64 rng(42);
     for (const auto& entry : fs::recursive_directory_iterator(dir))
         if (entry.is_regular_file()) c.damage(entry.path(), rng);

@@ -339,7 +339,7 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
     if (!texture.getEncoded().empty()) {
         surface = decodeBytes(texture.getEncoded());
     } else if (!texture.getAssetName().empty()) {
-        std::optional<std::vector<uint8_t>> bytes = readAsset(texture.getAssetName());
+        std::optional<std::vector<uint8_t>> bytes = readAsset(texture.getAssetFile());
         if (bytes) surface = decodeBytes(*bytes);
         else IMG_SetError("the asset can no longer be read");
     } else if (!texture.getPath().empty()) {
