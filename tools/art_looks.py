@@ -52,9 +52,9 @@ def hair_patches():
             for picture in pictures for style in cast.STYLE_NAMES if style != PACK_CHILD[child].hair_style]
 
 
-def _drawn(entry, **more):
+def _drawn(entry, scale=1, **more):
     from art import Canvas
-    cv = Canvas(*entry["size"], entry.get("at"))
+    cv = Canvas(*entry["size"], entry.get("at"), scale)
     entry["draw"](cv, dict(entry.get("params", {}), **more))
     return cv.to_pil()
 
@@ -62,34 +62,51 @@ def _drawn(entry, **more):
 _patches = {}
 
 
-def patch_of(assets_dir, child, picture, style):
-    """The patch's picture and where its top left lies in the picture (pixels)."""
-    import numpy as np
+def _styled(assets_dir, child, picture, style, s):
+    """The picture as the pack has it and in the other style, at s pixels a point."""
     import art_screens
     import assets_manifest
-    key = (child, picture, style)
-    if key in _patches:
-        return _patches[key]
     by_name = {e["name"]: e for e in assets_manifest.entries()}
     styled = replace(PACK_CHILD[child], hair_style=style)
     if picture in SHARED_PICTURES:
-        size = by_name[picture]["size"]
-        body = _drawn(by_name[art_screens.PAIR[child][0]], hair=styled)
-        pack, _ = art_screens.compose_pair(assets_dir, size)
-        other, _ = art_screens.compose_pair(assets_dir, size, restyled={child: body})
+        size = [v * s for v in by_name[picture]["size"]]
+        body = _drawn(by_name[art_screens.PAIR[child][0]], s, hair=styled)
+        pack, _ = art_screens.compose_pair(assets_dir, size, s=s)
+        other, _ = art_screens.compose_pair(assets_dir, size, restyled={child: body}, s=s)
+        return pack, other
+    return _drawn(by_name[picture], s), _drawn(by_name[picture], s, hair=styled)
+
+
+def patch_of(assets_dir, child, picture, style, one_x_dir=None, s=1):
+    """The patch's picture and where its top left lies in the picture (1x
+    pixels, i.e. points): the smallest box round what differs at 1x; a finer
+    pack's patch is that box cut from its own pictures."""
+    import numpy as np
+    key = (child, picture, style, s)
+    if key in _patches:
+        return _patches[key]
+    if s == 1:
+        pack, other = _styled(assets_dir, child, picture, style, 1)
+        a, b = np.asarray(pack), np.asarray(other)
+        ys, xs = np.nonzero((a != b).any(axis=2))
+        x0, y0, x1, y1 = int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
     else:
-        pack, other = _drawn(by_name[picture]), _drawn(by_name[picture], hair=styled)
-    a, b = np.asarray(pack), np.asarray(other)
-    ys, xs = np.nonzero((a != b).any(axis=2))
-    x0, y0, x1, y1 = int(xs.min()), int(ys.min()), int(xs.max()) + 1, int(ys.max()) + 1
-    _patches[key] = other.crop((x0, y0, x1, y1)), (x0, y0)
+        (x0, y0), (x1, y1) = patch_box(one_x_dir, child, picture, style)
+        _, other = _styled(assets_dir, child, picture, style, s)
+    _patches[key] = other.crop((x0 * s, y0 * s, x1 * s, y1 * s)), (x0, y0)
     return _patches[key]
 
 
-def hair_patch_pictures(assets_dir):
+def patch_box(one_x_dir, child, picture, style):
+    """The 1x patch's top left and bottom right (1x pixels)."""
+    img, (x0, y0) = patch_of(one_x_dir, child, picture, style)
+    return (x0, y0), (x0 + img.width, y0 + img.height)
+
+
+def hair_patch_pictures(assets_dir, one_x_dir):
     """The manifest's entries of the patches."""
     def post(img, entry):
-        return patch_of(assets_dir, *entry["patch"])[0]
+        return patch_of(assets_dir, *entry["patch"], one_x_dir=one_x_dir, s=entry["scale"])[0]
     # Full colour, as the pictures they lie on, but for the palette picture of both children.
     return [dict(name=name, kind="image", size=None, draw=None, post=post, palette=picture in SHARED_PICTURES,
                  patch=(child, picture, style),

@@ -439,7 +439,7 @@ def composed(assets_dir, scale):
                                       "girl-&-boy.png", (440, 560))
     _entries.extend(title)
     _title_rows.append(rows)
-    _entries.extend(looks.hair_patch_pictures(assets_dir))
+    _entries.extend(looks.hair_patch_pictures(assets_dir, PACK))
     # The strip cards: the game's catalog takes them from the chain itself.
     for row in chain_rows():
         who, what = card_title(row["name"])

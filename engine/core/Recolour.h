@@ -32,7 +32,9 @@ struct ColourSwap {
 };
 
 // Another image asset whose pixels (alpha too) replace the picture's in the
-// rectangle they cover, its top left `x`, `y` pixels from the picture's.
+// rectangle they cover, its top left `x`, `y` points (pixels of the 1x
+// pack) from the picture's; a picture of a finer pack takes that pack's
+// copy of the patch, at its pixels.
 struct Patch {
     std::string asset;
     int x = 0, y = 0;

@@ -364,23 +364,28 @@ SDL_Texture* SdlRenderer::upload(Texture& texture) {
 
 namespace {
 
-// Lays a patch's pixels into the picture's RGBA pixels, clipped to them; a
-// patch that cannot be read or decoded leaves them as they are (one line).
-void layPatch(const Patch& patch, const std::string& pictureName, uint8_t* rgba, int w, int h, int pitch) {
-    std::optional<std::vector<uint8_t>> bytes = readAsset(patch.asset);
+// Lays a patch's pixels into the picture's RGBA pixels, clipped to them: the
+// patch of the picture's own pack, placed in that pack's pixels. A patch
+// that cannot be read or decoded leaves them as they are (one line).
+void layPatch(const Patch& patch, const Texture& picture, uint8_t* rgba, int w, int h, int pitch) {
+    const std::string& pictureName = picture.getName();
+    const int scale = std::max(1, static_cast<int>(picture.getPixelsPerPoint()));
+    const std::string file = scale == 1 ? patch.asset : std::to_string(scale) + "x/" + patch.asset;
+    const int px = patch.x * scale, py = patch.y * scale;
+    std::optional<std::vector<uint8_t>> bytes = readAsset(file);
     SDL_Surface* decoded = bytes ? decodeBytes(*bytes) : nullptr;
     SDL_Surface* surface = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (decoded) SDL_FreeSurface(decoded);
     if (!surface) {
         log("image %s: its patch %s could not be %s; the picture shows without it", pictureName.c_str(),
-            patch.asset.c_str(), bytes ? "decoded" : "read");
+            file.c_str(), bytes ? "decoded" : "read");
         return;
     }
-    const int x0 = std::max(0, patch.x), x1 = std::min(w, patch.x + surface->w);
-    const int y0 = std::max(0, patch.y), y1 = std::min(h, patch.y + surface->h);
+    const int x0 = std::max(0, px), x1 = std::min(w, px + surface->w);
+    const int y0 = std::max(0, py), y1 = std::min(h, py + surface->h);
     for (int y = y0; y < y1; ++y) {
-        const auto* from = static_cast<const uint8_t*>(surface->pixels) + (y - patch.y) * surface->pitch;
-        if (x1 > x0) std::memcpy(rgba + y * pitch + x0 * 4, from + (x0 - patch.x) * 4, static_cast<size_t>(x1 - x0) * 4);
+        const auto* from = static_cast<const uint8_t*>(surface->pixels) + (y - py) * surface->pitch;
+        if (x1 > x0) std::memcpy(rgba + y * pitch + x0 * 4, from + (x0 - px) * 4, static_cast<size_t>(x1 - x0) * 4);
     }
     SDL_FreeSurface(surface);
 }
@@ -414,7 +419,7 @@ SDL_Texture* SdlRenderer::textureOf(SDL_Surface* surface, Texture& texture) {
     // A picture shown in other colours takes them here (every buffer above
     // is this upload's own: the decoded surface, the kept buffer, the copy).
     auto* rgba = static_cast<uint8_t*>(const_cast<void*>(pixels));
-    for (const Patch& p : texture.recolour().patches) layPatch(p, texture.getName(), rgba, w, h, pitch);
+    for (const Patch& p : texture.recolour().patches) layPatch(p, texture, rgba, w, h, pitch);
     texture.recolour().applyTo(rgba, w, h, pitch);
     texture.alpha = AlphaFacts::of(static_cast<const uint8_t*>(pixels), w, h, pitch);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
