@@ -83,8 +83,7 @@ std::vector<std::filesystem::path> picturesBeyond(const std::filesystem::path& f
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.is_regular_file(ec) && entry.path().extension() == ".png") pictures.push_back(entry.path());
-    std::sort(pictures.begin(), pictures.end(),
-              [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
+    std::sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.filename() > b.filename(); });
     // Newest first: kept while both bounds hold, the newest whatever it weighs.
     size_t kept = 0;
     uintmax_t bytes = 0;

@@ -95,8 +95,7 @@ std::string number(float v) {
 
 std::vector<std::string> pageParagraphs(std::string_view html, std::string_view language) {
     if (!language.empty()) {
-        const std::string code(language);
-        const size_t at = html.find("<section id=\"" + code + "\" lang=\"" + code + "\">");
+        const size_t at = html.find("<section id=\"" + std::string(language) + "\" lang=\"" + std::string(language) + "\">");
         if (at == std::string_view::npos) return {};
         html = html.substr(at, html.find("</section>", at) - at);
     }
@@ -118,8 +117,8 @@ std::vector<std::string> privacyParagraphs() {
 }
 
 std::vector<std::string> aboutParagraphs() {
-    const std::string version = GameController::getInstance()->getExtras()->getVersion();
-    std::vector<std::string> out{"Pimbrella", filled(words().version, {{"{v}", version}})};
+    std::vector<std::string> out{"Pimbrella",
+                                 filled(words().version, {{"{v}", GameController::getInstance()->getExtras()->getVersion()}})};
     std::optional<pe::Size> size;
     if (auto bytes = pe::readAsset(kScalePicture)) size = pe::readPngSize(*bytes);
     if (size) out.push_back(filled(words().pictureScale, {{"{n}", number(size->width / kDesignWidth)},

@@ -319,8 +319,7 @@ void GrownUpsCorner::addPhotosPage(float top) {
         const std::filesystem::path photo = photos[i];
         buttons_.push_back({box, [this, photo] {
                                 openPhoto_ = photo;
-                                pe::trace::emit("corner",
-                                                {{"op", "photo"}, {"do", "open"}, {"file", photo.filename().string()}});
+                                pe::trace::emit("corner", {{"op", "photo"}, {"do", "open"}, {"file", photo.filename().string()}});
                                 layOut();
                             }});
     }

@@ -26,9 +26,7 @@ protected:
         pe::setPictureRemovedHandler({});
         fs::remove_all(dir_);
     }
-    void write(const std::string& name, size_t bytes) {
-        std::ofstream(dir_ / name, std::ios::binary) << std::string(bytes, 'p');
-    }
+    void write(const std::string& name, size_t bytes) { std::ofstream(dir_ / name, std::ios::binary) << std::string(bytes, 'p'); }
     std::vector<std::string> beyond(pe::PictureBound bound) const {
         std::vector<std::string> names;
         for (const fs::path& p : pe::picturesBeyond(dir_, bound)) names.push_back(p.filename().string());

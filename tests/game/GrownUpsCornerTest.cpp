@@ -61,8 +61,7 @@ protected:
     std::vector<std::string> thumbnails(const std::filesystem::path& photos, std::vector<Json>* boxes = nullptr) {
         std::vector<std::string> names;
         for (const Json& n : allNodes())
-            if (n["kind"] == "sprite" && n["image"].is_string() &&
-                n["image"].get<std::string>().find(photos.string()) == 0) {
+            if (n["kind"] == "sprite" && n["image"].is_string() && n["image"].get<std::string>().find(photos.string()) == 0) {
                 names.push_back(std::filesystem::path(n["image"].get<std::string>()).filename());
                 if (boxes) boxes->push_back(n["box"]);
             }
@@ -278,8 +277,7 @@ TEST_F(CornerTest, ALongTextPageScrollsToItsLastLine) {
 }
 
 // The corner's languages, as the system names them.
-const char* const kCornerLanguages[] = {"en", "fr", "de", "es", "it", "pt", "nl", "pl",
-                                        "cs", "sv", "da", "nb", "nn", "no", "fi"};
+const char* const kCornerLanguages[] = {"en", "fr", "de", "es", "it", "pt", "nl", "pl", "cs", "sv", "da", "nb", "nn", "no", "fi"};
 
 // The code points of UTF-8 text.
 std::vector<char32_t> codePoints(std::string_view text) {
@@ -288,8 +286,7 @@ std::vector<char32_t> codePoints(std::string_view text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const int extra = c < 0x80 ? 0 : c < 0xe0 ? 1 : c < 0xf0 ? 2 : 3;
         char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra && i + k < text.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+        for (int k = 1; k <= extra && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
         out.push_back(cp);
         i += extra + 1;
     }
@@ -313,7 +310,6 @@ TEST_F(CornerTest, EveryLanguageHasItsOwnPrivacyAndAboutWordsInTheFont) {
     };
     const std::vector<std::string> english = pageParagraphs(privacyPageHtml(), "en");
     ASSERT_GT(english.size(), 4u);
-    const auto heading = [](const std::string& p) { return p.find_first_of(".:") == std::string::npos; };
     for (const char* language : kCornerLanguages) {
         SCOPED_TRACE(language);
         pe::setLanguageSource([language] { return std::string(language); });
@@ -321,7 +317,7 @@ TEST_F(CornerTest, EveryLanguageHasItsOwnPrivacyAndAboutWordsInTheFont) {
         ASSERT_EQ(privacy.size(), english.size()) << "every heading and paragraph of the English page";
         if (std::string_view(language) != "en") EXPECT_NE(privacy, english) << "its own words";
         for (size_t i = 0; i < privacy.size(); ++i) {
-            EXPECT_EQ(heading(privacy[i]), heading(english[i]))
+            EXPECT_EQ(privacy[i].find_first_of(".:") == std::string::npos, english[i].find_first_of(".:") == std::string::npos)
                 << "a heading where the English page has one: " << privacy[i];
             EXPECT_EQ(inFont(privacy[i]), "") << privacy[i];
         }
