@@ -401,8 +401,8 @@ void GrownUpsCorner::addTextPage(float top, const std::vector<std::string>& para
     column->setBounceEnabled(false);
     bool heading = true;
     for (const std::string& p : paragraphs) {
-        // A paragraph of a few words, not a sentence or a line of figures, is a heading.
-        const bool isHeading = p.size() < 60 && p.find_first_of(".:") == std::string::npos;
+        // A paragraph of a few words is a heading.
+        const bool isHeading = p.size() < 60 && p.find('.') == std::string::npos;
         pe::Label* text = makeText(p, isHeading ? kTextSize : kSmallTextSize, width, isHeading);
         const float height = text->getContentSize().height + (heading && isHeading ? 4 : 10);
         auto* item = pe::ui::Widget::create();

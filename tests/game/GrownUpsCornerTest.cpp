@@ -317,7 +317,7 @@ TEST_F(CornerTest, EveryLanguageHasItsOwnPrivacyAndAboutWordsInTheFont) {
         ASSERT_EQ(privacy.size(), english.size()) << "every heading and paragraph of the English page";
         if (std::string_view(language) != "en") EXPECT_NE(privacy, english) << "its own words";
         for (size_t i = 0; i < privacy.size(); ++i) {
-            EXPECT_EQ(privacy[i].find_first_of(".:") == std::string::npos, english[i].find_first_of(".:") == std::string::npos)
+            EXPECT_EQ(privacy[i].find('.') == std::string::npos, english[i].find('.') == std::string::npos)
                 << "a heading where the English page has one: " << privacy[i];
             EXPECT_EQ(inFont(privacy[i]), "") << privacy[i];
         }
