@@ -1,17 +1,13 @@
 #include "overlays/CornerTexts.h"
 
 #include <cstdio>
-#include <initializer_list>
 #include <optional>
-#include <utility>
 
 #include "app/AppSettings.h"
 #include "app/GameController.h"
-#include "engine/host/Language.h"
 #include "engine/host/OpenUrl.h"
 #include "engine/io/Assets.h"
 #include "engine/io/ImageInfo.h"
-#include "overlays/CornerWords.h"
 #include "platform/Extras.h"
 
 namespace {
@@ -75,30 +71,9 @@ std::optional<std::pair<size_t, size_t>> nextBlock(std::string_view html, size_t
     return best;
 }
 
-const CornerWords& words() { return cornerWords(pe::systemLanguage()); }
-
-// `text` with each placeholder replaced.
-std::string filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
-    std::string out(text);
-    for (const auto& [name, value] : values)
-        if (size_t at = out.find(name); at != std::string::npos) out.replace(at, name.size(), value);
-    return out;
-}
-
-std::string number(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 }  // namespace
 
-std::vector<std::string> pageParagraphs(std::string_view html, std::string_view language) {
-    if (!language.empty()) {
-        const size_t at = html.find("<section id=\"" + std::string(language) + "\" lang=\"" + std::string(language) + "\">");
-        if (at == std::string_view::npos) return {};
-        html = html.substr(at, html.find("</section>", at) - at);
-    }
+std::vector<std::string> pageParagraphs(std::string_view html) {
     std::vector<std::string> out;
     std::string_view tag;
     for (size_t from = 0; auto block = nextBlock(html, from, tag);) {
@@ -109,22 +84,25 @@ std::vector<std::string> pageParagraphs(std::string_view html, std::string_view 
 }
 
 std::vector<std::string> privacyParagraphs() {
-    std::vector<std::string> out = pageParagraphs(privacyPageHtml(), words().pageLanguage);
-    if (out.empty()) out = pageParagraphs(privacyPageHtml(), cornerWords("en").pageLanguage);
+    std::vector<std::string> out = pageParagraphs(privacyPageHtml());
     const std::string& url = appSettings().privacyPolicyUrl;
-    if (pe::isWebUrl(url)) out.push_back(filled(words().publisherPrivacy, {{"{url}", url}}));
+    if (pe::isWebUrl(url)) out.push_back("The publisher's privacy page: " + url);
     return out;
 }
 
 std::vector<std::string> aboutParagraphs() {
     std::vector<std::string> out{"Pimbrella",
-                                 filled(words().version, {{"{v}", GameController::getInstance()->getExtras()->getVersion()}})};
+                                 std::string("Version ") + GameController::getInstance()->getExtras()->getVersion()};
     std::optional<pe::Size> size;
     if (auto bytes = pe::readAsset(kScalePicture)) size = pe::readPngSize(*bytes);
-    if (size) out.push_back(filled(words().pictureScale, {{"{n}", number(size->width / kDesignWidth)},
-                                                          {"{w}", number(kDesignWidth)}}));
-    else out.push_back(std::string(words().packUnreadable));
-    out.push_back(std::string(words().noAds));
-    out.push_back(std::string(words().androidAds));
+    char scale[96];
+    if (size) std::snprintf(scale, sizeof scale, "Pictures: %g pixels a point (a screen %g points wide)",
+                            size->width / kDesignWidth, kDesignWidth);
+    else std::snprintf(scale, sizeof scale, "Pictures: the pack cannot be read here");
+    out.push_back(scale);
+    out.push_back("The browser and desktop versions show no ads, sell nothing and track no one: nothing about the "
+                  "player or the device is sent anywhere.");
+    out.push_back("On Android the game asks the host app for an ad at every change of screen except to the "
+                  "splash and title screens; which ads the host shows is the host's own.");
     return out;
 }

@@ -6,16 +6,13 @@
 #include <string_view>
 #include <vector>
 
-// The page's headings and paragraphs in the system's language (its section
-// of that language, else English) as plain text, in order, then the
+// The page's headings and paragraphs as plain text, in order, then the
 // deployer's privacy address where the app settings name a web page.
 std::vector<std::string> privacyParagraphs();
-// The <h1>, <h2> and <p> texts of a page's <section lang="`language`">, or
-// of the whole page for an empty language: tags dropped, entities decoded,
-// blanks made single. Empty when the page has no such section.
-std::vector<std::string> pageParagraphs(std::string_view html, std::string_view language = {});
-// Version, the picture pack's scale and what the builds do and do not hold,
-// in the system's language.
+// A page's <h1>, <h2> and <p> texts: tags dropped, entities decoded, blanks
+// made single.
+std::vector<std::string> pageParagraphs(std::string_view html);
+// Version, the picture pack's scale and what the builds do and do not hold.
 std::vector<std::string> aboutParagraphs();
 
 // The compiled-in privacy page (cmake/PrivacyPage.cmake).

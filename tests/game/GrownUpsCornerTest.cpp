@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
-#include <SDL_ttf.h>
-
 #include "GateAnswers.h"
 #include "ScreenFixture.h"
 #include "app/GameController.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/RecordingAudio.h"
-#include "engine/host/Language.h"
 #include "engine/io/Assets.h"
 #include "overlays/CharacterFace.h"
 #include "overlays/CornerTexts.h"
-#include "overlays/CornerWords.h"
-#include "platform/Extras.h"
 
 namespace game_test {
 namespace {
@@ -274,71 +269,6 @@ TEST_F(CornerTest, ALongTextPageScrollsToItsLastLine) {
     EXPECT_LE(last[1].get<float>() + last[3].get<float>(), top);
     EXPECT_GT(shown(paragraphs.front())[1].get<float>(), top) << "the first scrolled out";
     EXPECT_EQ(state()["corner"]["page"], "privacy") << "a drag is no button";
-}
-
-// The corner's languages, as the system names them.
-const char* const kCornerLanguages[] = {"en", "fr", "de", "es", "it", "pt", "nl", "pl", "cs", "sv", "da", "nb", "nn", "no", "fi"};
-
-// The code points of UTF-8 text.
-std::vector<char32_t> codePoints(std::string_view text) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int extra = c < 0x80 ? 0 : c < 0xe0 ? 1 : c < 0xf0 ? 2 : 3;
-        char32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-        for (int k = 1; k <= extra && i + k < text.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
-
-// In every language of the corner: the privacy page's own section, built as
-// the English one, the about texts with their numbers filled in, and every
-// letter of the corner's words in the game's font (a missing one draws as
-// nothing).
-TEST_F(CornerTest, EveryLanguageHasItsOwnPrivacyAndAboutWordsInTheFont) {
-    launchToMainScreen();
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
-    TTF_Font* font = TTF_OpenFont((pe::assetRoot() / "fonts/Marker Felt.ttf").string().c_str(), 20);
-    ASSERT_NE(font, nullptr) << TTF_GetError();
-    auto inFont = [font](const std::string& text) {
-        std::string missing;
-        for (char32_t cp : codePoints(text))
-            if (!TTF_GlyphIsProvided32(font, cp)) missing += " U+" + std::to_string(static_cast<unsigned>(cp));
-        return missing;
-    };
-    const std::vector<std::string> english = pageParagraphs(privacyPageHtml(), "en");
-    ASSERT_GT(english.size(), 4u);
-    for (const char* language : kCornerLanguages) {
-        SCOPED_TRACE(language);
-        pe::setLanguageSource([language] { return std::string(language); });
-        const std::vector<std::string> privacy = privacyParagraphs();
-        ASSERT_EQ(privacy.size(), english.size()) << "every heading and paragraph of the English page";
-        if (std::string_view(language) != "en") EXPECT_NE(privacy, english) << "its own words";
-        for (size_t i = 0; i < privacy.size(); ++i) {
-            EXPECT_EQ(privacy[i].find('.') == std::string::npos, english[i].find('.') == std::string::npos)
-                << "a heading where the English page has one: " << privacy[i];
-            EXPECT_EQ(inFont(privacy[i]), "") << privacy[i];
-        }
-        const std::vector<std::string> about = aboutParagraphs();
-        for (const std::string& p : about) {
-            EXPECT_EQ(p.find('{'), std::string::npos) << "a number left out: " << p;
-            EXPECT_EQ(inFont(p), "") << p;
-        }
-        EXPECT_NE(about.at(1).find(GameController::getInstance()->getExtras()->getVersion()), std::string::npos);
-        const CornerWords& w = cornerWords(language);
-        for (std::string_view word : {w.entry, w.title, w.sound, w.windDown, w.calm, w.photos, w.privacy, w.about,
-                                      w.music, w.effects, w.voices, w.off, w.on, w.minutes, w.windDownSays,
-                                      w.calmSays, w.noPhotos, w.open, w.share, w.remove, w.removeAsk, w.yes, w.no,
-                                      w.back, w.goodnight, w.publisherPrivacy, w.packUnreadable})
-            EXPECT_EQ(inFont(std::string(word)), "") << word;
-    }
-    EXPECT_TRUE(pageParagraphs(privacyPageHtml(), "xx").empty());
-    pe::setLanguageSource([] { return std::string("xx"); });
-    EXPECT_EQ(privacyParagraphs(), english) << "another language reads the English page";
-    pe::setLanguageSource({});
-    TTF_CloseFont(font);
 }
 
 TEST(CornerTexts, ThePrivacyPageSaysTheSitesOwnWords) {
