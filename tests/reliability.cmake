@@ -48,10 +48,6 @@ ExternalProject_Add(pimbrella_sanitized
   CMAKE_GENERATOR Ninja
   CMAKE_ARGS
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    # Light optimisation and line tables: the sanitizers' reports keep their
-    # lines, and the tree builds in a good deal less time.
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
-    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG"
     -DCMAKE_C_COMPILER=${PIMBRELLA_CLANG}
     -DCMAKE_CXX_COMPILER=${PIMBRELLA_CLANGXX}
     # Coverage hooks for the fuzzers on every object; the ASan runtime

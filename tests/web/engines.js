@@ -363,13 +363,18 @@ async function webkitPage(driver, size) {
     onConsole: (cb) => listeners.push(cb),
     // From a page of the game, the page itself is sent on (WebKitWebDriver's
     // own navigation may wait for ever on a page its worker serves), and the
-    // new document awaited by a mark the old one had. The page goes from a
-    // timer, once the driver's script call has returned: a navigation asked
-    // for inside the call is now and then dropped, the old document staying.
+    // new document awaited by a mark the old one had. WebKit now and then
+    // drops a navigation of a page its worker serves, the old document
+    // staying, while a request of the page's own went through that worker
+    // at once: the page asks its worker for the page first (a worker stopped
+    // while idle is started again), then goes, from a timer once the
+    // driver's script call has returned.
     goto: async (url) => {
       if (documentId) {
-        await run(`window.__pimbrellaLeft = true;
-            setTimeout(function () { window.location.href = ${JSON.stringify(url)}; }, 50);`);
+        await run(`window.__pimbrellaLeft = true; var to = ${JSON.stringify(url)};
+            return fetch(to).catch(function () {}).then(function () {
+              setTimeout(function () { location.href = to; }, 50);
+            });`);
         const end = Date.now() + 60000;
         while (await run('return !!window.__pimbrellaLeft || document.readyState === "loading";').catch(() => true)) {
           if (Date.now() > end) {

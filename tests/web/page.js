@@ -234,7 +234,9 @@ async function enterActivity(game, image, scene) {
 
 // From the activity strip into the activity of the entry `image`; its dump.
 async function enterFromStrip(game, image, scene) {
-  await waitGameTime(game, 1);
+  // The strip's slide of each visit (a card's width and back, from 1 s after
+  // it shows, 0.45 s each way) is over: a card is tapped where the dump saw it.
+  await waitGameTime(game, 2.5);
   // Only swipes count towards the limit, not the waits while a fling glides
   // on (in WebKit a fling glides for longer).
   for (let swipes = 0; ;) {
@@ -242,14 +244,18 @@ async function enterFromStrip(game, image, scene) {
     const entry = findNode(d, (n) => n.image === image, image);
     const list = findNode(d, (n) => n.kind === 'list', 'strip');
     const middle = centre(entry);
-    if (middle.x > 0 && middle.x < DESIGN_WIDTH && !d.state.scrolling) {
+    // The strip's arrows stand over the cards' middles at its sides.
+    const covered = d.nodes.some((n) => n.kind === 'item' && n.visible && middle.x >= n.box[0] &&
+      middle.x <= n.box[0] + n.box[2] && middle.y >= n.box[1] && middle.y <= n.box[1] + n.box[3]);
+    if (middle.x > 0 && middle.x < DESIGN_WIDTH && !covered && !d.state.scrolling) {
       await tap(game, middle);
       break;
     }
     if (!d.state.scrolling) {
       assert.ok(swipes < 12, `${image} never came into view`);
       const y = centre(list).y;
-      await drag(game, { x: 600, y }, { x: 200, y });
+      const [from, to] = middle.x < DESIGN_WIDTH / 2 ? [200, 600] : [600, 200];
+      await drag(game, { x: from, y }, { x: to, y });
       swipes++;
     }
     await waitGameTime(game, 0.5);
