@@ -375,8 +375,18 @@ async function webkitPage(driver, size) {
             return fetch(to).catch(function () {}).then(function () {
               setTimeout(function () { location.href = to; }, 50);
             });`);
+        // Still it stayed once in about fifty such goes on this machine, and
+        // asked again it went at once: after 20 s it is asked again, and said.
         const end = Date.now() + 60000;
+        let askAgainAt = Date.now() + 20000;
         while (await run('return !!window.__pimbrellaLeft || document.readyState === "loading";').catch(() => true)) {
+          if (Date.now() > askAgainAt) {
+            askAgainAt = Infinity;
+            const stayed = await run(`var to = ${JSON.stringify(url)}; if (!window.__pimbrellaLeft) return false;
+                setTimeout(function () { if (location.href === to) location.reload(); else location.href = to; }, 50);
+                return true;`).catch(() => false);
+            if (stayed) console.log(`# WebKit stayed at the old document for 20 s on its way to ${url}: asked again`);
+          }
           if (Date.now() > end) {
             const where = await run('return location.href + " (" + document.readyState + ")";').catch((e) => e.message);
             throw new Error(`the page did not go on to ${url}: still at ${where} after 60 s`);
